@@ -1,0 +1,229 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/scene/Scene.h"
+#include "platform/scene/Template.h"
+
+namespace br {
+namespace {
+
+struct Counter : Component {
+    int creates = 0, starts = 0, frames = 0, steps = 0, enables = 0, disables = 0;
+    void OnCreate() override { ++creates; }
+    void OnEnable() override { ++enables; }
+    void OnDisable() override { ++disables; }
+    void OnStart() override { ++starts; }
+    void OnFrame(float) override { ++frames; }
+    void OnPhysicsStep(float) override { ++steps; }
+};
+
+struct Nested : Component {
+    std::vector<int> trace;
+    Routine InnerIE() {
+        trace.push_back(2);
+        co_await NextFrame{};
+        trace.push_back(3);
+    }
+    Routine OuterIE() {
+        trace.push_back(1);
+        co_await InnerIE();
+        trace.push_back(4);
+    }
+};
+
+// Destroys another object from its frame call.
+struct Killer : Component {
+    SceneObject* victim = nullptr;
+    void OnFrame(float) override {
+        if (victim) GetScene().Destroy(*victim);
+        victim = nullptr;
+    }
+};
+
+TEST(SceneLoop, FixedStepsFollowTheAccumulatedTime) {
+    struct Case {
+        float frame;
+        int frames;
+        int steps;
+    } cases[] = {{0.02f, 1, 1}, {0.01f, 4, 2}, {1.0f / 60.0f, 6, 5}, {0.05f, 2, 5}};
+    for (const Case& c : cases) {
+        Scene scene;
+        auto& counter = scene.CreateObject("o").AddComponent<Counter>();
+        scene.FinishAssembly();
+        for (int i = 0; i < c.frames; ++i) scene.Tick(c.frame);
+        EXPECT_EQ(counter.steps, c.steps) << "frame " << c.frame;
+        EXPECT_EQ(counter.frames, c.frames);
+    }
+}
+
+TEST(SceneLoop, TimeScaleZeroFreezesStepsAndWaits) {
+    Scene scene;
+    auto& counter = scene.CreateObject("o").AddComponent<Counter>();
+    scene.FinishAssembly();
+    scene.SetTimeScale(0.0f);
+    for (int i = 0; i < 10; ++i) scene.Tick(0.02f);
+    EXPECT_EQ(counter.steps, 0);
+    EXPECT_EQ(counter.frames, 10);
+    EXPECT_DOUBLE_EQ(scene.Time(), 0.0);
+}
+
+TEST(SceneLoop, InstantiatedTemplateIsCreatedAtOnceAndStartsBeforeItsFirstFrame) {
+    Scene scene;
+    scene.FinishAssembly();
+    Template tpl("brick", [](SceneObject& root) {
+        root.AddComponent<Counter>();
+        root.GetScene().CreateObject("child", &root).AddComponent<Counter>();
+    });
+    SceneObject& copy = tpl.Instantiate(scene);
+    auto* c = copy.GetComponent<Counter>();
+    auto* child = copy.Find("child")->GetComponent<Counter>();
+    EXPECT_EQ(c->creates, 1);
+    EXPECT_EQ(child->creates, 1);
+    EXPECT_EQ(c->enables, 1);
+    EXPECT_EQ(c->starts, 0);
+    scene.Tick(0.01f);
+    EXPECT_EQ(c->starts, 1);
+    EXPECT_EQ(c->frames, 1);
+}
+
+TEST(SceneLoop, InactiveObjectStartsWhenFirstActivated) {
+    Scene scene;
+    auto& o = scene.CreateObject("o");
+    auto& counter = o.AddComponent<Counter>();
+    o.SetActive(false);
+    scene.FinishAssembly();
+    scene.Tick(0.01f);
+    EXPECT_EQ(counter.creates, 1);
+    EXPECT_EQ(counter.starts, 0);
+    EXPECT_EQ(counter.frames, 0);
+    o.SetActive(true);
+    scene.Tick(0.01f);
+    EXPECT_EQ(counter.enables, 1);
+    EXPECT_EQ(counter.starts, 1);
+    EXPECT_EQ(counter.frames, 1);
+}
+
+TEST(SceneLoop, DeactivatingAParentDisablesTheSubtree) {
+    Scene scene;
+    auto& parent = scene.CreateObject("p");
+    auto& child = scene.CreateObject("c", &parent);
+    auto& counter = child.AddComponent<Counter>();
+    scene.FinishAssembly();
+    parent.SetActive(false);
+    EXPECT_FALSE(child.ActiveInHierarchy());
+    EXPECT_TRUE(child.ActiveSelf());
+    EXPECT_EQ(counter.disables, 1);
+    parent.SetActive(true);
+    EXPECT_EQ(counter.enables, 2);
+}
+
+TEST(SceneLoop, NestedRoutineRunsToItsEndBeforeTheOuterGoesOn) {
+    Scene scene;
+    auto& n = scene.CreateObject("o").AddComponent<Nested>();
+    scene.FinishAssembly();
+    n.StartRoutine(n.OuterIE());
+    EXPECT_EQ(n.trace, (std::vector<int>{1, 2}));
+    scene.Tick(0.01f);
+    EXPECT_EQ(n.trace, (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(scene.RoutineCount(), 0u);
+}
+
+TEST(SceneLoop, DelayedCallsWaitAtLeastOneFrame) {
+    struct Case {
+        float delay;
+        std::vector<float> frames;   // frame times
+        int callsAfterEach[3];
+    } cases[] = {
+        {0.0f, {0.01f, 0.01f}, {1, 1, 1}},
+        {-1.0f, {0.01f, 0.01f}, {1, 1, 1}},
+        {1.4f, {1.35f, 0.1f}, {0, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        Scene scene;
+        auto& counter = scene.CreateObject("o").AddComponent<Counter>();
+        scene.FinishAssembly();
+        int calls = 0;
+        counter.CallLater(c.delay, [&] { ++calls; });
+        EXPECT_EQ(calls, 0) << "never inside the call";
+        for (std::size_t i = 0; i < c.frames.size(); ++i) {
+            scene.Tick(c.frames[i]);
+            EXPECT_EQ(calls, c.callsAfterEach[i]) << "delay " << c.delay << " frame " << i;
+        }
+    }
+}
+
+TEST(SceneLoop, RefEmptiesWhenItsObjectIsDestroyedAndSlotsAreReused) {
+    Scene scene;
+    auto& a = scene.CreateObject("a");
+    auto& counter = a.AddComponent<Counter>();
+    Ref<Counter> ref(&counter);
+    scene.FinishAssembly();
+    EXPECT_TRUE(ref);
+    scene.Destroy(a);
+    EXPECT_FALSE(ref);
+    scene.Tick(0.01f);
+    auto& b = scene.CreateObject("b");   // takes the freed slot with a new generation
+    EXPECT_EQ(b.Id().index, 0u);
+    EXPECT_FALSE(ref);
+}
+
+TEST(SceneLoop, DestroyingALaterObjectDuringTheFrameSkipsItsCall) {
+    Scene scene;
+    auto& killer = scene.CreateObject("k").AddComponent<Killer>();
+    auto& victim = scene.CreateObject("v");
+    auto& counter = victim.AddComponent<Counter>();
+    killer.victim = &victim;
+    scene.FinishAssembly();
+    int framesSeen = -1;
+    struct Probe : Component {
+        Counter* watched;
+        int* out;
+        void OnDisable() override { *out = watched->frames; }
+    };
+    auto& probe = victim.AddComponent<Probe>();
+    probe.watched = &counter;
+    probe.out = &framesSeen;
+    scene.Tick(0.01f);
+    EXPECT_EQ(framesSeen, 0);
+    EXPECT_EQ(scene.ObjectCount(), 1u);
+}
+
+TEST(SceneGraph, WorldTransformFollowsTheParentAndReparentingKeepsIt) {
+    Scene scene;
+    auto& parent = scene.CreateObject("p");
+    auto& child = scene.CreateObject("c", &parent);
+    parent.SetLocalPosition({10, 0, 0});
+    parent.SetLocalRotation(math::Euler(0, 90, 0));
+    child.SetLocalPosition({0, 0, 1});
+    Vec3 world = child.Position();
+    EXPECT_NEAR(world.x, 11.0f, 1e-5f);
+    EXPECT_NEAR(world.z, 0.0f, 1e-5f);
+    std::uint64_t before = child.WorldVersion();
+    parent.SetLocalPosition({20, 0, 0});
+    EXPECT_NE(child.WorldVersion(), before);
+    EXPECT_NEAR(child.Position().x, 21.0f, 1e-5f);
+    child.SetParent(nullptr);
+    EXPECT_NEAR(child.Position().x, 21.0f, 1e-5f);
+    EXPECT_EQ(child.SiblingIndex(), 1);
+}
+
+TEST(SceneGraph, SiblingOrderAndFindByPath) {
+    Scene scene;
+    auto& root = scene.CreateObject("root");
+    auto& a = scene.CreateObject("a", &root);
+    scene.CreateObject("b", &root);
+    auto& deep = scene.CreateObject("deep", &a);
+    deep.SetTag("Ground");
+    EXPECT_EQ(root.Find("a/deep"), &deep);
+    EXPECT_EQ(root.Find("missing"), nullptr);
+    a.SetSiblingIndex(1);
+    EXPECT_EQ(root.Child(0)->Name(), "b");
+    EXPECT_EQ(scene.FindWithTag("Ground"), &deep);
+    a.SetActive(false);
+    EXPECT_EQ(scene.FindWithTag("Ground"), nullptr);
+}
+
+} // namespace
+} // namespace br
