@@ -1,0 +1,46 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "platform/core/MathUtil.h"
+#include "platform/physics/Collision.h"
+#include "platform/scene/SceneSystem.h"
+
+namespace br {
+
+class Collider;
+class Rigidbody;
+class Scene;
+
+// The scene's rigid-body world (Bullet underneath), created by the first Collider or Rigidbody
+// with scene.GetOrAddSystem<PhysicsWorld>(). Each fixed step: push moved static and kinematic
+// colliders, simulate, write dynamic bodies back to their objects, then deliver collision and
+// trigger begin events to both objects' components.
+class PhysicsWorld : public SceneSystem {
+public:
+    PhysicsWorld();
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    Vec3 Gravity() const { return _gravity; }
+    void SetGravity(Vec3 gravity);
+
+    void PhysicsStep(Scene& scene, float dt) override;
+
+    // Pushes transforms of objects moved since the last step to the world, so queries see them.
+    void SyncTransforms();
+
+    std::size_t ColliderCount() const;   // colliders in the world
+    std::size_t BodyCount() const;       // rigid bodies in the world
+
+    // Internal to the physics layer.
+    struct Impl;
+    Impl& Internal() { return *_impl; }
+
+private:
+    Vec3 _gravity{0.0f, -9.81f, 0.0f};
+    std::unique_ptr<Impl> _impl;
+};
+
+} // namespace br
