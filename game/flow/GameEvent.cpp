@@ -1,0 +1,24 @@
+#include "game/flow/GameEvent.h"
+
+namespace br {
+
+SubscriptionId GameEvent::SubscribeEvent(GameEventType eventType, Listener listener) {
+    return _gameEventDictionary[eventType].Subscribe(std::move(listener));
+}
+
+void GameEvent::UnsubscribeEvent(GameEventType eventType, SubscriptionId id) {
+    auto it = _gameEventDictionary.find(eventType);
+    if (it != _gameEventDictionary.end()) it->second.Unsubscribe(id);
+}
+
+void GameEvent::InvokeEvent(GameEventType eventType) {
+    auto it = _gameEventDictionary.find(eventType);
+    if (it != _gameEventDictionary.end()) it->second.Invoke();
+}
+
+std::size_t GameEvent::ListenerCount(GameEventType eventType) const {
+    auto it = _gameEventDictionary.find(eventType);
+    return it == _gameEventDictionary.end() ? 0 : it->second.Count();
+}
+
+} // namespace br

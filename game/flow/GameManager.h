@@ -1,0 +1,36 @@
+#pragma once
+#include "game/flow/GameEvent.h"
+#include "game/flow/Singleton.h"
+
+namespace br {
+
+class LevelManager;
+
+// Owns the game bus and raises the six game events. Before its first frame it starts the
+// first level (Reset, then LoadLevel).
+class GameManager : public Singleton<GameManager> {
+public:
+    LevelManager* levelManager = nullptr;   // editor
+    GameEvent gameEvent;
+
+    // The level number shown to the player; 0 without a LevelManager.
+    int levelNumber() const;
+    // Number of level layouts; 0 without a LevelManager.
+    int numberOfLevels() const;
+
+    SubscriptionId SubscribeEvent(GameEventType eventType, GameEvent::Listener listener) {
+        return gameEvent.SubscribeEvent(eventType, std::move(listener));
+    }
+    void UnsubscribeEvent(GameEventType eventType, SubscriptionId id) { gameEvent.UnsubscribeEvent(eventType, id); }
+
+    // Reset, then LoadLevel, in the same call.
+    void LoadLevel();
+    void PlayGame();
+    void LevelWon();
+    void ShowLevelWonPanel();
+    void GameOver();
+
+    void OnStart() override;
+};
+
+} // namespace br

@@ -1,0 +1,56 @@
+#include "game/persistence/DataPersistenceManager.h"
+
+#include <nlohmann/json.hpp>
+
+#include "game/persistence/FileDataHandler.h"
+#include "game/persistence/IDataPersistence.h"
+#include "platform/core/Paths.h"
+#include "platform/scene/Scene.h"
+
+namespace br {
+
+DataPersistenceManager::DataPersistenceManager() : saveCodeWord(FileDataHandler<GameData>::kDefaultCodeWord) {}
+DataPersistenceManager::~DataPersistenceManager() = default;
+
+void DataPersistenceManager::OnCreate() {
+    Singleton<DataPersistenceManager>::OnCreate();
+    _fileDataHandler = std::make_unique<FileDataHandler<GameData>>(Paths::DataDirectory(), fileName, saveCodeWord);
+    FindAllDataPersistence();
+    LoadData();
+}
+
+void DataPersistenceManager::FindAllDataPersistence() {
+    _dataPersistenceObjects.clear();
+    for (Component* c : GetScene().FindComponents<Component>(true))
+        if (auto* p = dynamic_cast<IDataPersistence*>(c)) _dataPersistenceObjects.push_back({Ref<Component>(c), p});
+}
+
+void DataPersistenceManager::LoadData() {
+    std::optional<GameData> loaded = _fileDataHandler->Load();
+    _gameData = loaded ? *loaded : GameData{};
+    for (Entry& e : _dataPersistenceObjects)
+        if (e.owner) e.data->LoadData(_gameData);
+}
+
+bool DataPersistenceManager::SaveData() {
+    if (!_fileDataHandler) return false;
+    for (Entry& e : _dataPersistenceObjects)
+        if (e.owner) e.data->SaveData(_gameData);
+    return _fileDataHandler->Save(_gameData);
+}
+
+void DataPersistenceManager::SetNewGameData(const GameData& data) {
+    if (!_fileDataHandler) return;
+    _gameData = data;
+    // Loading back what was written proves the file holds it; if the write failed, reading
+    // would hand out the old file (or a fresh record) instead of `data`, so keep `data`.
+    std::optional<GameData> back;
+    if (_fileDataHandler->Save(_gameData)) back = _fileDataHandler->Load();
+    _gameData = back ? *back : data;
+    for (Entry& e : _dataPersistenceObjects)
+        if (e.owner) e.data->LoadData(_gameData);
+}
+
+std::string DataPersistenceManager::jsonString() const { return _gameData.ToJson().dump(4, ' ', true); }
+
+} // namespace br

@@ -1,0 +1,24 @@
+#pragma once
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace br {
+
+// The saved state of one skin type: an unlock flag per item (index = skin number) and the
+// selected skin number as decimal text.
+struct SkinData {
+    std::vector<bool> skins;
+    std::string skinNumber = "0";
+
+    SkinData() = default;
+    SkinData(std::vector<bool> skins_, std::string skinNumber_)
+        : skins(std::move(skins_)), skinNumber(std::move(skinNumber_)) {}
+
+    // skinNumber parsed; 0 when it is not a decimal integer.
+    int intSkinNumber() const;
+
+    friend bool operator==(const SkinData&, const SkinData&) = default;
+};
+
+} // namespace br
