@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/flow/GameManager.h"
+#include "platform/scene/Scene.h"
+
+namespace br {
+namespace {
+
+class GameEventTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        gm = &scene.CreateObject("GameManager").AddComponent<GameManager>();
+        scene.FinishAssembly();
+    }
+    GameEvent::Listener Record(std::string name) {
+        return [this, name] { calls.push_back(name); };
+    }
+    Scene scene;
+    GameManager* gm = nullptr;
+    std::vector<std::string> calls;
+};
+
+TEST_F(GameEventTest, LoadLevelCallsEveryResetListenerBeforeTheFirstLoadLevelListener) {
+    gm->SubscribeEvent(GameEventType::LoadLevel, Record("load1"));
+    gm->SubscribeEvent(GameEventType::Reset, Record("reset1"));
+    gm->gameEvent.SubscribeEvent(GameEventType::LoadLevel, Record("load2"));   // on the bus directly: same list
+    gm->SubscribeEvent(GameEventType::Reset, Record("reset2"));
+    gm->LoadLevel();
+    EXPECT_EQ(calls, (std::vector<std::string>{"reset1", "reset2", "load1", "load2"}));
+}
+
+TEST_F(GameEventTest, GameManagerStartsTheFirstLevelBeforeItsFirstFrame) {
+    gm->SubscribeEvent(GameEventType::LoadLevel, Record("load"));
+    gm->SubscribeEvent(GameEventType::Reset, Record("reset"));
+    EXPECT_TRUE(calls.empty());
+    scene.Tick(1.0f / 60);
+    EXPECT_EQ(calls, (std::vector<std::string>{"reset", "load"}));
+    scene.Tick(1.0f / 60);
+    EXPECT_EQ(calls.size(), 2u);
+}
+
+TEST_F(GameEventTest, ListenerSubscribedTwiceIsCalledTwice) {
+    int n = 0;
+    auto listener = [&n] { ++n; };
+    gm->SubscribeEvent(GameEventType::PlayGame, listener);
+    gm->SubscribeEvent(GameEventType::PlayGame, listener);
+    gm->PlayGame();
+    EXPECT_EQ(n, 2);
+}
+
+TEST_F(GameEventTest, ListenerAddedDuringARaiseWaitsForTheNextRaise) {
+    gm->SubscribeEvent(GameEventType::Reset, [this] {
+        calls.push_back("outer");
+        if (calls.size() == 1) gm->SubscribeEvent(GameEventType::Reset, Record("late"));
+    });
+    gm->gameEvent.InvokeEvent(GameEventType::Reset);
+    EXPECT_EQ(calls, (std::vector<std::string>{"outer"}));
+    gm->gameEvent.InvokeEvent(GameEventType::Reset);
+    EXPECT_EQ(calls, (std::vector<std::string>{"outer", "outer", "late"}));
+}
+
+TEST_F(GameEventTest, EachOperationRaisesOnlyItsOwnType) {
+    const GameEventType all[] = {GameEventType::Reset,    GameEventType::LoadLevel, GameEventType::PlayGame,
+                                 GameEventType::GameOver, GameEventType::LevelWon,  GameEventType::LevelWonPanel};
+    for (GameEventType t : all) gm->SubscribeEvent(t, Record(std::to_string(static_cast<int>(t))));
+    gm->PlayGame();
+    gm->GameOver();
+    gm->LevelWon();
+    gm->ShowLevelWonPanel();
+    EXPECT_EQ(calls, (std::vector<std::string>{"2", "3", "4", "5"}));
+}
+
+TEST_F(GameEventTest, TypesWithoutListenersIgnoreRaiseAndUnsubscribe) {
+    GameEvent bus;
+    bus.InvokeEvent(GameEventType::GameOver);
+    bus.UnsubscribeEvent(GameEventType::GameOver, 1);
+    EXPECT_EQ(bus.ListenerCount(GameEventType::GameOver), 0u);
+
+    int n = 0;
+    SubscriptionId id = bus.SubscribeEvent(GameEventType::LevelWon, [&n] { ++n; });
+    bus.UnsubscribeEvent(GameEventType::LevelWon, id);
+    bus.InvokeEvent(GameEventType::LevelWon);
+    EXPECT_EQ(n, 0);
+}
+
+} // namespace
+} // namespace br
