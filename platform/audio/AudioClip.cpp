@@ -1,0 +1,128 @@
+#include "platform/audio/AudioClip.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+namespace br {
+namespace {
+
+using nlohmann::json;
+
+enum class Waveform { Sine, Square, Saw, Noise };
+
+[[noreturn]] void Fail(const std::string& clip, const std::string& field, const std::string& reason) {
+    throw std::invalid_argument("sound \"" + clip + "\": " + field + " " + reason);
+}
+
+double Number(const std::string& clip, const json& recipe, const char* field, double fallback, bool required) {
+    auto it = recipe.find(field);
+    if (it == recipe.end()) {
+        if (required) Fail(clip, field, "is missing");
+        return fallback;
+    }
+    if (!it->is_number()) Fail(clip, field, "must be a number");
+    double v = it->get<double>();
+    if (!std::isfinite(v)) Fail(clip, field, "must be finite");
+    return v;
+}
+
+void CheckRange(const std::string& clip, const char* field, double v, double lo, double hi, bool openLow = false) {
+    if (v > hi || v < lo || (openLow && v == lo))
+        Fail(clip, field, "is " + std::to_string(v) + ", outside " + (openLow ? "(" : "[") + std::to_string(lo) + ", " +
+                              std::to_string(hi) + "]");
+}
+
+std::uint32_t NameSeed(const std::string& name) {
+    std::uint32_t h = 2166136261u;   // FNV-1a
+    for (unsigned char c : name) h = (h ^ c) * 16777619u;
+    return h ? h : 1u;
+}
+
+} // namespace
+
+AudioClip::AudioClip(std::string name, std::vector<float> samples, int sampleRate)
+    : _name(std::move(name)), _samples(std::move(samples)), _sampleRate(sampleRate > 0 ? sampleRate : kDefaultSampleRate) {}
+
+float AudioClip::Duration() const { return static_cast<float>(static_cast<double>(_samples.size()) / _sampleRate); }
+
+AudioClip AudioClip::FromRecipe(std::string name, const json& recipe) {
+    if (!recipe.is_object()) Fail(name, "recipe", "must be a JSON object");
+    static const char* const kFields[] = {"waveform", "frequencyStart", "frequencyEnd", "duration",
+                                          "attack",   "decay",          "volume",       "sampleRate"};
+    for (auto it = recipe.begin(); it != recipe.end(); ++it) {
+        bool known = false;
+        for (const char* f : kFields) known = known || it.key() == f;
+        if (!known) Fail(name, "field \"" + it.key() + "\"", "is not a recipe field");
+    }
+
+    Waveform wave = Waveform::Sine;
+    if (auto it = recipe.find("waveform"); it != recipe.end()) {
+        if (!it->is_string()) Fail(name, "waveform", "must be a string");
+        const std::string w = it->get<std::string>();
+        if (w == "sine") wave = Waveform::Sine;
+        else if (w == "square") wave = Waveform::Square;
+        else if (w == "saw") wave = Waveform::Saw;
+        else if (w == "noise") wave = Waveform::Noise;
+        else Fail(name, "waveform", "\"" + w + "\" is not one of sine, square, saw, noise");
+    }
+
+    const double rateD = Number(name, recipe, "sampleRate", kDefaultSampleRate, false);
+    CheckRange(name, "sampleRate", rateD, 8000, 96000);
+    const int rate = static_cast<int>(rateD);
+    const double nyquist = rate / 2.0;
+    const double f0 = Number(name, recipe, "frequencyStart", 0, true);
+    CheckRange(name, "frequencyStart", f0, 0, nyquist, true);
+    const double f1 = Number(name, recipe, "frequencyEnd", f0, false);
+    CheckRange(name, "frequencyEnd", f1, 0, nyquist, true);
+    const double duration = Number(name, recipe, "duration", 0, true);
+    CheckRange(name, "duration", duration, 0, kMaxDuration, true);
+    const double attack = Number(name, recipe, "attack", 0, false);
+    CheckRange(name, "attack", attack, 0, duration);
+    const double decay = Number(name, recipe, "decay", 0, false);
+    CheckRange(name, "decay", decay, 0, duration);
+    if (attack + decay > duration + 1e-9) Fail(name, "attack + decay", "is longer than the duration");
+    const double volume = Number(name, recipe, "volume", 1, false);
+    CheckRange(name, "volume", volume, 0, 1);
+
+    const auto count = static_cast<std::size_t>(std::llround(duration * rate));
+    std::vector<float> samples(count > 0 ? count : 1);
+    std::uint32_t noiseState = NameSeed(name);
+    auto nextNoise = [&noiseState] {
+        noiseState ^= noiseState << 13;   // xorshift32
+        noiseState ^= noiseState >> 17;
+        noiseState ^= noiseState << 5;
+        return static_cast<float>(noiseState) / 2147483648.0f - 1.0f;
+    };
+    float held = nextNoise();
+    double phase = 0.0;   // in cycles, [0, 1)
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const double t = static_cast<double>(i) / rate;
+        double v = 0.0;
+        switch (wave) {
+        case Waveform::Sine: v = std::sin(2.0 * std::numbers::pi * phase); break;
+        case Waveform::Square: v = phase < 0.5 ? 1.0 : -1.0; break;
+        case Waveform::Saw: v = 2.0 * phase - 1.0; break;
+        case Waveform::Noise: v = held; break;
+        }
+        double env = 1.0;
+        if (attack > 0.0) env = std::min(env, t / attack);
+        if (decay > 0.0) env = std::min(env, (duration - t) / decay);
+        samples[i] = static_cast<float>(v * std::clamp(env, 0.0, 1.0) * volume);
+
+        // Accumulating the phase (rather than sin(2*pi*f(t)*t)) keeps a glide free of jumps.
+        const double f = f0 + (f1 - f0) * (t / duration);
+        phase += f / rate;
+        if (phase >= 1.0) {
+            phase -= std::floor(phase);
+            held = nextNoise();
+        }
+    }
+    return AudioClip(std::move(name), std::move(samples), rate);
+}
+
+} // namespace br

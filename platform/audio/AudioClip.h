@@ -1,0 +1,44 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace br {
+
+// A sound: mono float PCM in [-1, 1] at a sample rate. Clips are made by code (tests) or
+// synthesised from a small recipe, so the game ships no sample files.
+class AudioClip {
+public:
+    static constexpr int kDefaultSampleRate = 44100;
+    static constexpr float kMaxDuration = 10.0f;   // seconds; keeps a typo from allocating gigabytes
+
+    AudioClip() = default;
+    AudioClip(std::string name, std::vector<float> samples, int sampleRate = kDefaultSampleRate);
+
+    const std::string& Name() const { return _name; }
+    const std::vector<float>& Samples() const { return _samples; }
+    int SampleRate() const { return _sampleRate; }
+    float Duration() const;   // seconds
+
+    // Synthesises a clip from a recipe object:
+    //   waveform        "sine" | "square" | "saw" | "noise"   (default "sine")
+    //   frequencyStart  Hz, > 0 and at most half the sample rate   (required)
+    //   frequencyEnd    Hz, the same limits; the pitch glides linearly (default frequencyStart)
+    //   duration        seconds, (0, 10]   (required)
+    //   attack, decay   seconds of linear fade in at the start and out at the end (default 0);
+    //                   together at most the duration
+    //   volume          peak amplitude, [0, 1] (default 1)
+    //   sampleRate      Hz, 8000..96000 (default 44100)
+    // Noise holds a new random value each period of the frequency, from a generator seeded by
+    // the clip's name: the same recipe gives the same samples, and the game's shared random
+    // sequence is not disturbed. Throws std::invalid_argument naming the field at fault.
+    static AudioClip FromRecipe(std::string name, const nlohmann::json& recipe);
+
+private:
+    std::string _name;
+    std::vector<float> _samples;
+    int _sampleRate = kDefaultSampleRate;
+};
+
+} // namespace br
