@@ -1,0 +1,23 @@
+#pragma once
+#include <vector>
+
+#include "game/boosters/Booster.h"
+#include "game/characters/Ray.h"
+#include "platform/core/MathUtil.h"
+#include "platform/physics/Collision.h"
+
+namespace br {
+
+// Knocks down every racer the fist touches (the owner itself is immune while it is on).
+class FistBooster : public Booster {
+public:
+    static constexpr float radius = 1.0f;
+    Ray ray;
+
+    void Execute(Vec3 position, int colorNumber);
+
+private:
+    std::vector<RaycastHit> _hits;
+};
+
+} // namespace br

@@ -1,0 +1,33 @@
+#pragma once
+#include "platform/core/MathUtil.h"
+#include "platform/scene/Component.h"
+
+namespace br {
+
+class SceneObject;
+
+// The game camera's follow: a fixed offset from the player's racer, exact sideways, eased in
+// height and depth, looking 2 units above the racer, backing off as the column grows.
+class CameraController : public Component {
+public:
+    SceneObject* target = nullptr;   // editor
+    Vec3 distance{0.0f, 10.0f, -8.0f};   // editor
+
+    static constexpr float _speed = 10.0f;
+
+    void SetHight(float hight) { _hight = hight; }
+    float hight() const { return _hight; }
+    // Where the camera rests: target + distance + (0, h, -h).
+    Vec3 targetPosition() const;
+
+    void OnCreate() override;
+    void OnPhysicsStep(float dt) override;
+
+private:
+    void Move(float dt);
+
+    float _hight = 0.0f;
+    bool _reset = false;
+};
+
+} // namespace br

@@ -1,0 +1,48 @@
+#pragma once
+#include "platform/core/MathUtil.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Template.h"
+
+namespace br {
+
+class CameraController;
+class CharacterController;
+class Joystick;
+
+// Turns the joystick into the player's racer's movement, feeds it the Speed and Push
+// upgrades, raises the camera as the column grows, and after a win walks the racer up the
+// coin grounds on its own until its bricks run out.
+class Player : public Component {
+public:
+    Joystick* joystick = nullptr;                // editor
+    CharacterController* character = nullptr;   // editor
+    CameraController* cameraController = nullptr; // editor
+    Template upgradeParticlePrefab;              // editor
+
+    static constexpr float _additionalSpeed = 0.5f;
+
+    // Turns the racer towards `direction` and, only when `checkAllCollision` is true,
+    // advances it by speed × step time.
+    void Move(Vec3 direction, bool checkAllCollision);
+
+    bool goingToCoin() const { return _goingToCoin; }
+    int numberOfBricksWhenGoingToCoin() const { return _numberOfBricksWhenGoingToCoin; }
+
+    void OnCreate() override;
+    void OnStart() override;
+    void OnFrame(float dt) override;
+    void OnPhysicsStep(float dt) override;
+
+private:
+    void Reset();
+    void InstantiateUpgradeParticle();
+    void GoToCoin();
+    void MoveToCoin();
+    void StopGotToCoin(bool itsLast);
+
+    float _previousYPosition = 0.0f;
+    bool _goingToCoin = false;
+    int _numberOfBricksWhenGoingToCoin = 0;
+};
+
+} // namespace br
