@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/core/MathUtil.h"
+#include "platform/core/EventList.h"
 #include "platform/scene/Component.h"
 
 namespace br {
@@ -22,9 +23,12 @@ public:
 
     void OnCreate() override;
     void OnPhysicsStep(float dt) override;
+    void OnDestroy() override;
 
 private:
     void Move(float dt);
+
+    SubscriptionId _loadLevelSubscription = 0;
 
     float _hight = 0.0f;
     bool _reset = false;

@@ -1,0 +1,44 @@
+#include "game/characters/CameraController.h"
+
+#include <algorithm>
+
+#include "game/flow/GameManager.h"
+#include "platform/scene/SceneObject.h"
+
+namespace br {
+
+Vec3 CameraController::targetPosition() const {
+    const Vec3 base = target ? target->Position() : Vec3(0.0f);
+    return base + distance + Vec3(0.0f, _hight, -_hight);
+}
+
+void CameraController::OnCreate() {
+    if (GameManager* gm = GameManager::Instance())
+        _loadLevelSubscription = gm->SubscribeEvent(GameEventType::LoadLevel, [this] { _reset = true; });
+}
+
+// The camera normally lives as long as the bus; a camera removed earlier must not be called.
+void CameraController::OnDestroy() {
+    if (GameManager* gm = GameManager::Instance(); gm && _loadLevelSubscription)
+        gm->UnsubscribeEvent(GameEventType::LoadLevel, _loadLevelSubscription);
+}
+
+void CameraController::OnPhysicsStep(float dt) { Move(dt); }
+
+void CameraController::Move(float dt) {
+    SceneObject& self = Object();
+    const Vec3 t = targetPosition();
+    if (_reset) {
+        _reset = false;
+        self.SetPosition(t);
+        return;
+    }
+    const float k = std::clamp(_speed * dt, 0.0f, 1.0f);
+    const Vec3 p = self.Position();
+    self.SetPosition(Vec3(t.x, p.y + (t.y - p.y) * k, p.z + (t.z - p.z) * k));
+    const Vec3 targetPoint = target ? target->Position() : Vec3(0.0f);
+    const Vec3 look = targetPoint - self.Position() + Vec3(0.0f, 2.0f, 0.0f);
+    self.SetRotation(math::Slerp(self.Rotation(), math::LookRotation(look), std::clamp(_speed, 0.0f, 1.0f)));
+}
+
+} // namespace br
