@@ -10,6 +10,8 @@ namespace br {
 
 class PhysicsWorld;
 class Rigidbody;
+struct ColliderProxy;
+struct PhysicsWorldImpl;
 
 enum class ColliderShape { None, Box, Sphere, Capsule, Mesh, Convex };
 
@@ -27,8 +29,8 @@ public:
     void SetSphere(float radius, Vec3 center = {});
     // Standing capsule along local Y; `height` is the total height, caps included.
     void SetCapsule(float radius, float height, Vec3 center = {});
-    // Static triangle mesh in local space (ramps, arches). Solid for static colliders and
-    // kinematic bodies; a dynamic body cannot use a mesh and keeps no shape.
+    // Triangle mesh in local space (ramps, arches). Bullet cannot simulate a mesh as a dynamic
+    // body's shape, so on a dynamic body it is carried along like a kinematic part.
     void SetMesh(std::vector<Vec3> vertices, std::vector<std::uint32_t> indices);
     // Convex hull of the local points.
     void SetConvex(std::vector<Vec3> points);
@@ -42,7 +44,7 @@ public:
     bool IsTrigger() const { return _trigger; }
     void SetTrigger(bool trigger);
 
-    // Surface friction and bounciness used against other colliders (product / maximum).
+    // Surface friction and bounciness; a contact uses the product of both sides' values.
     float Friction() const { return _friction; }
     void SetFriction(float friction);
     float Bounciness() const { return _bounciness; }
@@ -63,8 +65,9 @@ public:
     void OnDisable() override;
 
 private:
-    friend class PhysicsWorld;
+    friend struct PhysicsWorldImpl;
     void ShapeChanged();
+    void AppendLocalTriangles(std::vector<Vec3>& vertices, std::vector<int>& indices) const;
 
     ColliderShape _shape = ColliderShape::None;
     Vec3 _center{0.0f};
@@ -77,9 +80,8 @@ private:
     float _friction = 0.6f;
     float _bounciness = 0.0f;
 
-    PhysicsWorld* _world = nullptr;   // set while registered with a world
-    struct Proxy;                     // the Bullet side, owned by the world's bookkeeping
-    Proxy* _proxy = nullptr;
+    PhysicsWorld* _world = nullptr;   // the world it registered with
+    std::unique_ptr<ColliderProxy> _proxy;
 };
 
 } // namespace br

@@ -11,6 +11,7 @@ namespace br {
 class Collider;
 class Rigidbody;
 class Scene;
+struct PhysicsWorldImpl;
 
 // The scene's rigid-body world (Bullet underneath), created by the first Collider or Rigidbody
 // with scene.GetOrAddSystem<PhysicsWorld>(). Each fixed step: push moved static and kinematic
@@ -34,13 +35,12 @@ public:
     std::size_t ColliderCount() const;   // colliders in the world
     std::size_t BodyCount() const;       // rigid bodies in the world
 
-    // Internal to the physics layer.
-    struct Impl;
-    Impl& Internal() { return *_impl; }
+    // The Bullet side; for the physics layer's own use.
+    PhysicsWorldImpl& Internal() { return *_impl; }
 
 private:
     Vec3 _gravity{0.0f, -9.81f, 0.0f};
-    std::unique_ptr<Impl> _impl;
+    std::unique_ptr<PhysicsWorldImpl> _impl;
 };
 
 } // namespace br

@@ -1,10 +1,14 @@
 #pragma once
+#include <memory>
+
 #include "platform/core/MathUtil.h"
 #include "platform/scene/Component.h"
 
 namespace br {
 
 class PhysicsWorld;
+struct BodyState;
+struct PhysicsWorldImpl;
 
 // Makes its object (and the colliders on it and below it) a moving body. Dynamic bodies are
 // simulated and written back to their object after each physics step; kinematic bodies follow
@@ -17,8 +21,8 @@ public:
     float mass = 1.0f;
     bool useGravity = true;
     bool freezeRotation = false;
-    float drag = 0.0f;          // linear damping per second
-    float angularDrag = 0.05f;
+    float drag = 0.0f;          // fraction of linear velocity lost per second, 0..1
+    float angularDrag = 0.05f;  // the same for spin
 
     Vec3 Velocity() const;
     void SetVelocity(Vec3 velocity);
@@ -52,11 +56,10 @@ public:
     void OnDisable() override;
 
 private:
-    friend class PhysicsWorld;
+    friend struct PhysicsWorldImpl;
     bool _kinematic = false;
     PhysicsWorld* _world = nullptr;
-    struct Body;        // the Bullet side
-    Body* _body = nullptr;
+    std::unique_ptr<BodyState> _body;
 };
 
 } // namespace br
