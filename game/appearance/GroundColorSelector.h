@@ -1,0 +1,31 @@
+#pragma once
+#include "platform/core/EventList.h"
+#include "platform/scene/Component.h"
+
+namespace br {
+
+class MeshRenderer;
+
+// Puts the current environment's ground materials on the renderer of its own object and
+// follows environment changes.
+class GroundColorSelector : public Component {
+public:
+    bool itsGroundBridge = false;   // editor: the renderer is a bridge (one Bridge material)
+    bool floorIsFirst = false;      // editor: the renderer's first slot is the floor
+
+    // Does its work once; also called early by the coin grounds before their first frame.
+    void Init();
+    // Bridge: [Bridge]; other renderers: [Floor, Wall] when floorIsFirst, else [Wall, Floor].
+    void Set(int groundNumber);
+
+    void OnStart() override;
+    void OnDestroy() override;
+
+private:
+    MeshRenderer* _groundRenderer = nullptr;
+    bool _initialized = false;
+    bool _subscribed = false;
+    SubscriptionId _subscription = 0;
+};
+
+} // namespace br
