@@ -1,0 +1,19 @@
+#pragma once
+#include "platform/scene/Component.h"
+
+namespace br {
+
+class AudioClip;
+
+// Gives the button on its own object a click sound: its own clip, or the default one.
+class ButtonSound : public Component {
+public:
+    const AudioClip* buttonSound = nullptr;   // editor; may be empty
+
+    void OnStart() override;
+
+private:
+    void PlayClickSound();
+};
+
+} // namespace br
