@@ -1,0 +1,28 @@
+#pragma once
+#include <atomic>
+#include <cstdio>
+
+#include "app/brickrise/GameOptions.h"
+
+namespace br {
+
+// Runs the game as the command line asked and gives the process's exit code.
+class GameApp {
+public:
+    explicit GameApp(GameOptions options, std::FILE* out = stdout, std::FILE* err = stderr);
+
+    // 0 after the asked game time (or when stopped); 1 when the game cannot start.
+    int Run();
+    // Asks a running loop to finish after its current frame (signal handlers call this).
+    static void RequestStop() { _stop.store(true); }
+
+private:
+    int RunHeadless();
+
+    GameOptions _options;
+    std::FILE* _out;
+    std::FILE* _err;
+    static inline std::atomic<bool> _stop{false};
+};
+
+} // namespace br

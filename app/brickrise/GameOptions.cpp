@@ -1,0 +1,55 @@
+#include "app/brickrise/GameOptions.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace br {
+namespace {
+
+std::string ParseSeconds(std::string_view text, std::optional<double>& out) {
+    double v = 0.0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v) || v < 0.0)
+        return "expected a number of seconds (0 or more), got '" + std::string(text) + "'";
+    out = v;
+    return {};
+}
+
+std::string ParseSeed(std::string_view text, std::optional<std::uint64_t>& out) {
+    std::uint64_t v = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size())
+        return "expected a whole number from 0 to 18446744073709551615, got '" + std::string(text) + "'";
+    out = v;
+    return {};
+}
+
+} // namespace
+
+void GameOptions::Register(OptionParser& p, GameOptions& o) {
+    p.AddFlag("headless", "run without a window, graphics or audio device", [&o] { o.headless = true; });
+    p.AddValue("seconds", "T", "run T seconds of game time, then exit 0",
+               [&o](std::string_view v) { return ParseSeconds(v, o.seconds); });
+    p.AddValue("data-dir", "DIR", "keep the save and other files in DIR (default $XDG_DATA_HOME/brickrise)",
+               [&o](std::string_view v) -> std::string {
+                   if (v.empty()) return "expected a directory";
+                   o.dataDir = std::filesystem::path(v);
+                   return {};
+               });
+    p.AddValue("seed", "S", "seed the random generator with S, so a run can be repeated",
+               [&o](std::string_view v) { return ParseSeed(v, o.seed); });
+    p.AddFlag("verbose", "log what happens and print a summary at the end", [&o] { o.verbose = true; });
+    p.AddFlag("help", "show this text and exit", [&o] { o.help = true; });
+}
+
+GameOptions::Parsed GameOptions::Parse(int argc, const char* const* argv, GameOptions& options) {
+    OptionParser parser;
+    Register(parser, options);
+    std::vector<std::string_view> args;
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    const char* program = argc > 0 && argv[0] ? argv[0] : "brickrise";
+    OptionParser::Result r = parser.Parse(args);
+    return {r.ok, r.error, parser.Usage(std::filesystem::path(program).filename().string())};
+}
+
+} // namespace br

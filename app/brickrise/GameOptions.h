@@ -1,0 +1,34 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/brickrise/OptionParser.h"
+
+namespace br {
+
+// What the brickrise command line asks for.
+struct GameOptions {
+    bool headless = false;
+    bool verbose = false;
+    bool help = false;
+    std::optional<double> seconds;   // game seconds to run, then exit
+    std::optional<std::filesystem::path> dataDir;
+    std::optional<std::uint64_t> seed;
+
+    // Registers every brickrise option on `parser`, writing into `options`. A new option is
+    // one more line here and a field above.
+    static void Register(OptionParser& parser, GameOptions& options);
+
+    struct Parsed {
+        bool ok = true;
+        std::string error;
+        std::string usage;
+    };
+    // argv[0] names the program in the usage text.
+    static Parsed Parse(int argc, const char* const* argv, GameOptions& options);
+};
+
+} // namespace br

@@ -1,0 +1,114 @@
+#include "game/scene/GameSceneBuilder.h"
+
+#include "game/flow/DelayAction.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelManager.h"
+#include "game/persistence/ButtonSound.h"
+#include "game/persistence/DataPersistenceManager.h"
+#include "game/persistence/LoopSoundPlayer.h"
+#include "game/persistence/Settings.h"
+#include "game/persistence/SoundsManager.h"
+#include "game/persistence/VibrationManager.h"
+#include "platform/audio/AudioLibrary.h"
+#include "platform/audio/AudioPlayer.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiRect.h"
+
+namespace br {
+
+GameSceneBuilder::GameSceneBuilder(Scene& scene, const GameConfig& config, const AudioLibrary& sounds,
+                                   const GameSceneOptions& options)
+    : _scene(scene), _config(config), _sounds(sounds), _options(options) {}
+
+GameSceneRefs GameSceneBuilder::Build() {
+    BuildPersistence();
+    BuildManagers();
+    BuildInterface();
+    BuildMusic();
+    BuildLevel();
+    Wire();
+    return _refs;
+}
+
+void GameSceneBuilder::BuildPersistence() {
+    auto& dpm = _scene.CreateObject("DataPersistenceManager").AddComponent<DataPersistenceManager>();
+    dpm.saveCodeWord = _config.saveCodeWord;
+    _refs.dataPersistenceManager = &dpm;
+}
+
+void GameSceneBuilder::BuildManagers() {
+    _refs.gameManager = &_scene.CreateObject("GameManager").AddComponent<GameManager>();
+    _refs.delayAction = &_scene.CreateObject("DelayAction").AddComponent<DelayAction>();
+
+    SceneObject& sounds = _scene.CreateObject("SoundsManager");
+    _refs.soundsManager = &sounds.AddComponent<SoundsManager>();
+    _refs.soundPlayer = &sounds.AddComponent<AudioPlayer>();
+    _refs.soundsManager->soundPlayer = _refs.soundPlayer;
+    _refs.soundsManager->buttonSound = _sounds.Get(_config.buttonSound);
+    if (!_refs.soundsManager->buttonSound) Log::Warning("game.json: no sound named \"" + _config.buttonSound + "\"");
+
+    _refs.vibrationManager = &_scene.CreateObject("VibrationManager").AddComponent<VibrationManager>();
+}
+
+void GameSceneBuilder::BuildInterface() {
+    SceneObject& canvas = _scene.CreateObject("Canvas");
+    _refs.canvas = &canvas.AddComponent<Canvas>();
+    BuildSettingsPanel(canvas);
+}
+
+UiButton& GameSceneBuilder::MakeSwitchButton(SceneObject& parent, const char* name, float x, SceneObject*& onMark) {
+    SceneObject& object = _scene.CreateObject(name, &parent);
+    object.AddComponent<UiRect>().Set(Vec2(0.0f), Vec2(0.0f), Vec2(0.5f), Vec2(x, 0.0f), Vec2(140.0f));
+    object.AddComponent<UiImage>();
+    UiButton& button = object.AddComponent<UiButton>();
+    object.AddComponent<ButtonSound>();
+    // Shown while the switch is on, over the button's "off" picture.
+    SceneObject& on = _scene.CreateObject("On", &object);
+    on.AddComponent<UiRect>().Set(Vec2(0.0f), Vec2(1.0f), Vec2(0.5f), Vec2(0.0f), Vec2(0.0f));
+    on.AddComponent<UiImage>();
+    onMark = &on;
+    return button;
+}
+
+void GameSceneBuilder::BuildSettingsPanel(SceneObject& canvas) {
+    SceneObject& panel = _scene.CreateObject("Settings", &canvas);
+    panel.AddComponent<UiRect>().Set(Vec2(1.0f), Vec2(1.0f), Vec2(1.0f), Vec2(-40.0f, -220.0f), Vec2(340.0f, 160.0f));
+    _refs.settings = &panel.AddComponent<Settings>();
+    _refs.soundButton = &MakeSwitchButton(panel, "SoundButton", 90.0f, _refs.soundOn);
+    _refs.vibrationButton = &MakeSwitchButton(panel, "VibrationButton", 250.0f, _refs.vibrationOn);
+}
+
+void GameSceneBuilder::BuildMusic() {
+    SceneObject& music = _scene.CreateObject("Music");
+    AudioPlayer& player = music.AddComponent<AudioPlayer>();
+    player.clip = _sounds.Get(_config.music);
+    player.loop = true;
+    player.playOnEnable = player.clip != nullptr;
+    player.SetVolume(_config.musicVolume);
+    if (!player.clip) Log::Info("game.json: no music clip \"" + _config.music + "\"; the music player stays silent");
+    LoopSoundPlayer& loop = music.AddComponent<LoopSoundPlayer>();
+    loop.soundPlayer = &player;
+    loop.volume = _config.musicVolume;
+    _refs.musicPlayer = &player;
+    _refs.music = &loop;
+}
+
+void GameSceneBuilder::BuildLevel() {
+    LevelManager& level = _scene.CreateObject("LevelManager").AddComponent<LevelManager>();
+    level.testLevelNumber = _options.testLevel;
+    _refs.levelManager = &level;
+}
+
+void GameSceneBuilder::Wire() {
+    _refs.gameManager->levelManager = _refs.levelManager;
+    _refs.settings->soundButton = _refs.soundButton;
+    _refs.settings->vibrationButton = _refs.vibrationButton;
+    _refs.settings->soundOn = _refs.soundOn;
+    _refs.settings->vibrationOn = _refs.vibrationOn;
+}
+
+} // namespace br
