@@ -45,7 +45,6 @@ private:
 
     bool _isPlayer = false;
     bool _endDelay = true;
-    unsigned _lockGeneration = 0;
 };
 
 } // namespace br
