@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <vector>
 
 #include "platform/scene/Component.h"
@@ -25,7 +26,7 @@ public:
     void Init(int stageNumber);
     // First step, bottom up, not of colour `number`; null when the whole bridge has it.
     BridgeStep* GetLastChangeableStep(int number) const;
-    void SetColor(Material* material);
+    void SetColor(const std::shared_ptr<Material>& material);
 
     const std::vector<BridgeStep*>& bridgeSteps() const { return _bridgeSteps; }
     int stageNumber() const { return _stageNumber; }
@@ -34,7 +35,7 @@ public:
 
 private:
     void SetBridgeSteps();
-    void CheckCompeted(int stepIndex, Material* material);
+    void CheckCompeted(int stepIndex, const std::shared_ptr<Material>& material);
 
     std::vector<BridgeStep*> _bridgeSteps;
     int _stageNumber = 0;

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 
 #include "platform/core/MathUtil.h"
 #include "platform/scene/Component.h"
@@ -16,7 +17,7 @@ class SceneObject;
 class BridgeStep : public Component {
 public:
     // The owning bridge's completion check: (step index, material of the layer's colour).
-    using OnSetCallback = std::function<void(int stepIndex, Material* material)>;
+    using OnSetCallback = std::function<void(int stepIndex, const std::shared_ptr<Material>& material)>;
 
     SceneObject* stepObject = nullptr;         // editor: the visible step, hidden until laid
     ColorSelector* colorSelector = nullptr;    // editor: colours the visible step

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -36,7 +37,8 @@ public:
     void ShowCoinGround();
     std::vector<Vec3> stepPositions() const;
     // Colours podium steps 1, 2, 3 and brings the effects on.
-    void SetStepColor(Material* material1, Material* material2, Material* material3);
+    void SetStepColor(const std::shared_ptr<Material>& material1, const std::shared_ptr<Material>& material2,
+                      const std::shared_ptr<Material>& material3);
 
     CoinGroundManager* coinGroundManager() const { return _coinGroundManager; }
     const std::vector<MeshRenderer*>& meshRenderers() const { return _meshRenderers; }

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -49,7 +50,8 @@ public:
 
     // The podium, first place first.
     std::vector<Vec3> GetStepPositions() const;
-    void SetStepColor(Material* material1, Material* material2, Material* material3);
+    void SetStepColor(const std::shared_ptr<Material>& material1, const std::shared_ptr<Material>& material2,
+                      const std::shared_ptr<Material>& material3);
     void ShowCoinGround();
     // Places a key on a brick point of stage 1 with a chance of one in two.
     void AddChestKey();
