@@ -118,7 +118,8 @@ private:
     void GetBrick(NewBrick& brick);
     void GetBrickGate(BrickGate& brickGate);
     void SetNavMeshAgent(bool value);
-    void HandleContact(SceneObject& other, Collider* otherCollider, bool solid);
+    void HandleContact(SceneObject& other, Collider* otherCollider);
+    void EndScriptedMoves();
     void Death();
     Routine StandUp();
     Routine HitIE(Vec3 direction, int hitColorNumber);

@@ -1,0 +1,49 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "game/flow/Singleton.h"
+#include "game/persistence/IDataPersistence.h"
+#include "platform/core/EventList.h"
+
+namespace br {
+
+class SceneObject;
+class UiText;
+
+// The player's coin balance, kept as decimal text like the saved record. Every change is
+// announced and saved at once.
+class CoinManager : public Singleton<CoinManager>, public IDataPersistence {
+public:
+    static constexpr int kFlyingCoins = 21;
+
+    UiText* coinText = nullptr;                  // editor: the coin counter
+    SceneObject* coinPosition = nullptr;         // editor: where flying coins go
+    SceneObject* notEnoughCoinsMessage = nullptr;  // editor
+
+    int numberOfCoins() const;
+    void AddCoin(int value);
+    // Also sends 21 flying coins from coinObjectPosition to the counter, whatever the value.
+    void AddCoin(int value, SceneObject* coinObjectPosition);
+    // Callers check CheckAmountCoin first; this does not.
+    void RemoveCoin(int value);
+    // False (and the not-enough-coins message shown) when the balance is below amount.
+    bool CheckAmountCoin(int amount);
+    SubscriptionId SubscribeChangeCoinEvent(std::function<void()> listener) {
+        return _changeCoinEvent.Subscribe(std::move(listener));
+    }
+    void UnsubscribeChangeCoinEvent(SubscriptionId id) { _changeCoinEvent.Unsubscribe(id); }
+
+    void OnStart() override;
+    void LoadData(GameData& data) override;
+    void SaveData(GameData& data) override;
+
+private:
+    void ChangeCoin(int value);
+    void ShowCoin();
+
+    std::string _numberOfCoins = "100";
+    EventList<> _changeCoinEvent;
+};
+
+} // namespace br
