@@ -1,0 +1,34 @@
+#pragma once
+#include <functional>
+
+#include "platform/scene/Component.h"
+
+namespace br {
+
+class SceneObject;
+
+// A magnet pad (its collider tagged "Magnet"): the player standing on it is granted a magnet,
+// free in the first three levels, for a rewarded ad later; then the pad goes.
+class MagnetController : public Component {
+public:
+    static constexpr int kLastFreeLevel = 3;
+
+    SceneObject* freeObject = nullptr;      // editor: the free badge
+    SceneObject* loadingObject = nullptr;   // editor: shown while no rewarded ad is ready
+    SceneObject* adObject = nullptr;        // editor: shown while one is ready
+
+    // The level number is below 4.
+    bool itsFree() const;
+    // Grants through `start` (when set) and hides the pad, at once when free, else only
+    // after a completed rewarded ad.
+    void Magnet(std::function<void()> start);
+
+    void OnStart() override;
+    void OnFrame(float dt) override;
+
+private:
+    void Grant(const std::function<void()>& start);
+    bool RewardedAdLoaded() const;
+};
+
+} // namespace br
