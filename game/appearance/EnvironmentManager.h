@@ -3,8 +3,11 @@
 
 #include "game/flow/Singleton.h"
 #include "platform/core/EventList.h"
+#include "platform/scene/Ref.h"
 
 namespace br {
+
+class GameManager;
 
 // Picks the ground look (materials, decorations) from the level number: one ground number
 // per ten levels, repeating after the last layout. Announces the ground of every level load.
@@ -26,9 +29,12 @@ public:
     static int GetGroundNumber(int levelNumber, int numberOfLevels);
 
     void OnCreate() override;
+    void OnDestroy() override;
 
 private:
     EventList<int> _onChangeEnvironment;
+    Ref<GameManager> _gameManager;   // where the level-load listener lives
+    SubscriptionId _loadLevelSubscription = 0;
 };
 
 } // namespace br
