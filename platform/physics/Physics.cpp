@@ -70,17 +70,36 @@ struct OverlapAll : btCollisionWorld::ContactResultCallback {
     const Collider* ignore;
 };
 
+struct AnyContact : btCollisionWorld::ContactResultCallback {
+    btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper*, int, int, const btCollisionObjectWrapper*,
+                             int, int) override {
+        touching = true;
+        return 0;
+    }
+    bool touching = false;
+};
+
 PhysicsWorldImpl* WorldOf(Scene& scene) {
     PhysicsWorld* w = scene.GetSystem<PhysicsWorld>();
     return w ? &w->Internal() : nullptr;
 }
 
-void FindOverlaps(PhysicsWorldImpl& w, const Vec3& center, float radius, const Collider* ignore) {
-    w.overlapHits.clear();
+void PlaceQuerySphere(PhysicsWorldImpl& w, const Vec3& center, float radius) {
     w.querySphere.setUnscaledRadius(radius);
     w.queryObject.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
+}
+
+void FindOverlaps(PhysicsWorldImpl& w, const Vec3& center, float radius, const Collider* ignore) {
+    w.overlapHits.clear();
+    PlaceQuerySphere(w, center, radius);
     OverlapAll cb(w.overlapHits, &w.queryObject, ignore);
     w.world.contactTest(&w.queryObject, cb);
+}
+
+bool OverlapsQuerySphere(PhysicsWorldImpl& w, const btCollisionObject* o) {
+    AnyContact cb;
+    w.world.contactPairTest(&w.queryObject, const_cast<btCollisionObject*>(o), cb);
+    return cb.touching;
 }
 
 RaycastHit MakeHit(const btCollisionObject* o, const btVector3& point, const btVector3& normal, float distance) {
@@ -107,7 +126,8 @@ bool Physics::Raycast(Scene& scene, Vec3 origin, Vec3 direction, float maxDistan
     ClosestRay cb(from, to, ignore);
     w->world.rayTest(from, to, cb);
     if (!cb.hasHit()) return false;
-    hit = MakeHit(cb.m_collisionObject, cb.m_hitPointWorld, cb.m_hitNormalWorld.normalized(), cb.m_closestHitFraction * dist);
+    const btVector3 n = cb.m_hitNormalWorld.length2() > 0 ? cb.m_hitNormalWorld.normalized() : -ToBt(dir);
+    hit = MakeHit(cb.m_collisionObject, cb.m_hitPointWorld, n, cb.m_closestHitFraction * dist);
     return true;
 }
 
@@ -121,11 +141,15 @@ int Physics::SphereCastAll(Scene& scene, Vec3 origin, float radius, Vec3 directi
     const Vec3 dir = sweeps ? direction / len : Vec3(0.0f);
     const float dist = sweeps ? std::min(maxDistance, kMaxQueryDistance) : 0.0f;
 
-    // Colliders the sphere already overlaps: they either lead the list at distance 0 or are
-    // left out, whatever the sweep says of them.
-    FindOverlaps(*w, origin, radius, ignore);
-    if (includeStartOverlaps)
+    // Colliders the sphere already overlaps either lead the list at distance 0 or are left out,
+    // whatever the sweep says of them: Bullet reports some of them at fraction 0 and others
+    // not at all.
+    if (includeStartOverlaps) {
+        FindOverlaps(*w, origin, radius, ignore);
         for (const auto& o : w->overlapHits) hits.push_back(MakeHit(o.object, o.point, ToBt(-dir), 0.0f));
+    } else {
+        w->overlapHits.clear();
+    }
 
     if (sweeps) {
         w->sweepHits.clear();
@@ -135,9 +159,17 @@ int Physics::SphereCastAll(Scene& scene, Vec3 origin, float radius, Vec3 directi
         SweepAll cb(w->sweepHits, ignore);
         w->world.convexSweepTest(&w->querySphere, from, to, cb);
         const std::size_t firstSwept = hits.size();
+        bool placed = false;
         for (const auto& s : w->sweepHits) {
             bool overlapped = false;
             for (const auto& o : w->overlapHits) overlapped = overlapped || o.object == s.object;
+            // Only a hit at the very start can be an overlap (a later first contact means the
+            // sphere was clear before it); test just those.
+            if (!includeStartOverlaps && s.fraction * dist < 1e-4f) {
+                if (!placed) PlaceQuerySphere(*w, origin, radius);
+                placed = true;
+                overlapped = OverlapsQuerySphere(*w, s.object);
+            }
             if (overlapped) continue;
             hits.push_back(MakeHit(s.object, s.point, s.normal.length2() > 0 ? s.normal.normalized() : s.normal,
                                    s.fraction * dist));

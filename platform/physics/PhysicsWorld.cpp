@@ -575,6 +575,8 @@ void PhysicsWorldImpl::SyncBodiesBeforeStep(float dt) {
                 const btVector3 drive = (target - t.getOrigin()) / dt;
                 b.velocityBeforeDrive = r.getLinearVelocity();
                 r.setLinearVelocity(b.velocityBeforeDrive + drive);
+                // Friction would cut the drive short on floors and hold it at the foot of slopes.
+                r.setFriction(0.0f);
                 r.activate(true);
                 b.driven = true;
             }
@@ -597,6 +599,7 @@ void PhysicsWorldImpl::SyncBodiesAfterStep() {
             const btVector3& before = b.velocityBeforeDrive;
             const float vy = std::min(after.y(), std::max(before.y(), 0.0f));
             r.setLinearVelocity(btVector3(before.x(), vy, before.z()));
+            r.setFriction(b.primary ? b.primary->_friction : 0.0f);
             b.driven = false;
         } else if (rb._kinematic ? !b.kinematicMoved : !r.isActive()) {
             continue;
