@@ -21,7 +21,7 @@ void UiLayout::Rebuild() {
         if (!rect) continue;
         const Vec2 size = rect->Size();
         const Vec2 pivot = rect->Pivot();
-        Vec2 pos;
+        Vec2 pos(0.0f);
         if (horizontal) {
             pos.x = cursor + pivot.x * size.x;
             cursor += size.x + spacing;
