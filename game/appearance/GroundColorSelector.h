@@ -1,9 +1,11 @@
 #pragma once
 #include "platform/core/EventList.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
 
 namespace br {
 
+class EnvironmentManager;
 class MeshRenderer;
 
 // Puts the current environment's ground materials on the renderer of its own object and
@@ -24,7 +26,7 @@ public:
 private:
     MeshRenderer* _groundRenderer = nullptr;
     bool _initialized = false;
-    bool _subscribed = false;
+    Ref<EnvironmentManager> _environmentManager;   // where the subscription lives
     SubscriptionId _subscription = 0;
 };
 
