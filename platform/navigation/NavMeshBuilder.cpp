@@ -1,0 +1,286 @@
+#include "platform/navigation/NavMeshBuilder.h"
+
+#include <Recast.h>
+#include <DetourAlloc.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshBuilder.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <utility>
+
+namespace br {
+
+static_assert(sizeof(Vec3) == 3 * sizeof(float), "Vec3 arrays are handed to Recast as float triples");
+
+NavMeshBlob::~NavMeshBlob() { Reset(); }
+
+NavMeshBlob::NavMeshBlob(NavMeshBlob&& other) noexcept { *this = std::move(other); }
+
+NavMeshBlob& NavMeshBlob::operator=(NavMeshBlob&& other) noexcept {
+    if (this != &other) {
+        Reset();
+        _data = std::exchange(other._data, nullptr);
+        _size = std::exchange(other._size, 0);
+        polygonCount = other.polygonCount;
+        linkCount = other.linkCount;
+        boundsMin = other.boundsMin;
+        boundsMax = other.boundsMax;
+    }
+    return *this;
+}
+
+unsigned char* NavMeshBlob::Release() {
+    _size = 0;
+    return std::exchange(_data, nullptr);
+}
+
+void NavMeshBlob::Reset() {
+    if (_data) dtFree(_data);
+    _data = nullptr;
+    _size = 0;
+}
+
+namespace {
+
+struct HeightfieldFree {
+    void operator()(rcHeightfield* p) const { rcFreeHeightField(p); }
+};
+struct CompactFree {
+    void operator()(rcCompactHeightfield* p) const { rcFreeCompactHeightfield(p); }
+};
+struct ContoursFree {
+    void operator()(rcContourSet* p) const { rcFreeContourSet(p); }
+};
+struct PolyMeshFree {
+    void operator()(rcPolyMesh* p) const { rcFreePolyMesh(p); }
+};
+struct DetailFree {
+    void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); }
+};
+
+constexpr unsigned char kGroundArea = 0;
+constexpr unsigned char kLinkArea = 1;
+constexpr unsigned short kWalkFlag = 1;
+constexpr int kMaxGridCells = 8000;   // per side; Detour packs vertex cells in 16 bits
+
+bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// Recast's own walkability test reads the winding; colliders are solid from both sides, so
+// any triangle flat enough counts whichever way it faces.
+void MarkWalkable(const std::vector<Vec3>& v, const std::vector<int>& idx, float maxSlopeDeg,
+                  std::vector<unsigned char>& areas) {
+    const float threshold = std::cos(maxSlopeDeg / 180.0f * 3.14159265f);
+    const std::size_t n = idx.size() / 3;
+    areas.assign(n, RC_NULL_AREA);
+    for (std::size_t t = 0; t < n; ++t) {
+        const Vec3& a = v[static_cast<std::size_t>(idx[t * 3])];
+        const Vec3& b = v[static_cast<std::size_t>(idx[t * 3 + 1])];
+        const Vec3& c = v[static_cast<std::size_t>(idx[t * 3 + 2])];
+        const Vec3 nrm = glm::cross(b - a, c - a);
+        const float len = glm::length(nrm);
+        if (len <= 1e-12f) continue;
+        if (std::fabs(nrm.y) / len > threshold) areas[t] = RC_WALKABLE_AREA;
+    }
+}
+
+} // namespace
+
+bool NavMeshBuilder::Build(const std::vector<Vec3>& vertices, const std::vector<int>& indices,
+                           const std::vector<NavLinkSpec>& links, const NavBuildSettings& s, NavMeshBlob& out,
+                           std::string& error) {
+    out.Reset();
+    out.polygonCount = 0;
+    out.linkCount = 0;
+    if (!(s.cellSize > 0.0f) || !(s.cellHeight > 0.0f) || !(s.agentHeight > 0.0f) || s.agentRadius < 0.0f ||
+        s.agentClimb < 0.0f || !(s.agentMaxSlope > 0.0f && s.agentMaxSlope < 90.0f)) {
+        error = "navigation build settings out of range";
+        return false;
+    }
+    if (indices.empty() || indices.size() % 3 != 0) {
+        error = "no triangles to build a navigation mesh from";
+        return false;
+    }
+    const int nverts = static_cast<int>(vertices.size());
+    for (int i : indices)
+        if (i < 0 || i >= nverts) {
+            error = "triangle index out of range";
+            return false;
+        }
+    for (const Vec3& p : vertices)
+        if (!Finite(p)) {
+            error = "vertex is not a finite number";
+            return false;
+        }
+    const int ntris = static_cast<int>(indices.size() / 3);
+    const float* verts = &vertices[0].x;
+
+    float bmin[3], bmax[3];
+    rcCalcBounds(verts, nverts, bmin, bmax);
+    // Link ends must be inside the tile to be connected at all.
+    for (const NavLinkSpec& l : links)
+        for (const Vec3& p : {l.start, l.end}) {
+            if (!Finite(p)) continue;
+            bmin[0] = std::min(bmin[0], p.x - l.radius);
+            bmin[2] = std::min(bmin[2], p.z - l.radius);
+            bmax[0] = std::max(bmax[0], p.x + l.radius);
+            bmax[2] = std::max(bmax[2], p.z + l.radius);
+        }
+
+    rcConfig cfg{};
+    cfg.cs = s.cellSize;
+    cfg.ch = s.cellHeight;
+    cfg.walkableSlopeAngle = s.agentMaxSlope;
+    cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / s.cellHeight));
+    cfg.walkableClimb = static_cast<int>(std::floor(s.agentClimb / s.cellHeight + 1e-4f));
+    cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / s.cellSize - 1e-4f));
+    cfg.maxEdgeLen = static_cast<int>(12.0f / s.cellSize);
+    cfg.maxSimplificationError = 1.3f;
+    cfg.minRegionArea = static_cast<int>(s.minRegionArea / (s.cellSize * s.cellSize));
+    cfg.mergeRegionArea = 400;
+    cfg.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
+    cfg.detailSampleDist = s.cellSize * 4.0f;
+    cfg.detailSampleMaxError = s.cellHeight * 2.0f;
+    rcVcopy(cfg.bmin, bmin);
+    rcVcopy(cfg.bmax, bmax);
+    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+    if (cfg.width > kMaxGridCells || cfg.height > kMaxGridCells) {
+        error = "navigation bounds too large for the cell size";
+        return false;
+    }
+    if (cfg.walkableHeight < 3) cfg.walkableHeight = 3;
+
+    rcContext ctx(false);
+    std::unique_ptr<rcHeightfield, HeightfieldFree> solid(rcAllocHeightfield());
+    if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
+        error = "out of memory for the heightfield";
+        return false;
+    }
+    std::vector<unsigned char> areas;
+    MarkWalkable(vertices, indices, s.agentMaxSlope, areas);
+    if (!rcRasterizeTriangles(&ctx, verts, nverts, indices.data(), areas.data(), ntris, *solid, cfg.walkableClimb)) {
+        error = "rasterising failed";
+        return false;
+    }
+    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
+    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
+    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
+
+    std::unique_ptr<rcCompactHeightfield, CompactFree> chf(rcAllocCompactHeightfield());
+    if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf)) {
+        error = "compact heightfield failed";
+        return false;
+    }
+    solid.reset();
+    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) {
+        error = "erosion failed";
+        return false;
+    }
+    bool regions = false;
+    switch (s.partition) {
+    case NavPartition::Watershed:
+        regions = rcBuildDistanceField(&ctx, *chf) &&
+                  rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea);
+        break;
+    case NavPartition::Monotone:
+        regions = rcBuildRegionsMonotone(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea);
+        break;
+    case NavPartition::Layers:
+        regions = rcBuildLayerRegions(&ctx, *chf, 0, cfg.minRegionArea);
+        break;
+    }
+    if (!regions) {
+        error = "region partition failed";
+        return false;
+    }
+
+    std::unique_ptr<rcContourSet, ContoursFree> cset(rcAllocContourSet());
+    if (!cset || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset)) {
+        error = "contours failed";
+        return false;
+    }
+    std::unique_ptr<rcPolyMesh, PolyMeshFree> pmesh(rcAllocPolyMesh());
+    if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh)) {
+        error = "polygon mesh failed";
+        return false;
+    }
+    std::unique_ptr<rcPolyMeshDetail, DetailFree> dmesh(rcAllocPolyMeshDetail());
+    if (!dmesh ||
+        !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh)) {
+        error = "detail mesh failed";
+        return false;
+    }
+    chf.reset();
+    cset.reset();
+    if (pmesh->npolys == 0) {
+        error = "no walkable surface";
+        return false;
+    }
+    for (int i = 0; i < pmesh->npolys; ++i) {
+        pmesh->flags[i] = kWalkFlag;
+        pmesh->areas[i] = kGroundArea;
+    }
+
+    std::vector<float> conVerts;
+    std::vector<float> conRad;
+    std::vector<unsigned short> conFlags;
+    std::vector<unsigned char> conAreas, conDir;
+    std::vector<unsigned int> conIds;
+    for (const NavLinkSpec& l : links) {
+        if (!Finite(l.start) || !Finite(l.end)) continue;
+        conVerts.insert(conVerts.end(), {l.start.x, l.start.y, l.start.z, l.end.x, l.end.y, l.end.z});
+        conRad.push_back(std::max(l.radius, s.cellSize));
+        conFlags.push_back(kWalkFlag);
+        conAreas.push_back(kLinkArea);
+        conDir.push_back(l.bidirectional ? DT_OFFMESH_CON_BIDIR : 0);
+        conIds.push_back(l.userId);
+    }
+
+    dtNavMeshCreateParams params{};
+    params.verts = pmesh->verts;
+    params.vertCount = pmesh->nverts;
+    params.polys = pmesh->polys;
+    params.polyAreas = pmesh->areas;
+    params.polyFlags = pmesh->flags;
+    params.polyCount = pmesh->npolys;
+    params.nvp = pmesh->nvp;
+    params.detailMeshes = dmesh->meshes;
+    params.detailVerts = dmesh->verts;
+    params.detailVertsCount = dmesh->nverts;
+    params.detailTris = dmesh->tris;
+    params.detailTriCount = dmesh->ntris;
+    params.offMeshConCount = static_cast<int>(conRad.size());
+    if (params.offMeshConCount > 0) {
+        params.offMeshConVerts = conVerts.data();
+        params.offMeshConRad = conRad.data();
+        params.offMeshConFlags = conFlags.data();
+        params.offMeshConAreas = conAreas.data();
+        params.offMeshConDir = conDir.data();
+        params.offMeshConUserID = conIds.data();
+    }
+    params.walkableHeight = s.agentHeight;
+    params.walkableRadius = s.agentRadius;
+    params.walkableClimb = s.agentClimb;
+    rcVcopy(params.bmin, pmesh->bmin);
+    rcVcopy(params.bmax, pmesh->bmax);
+    params.cs = cfg.cs;
+    params.ch = cfg.ch;
+    params.buildBvTree = true;
+
+    unsigned char* data = nullptr;
+    int size = 0;
+    if (!dtCreateNavMeshData(&params, &data, &size)) {
+        error = "packing the navigation tile failed";
+        return false;
+    }
+    out._data = data;
+    out._size = size;
+    out.polygonCount = pmesh->npolys;
+    out.linkCount = reinterpret_cast<const dtMeshHeader*>(data)->offMeshConCount;
+    out.boundsMin = Vec3(pmesh->bmin[0], pmesh->bmin[1], pmesh->bmin[2]);
+    out.boundsMax = Vec3(pmesh->bmax[0], pmesh->bmax[1], pmesh->bmax[2]);
+    return true;
+}
+
+} // namespace br

@@ -1,0 +1,270 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "NavFixture.h"
+#include "platform/core/Log.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace br::navtest {
+namespace {
+
+TEST(NavMeshBuild, TwoFloorsJoinedByARampMakeOneWalkableMesh) {
+    NavScene s;
+    TwoFloorsWithRamp(s);
+    ASSERT_TRUE(s.surface.BuildNavMesh()) << s.surface.LastError();
+    EXPECT_TRUE(s.surface.HasData());
+    EXPECT_EQ(s.surface.TriangleCount(), 36);
+    EXPECT_GT(s.surface.PolygonCount(), 0);
+
+    Vec3 onUpper;
+    ASSERT_TRUE(NavMesh::SamplePosition(s.scene, kUpperPoint + Vec3(0, 0.5f, 0), 1.0f, onUpper));
+    EXPECT_NEAR(onUpper.y, 2.0f, 0.1f);
+
+    std::vector<Vec3> corners;
+    ASSERT_EQ(NavMesh::CalculatePath(s.scene, kLowerPoint, kUpperPoint, corners), NavPathStatus::Complete);
+    ASSERT_GE(corners.size(), 3u);   // it has to turn onto the ramp
+    EXPECT_NEAR(corners.back().y, 2.0f, 0.1f);
+    // Up the ramp, not through the air: no corner lies beyond the ramp's sides.
+    for (const Vec3& c : corners) {
+        if (c.z > 5.2f && c.z < 8.8f) {
+            EXPECT_LE(std::fabs(c.x), 1.5f) << c.x;
+        }
+    }
+    EXPECT_GT(NavMesh::PathLength(corners), glm::distance(kLowerPoint, kUpperPoint));
+}
+
+TEST(NavMeshBuild, FloorsWithoutAConnectionAreNotReachableFromEachOther) {
+    NavScene s;
+    s.Floor({0, 0, 0}, 10, 10);
+    s.Floor({0, 2, 14}, 10, 10);
+    ASSERT_TRUE(s.surface.BuildNavMesh());
+    std::vector<Vec3> corners;
+    EXPECT_EQ(NavMesh::CalculatePath(s.scene, kLowerPoint, kUpperPoint, corners), NavPathStatus::Partial);
+    ASSERT_FALSE(corners.empty());
+    EXPECT_NEAR(corners.back().y, 0.0f, 0.1f);   // stops at the lower floor's edge
+    EXPECT_GT(corners.back().z, 4.0f);
+    EXPECT_FALSE(s.Reachable(kLowerPoint, kUpperPoint));
+}
+
+// What the default settings let a racer walk between a floor (top y = 0, far edge z = 5) and
+// a second floor beyond it.
+struct Connector {
+    const char* name;
+    std::function<void(NavScene&)> build;   // builds the second floor and what joins it
+    Vec3 target;
+    bool walkable;
+};
+
+void UpperAt(NavScene& s, float height, float nearEdgeZ) { s.Floor({0, height, nearEdgeZ + 5.0f}, 10, 10); }
+
+void Ramp(NavScene& s, float degrees) {
+    const float run = 2.0f / std::tan(glm::radians(degrees));
+    UpperAt(s, 2.0f, 5.0f + run);
+    const float dz = 0.1f, dy = dz * std::tan(glm::radians(degrees));
+    s.Slab({0, -dy, 5.0f - dz}, {0, 2.0f + dy, 5.0f + run + dz}, 3.0f);
+}
+
+void Steps(NavScene& s, float rise, float depth, int count, float width = 3.0f) {
+    s.Stairs({0, 0, 5.0f}, count - 1, rise, depth, width);
+    UpperAt(s, rise * static_cast<float>(count), 5.0f + depth * static_cast<float>(count - 1));
+}
+
+TEST(NavMeshBuild, DefaultSettingsWalkRampsStairsAndLaddersOfTheLevels) {
+    const std::vector<Connector> cases = {
+        {"ramp 20 degrees", [](NavScene& s) { Ramp(s, 20.0f); }, {0, 2, 14}, true},
+        {"ramp 35 degrees", [](NavScene& s) { Ramp(s, 35.0f); }, {0, 2, 12}, true},
+        {"ramp 52 degrees", [](NavScene& s) { Ramp(s, 52.0f); }, {0, 2, 11}, false},
+        {"steps 0.2 high 0.5 deep", [](NavScene& s) { Steps(s, 0.2f, 0.5f, 10); }, {0, 2, 14}, true},
+        {"steps 0.35 high 1 deep", [](NavScene& s) { Steps(s, 0.35f, 1.0f, 6); }, {0, 2.1f, 14}, true},
+        {"ladder rungs 0.35 high 0.35 deep", [](NavScene& s) { Steps(s, 0.35f, 0.35f, 6); }, {0, 2.1f, 12}, true},
+        {"ladder rungs 0.35 high 0.3 deep", [](NavScene& s) { Steps(s, 0.35f, 0.3f, 6); }, {0, 2.1f, 12}, true},
+        // Under two cells deep a rung sits between a drop and a rise greater than the climb.
+        {"ladder rungs 0.35 high 0.2 deep", [](NavScene& s) { Steps(s, 0.35f, 0.2f, 6); }, {0, 2.1f, 12}, false},
+        {"steps 0.5 high", [](NavScene& s) { Steps(s, 0.5f, 1.0f, 4); }, {0, 2, 14}, false},
+        {"bridge 1 m wide", [](NavScene& s) {
+             UpperAt(s, 0.0f, 8.0f);
+             s.Slab({0, 0, 4.9f}, {0, 0, 8.1f}, 1.0f);
+         }, {0, 0, 14}, true},
+        {"bridge 0.5 m wide", [](NavScene& s) {
+             UpperAt(s, 0.0f, 8.0f);
+             s.Slab({0, 0, 4.9f}, {0, 0, 8.1f}, 0.5f);
+         }, {0, 0, 14}, false},
+        {"gap of 1 m", [](NavScene& s) { UpperAt(s, 0.0f, 6.0f); }, {0, 0, 14}, false},
+        {"wall across the way", [](NavScene& s) {
+             UpperAt(s, 0.0f, 5.0f);
+             s.Box({0, 3.0f, 5.0f}, {10.0f, 3.0f, 0.3f});
+         }, {0, 0, 14}, false},
+    };
+    for (const Connector& c : cases) {
+        SCOPED_TRACE(c.name);
+        NavScene s;
+        s.Floor({0, 0, 0}, 10, 10);
+        c.build(s);
+        ASSERT_TRUE(s.surface.BuildNavMesh()) << s.surface.LastError();
+        Vec3 onTarget;
+        ASSERT_TRUE(NavMesh::SamplePosition(s.scene, c.target, 0.5f, onTarget)) << "the far floor has no mesh";
+        EXPECT_EQ(s.Reachable({0, 0, -2}, c.target), c.walkable);
+    }
+}
+
+TEST(NavMeshBuild, OnlySolidStaticActiveCollidersInScopeAreGround) {
+    // A floor each: static solid (kept), trigger, dynamic body, kinematic body, inactive,
+    // disabled, outside the surface's subtree.
+    NavScene s;
+    s.Floor({0, 0, 0}, 4, 4);
+    std::vector<std::pair<const char*, Vec3>> left;
+    auto floorAt = [&](const char* name, float x) -> Collider& {
+        left.push_back({name, {x, 0, 0}});
+        return s.Floor({x, 0, 0}, 4, 4);
+    };
+    floorAt("trigger", 10).SetTrigger(true);
+    floorAt("dynamic body", 20).Object().AddComponent<Rigidbody>();
+    Rigidbody& kinematic = floorAt("kinematic body", 30).Object().AddComponent<Rigidbody>();
+    kinematic.SetKinematic(true);
+    floorAt("inactive", 40).Object().SetActive(false);
+    floorAt("disabled", 50).SetEnabled(false);
+    {
+        SceneObject& outside = s.scene.CreateObject("Outside");
+        outside.SetPosition({60, -0.25f, 0});
+        outside.AddComponent<Collider>().SetBox({4, 0.5f, 4});
+        left.push_back({"outside the subtree", {60, 0, 0}});
+    }
+    s.Agent({70, 0, 0}).Object().AddComponent<Collider>().SetBox({4, 0.5f, 4}, {0, -0.25f, 0});
+    left.push_back({"on an agent", {70, 0, 0}});
+    s.scene.FlushCreated();
+
+    ASSERT_TRUE(s.surface.BuildNavMesh());
+    Vec3 p;
+    EXPECT_TRUE(NavMesh::SamplePosition(s.scene, {0, 0, 0}, 0.5f, p));
+    for (const auto& [name, at] : left) EXPECT_FALSE(NavMesh::SamplePosition(s.scene, at, 0.5f, p)) << name;
+
+    // The whole scene when not limited to the subtree.
+    s.surface.collectChildrenOnly = false;
+    ASSERT_TRUE(s.surface.BuildNavMesh());
+    EXPECT_TRUE(NavMesh::SamplePosition(s.scene, {60, 0, 0}, 0.5f, p));
+}
+
+TEST(NavMeshBuild, LinksConnectSeparateFloorsInTheirDirection) {
+    struct Case {
+        const char* name;
+        bool bidirectional;
+        bool up, down;
+    };
+    for (const Case& c : {Case{"one way", false, true, false}, Case{"both ways", true, true, true}}) {
+        SCOPED_TRACE(c.name);
+        NavScene s;
+        s.Floor({0, 0, 0}, 10, 10);
+        s.Floor({0, 2, 14}, 10, 10);
+        // A trampoline near the lower floor's edge throwing onto the upper floor.
+        NavLink& link = s.Link({0, 0, 3}, {0, 2, 8}, c.bidirectional);
+        ASSERT_TRUE(s.surface.BuildNavMesh());
+        EXPECT_EQ(s.surface.LinkCount(), 1);
+        EXPECT_EQ(link.WorldEnd(), Vec3(0, 2, 11));
+        EXPECT_EQ(s.Reachable(kLowerPoint, kUpperPoint), c.up);
+        EXPECT_EQ(s.Reachable(kUpperPoint, kLowerPoint), c.down);
+    }
+}
+
+TEST(NavMeshBuild, InactiveLinksAndLinksStartingInTheAirAreLeftOut) {
+    NavScene s;
+    s.Floor({0, 0, 0}, 10, 10);
+    s.Floor({0, 2, 14}, 10, 10);
+    s.Link({0, 0, 3}, {0, 2, 8}).Object().SetActive(false);
+    s.Link({2, 6, 3}, {0, -4, 8});   // starts 6 m above the floor
+    LogCapture log;
+    ASSERT_TRUE(s.surface.BuildNavMesh());
+    EXPECT_EQ(s.surface.LinkCount(), 0);
+    EXPECT_TRUE(log.Contains("left out"));
+    EXPECT_FALSE(s.Reachable(kLowerPoint, kUpperPoint));
+}
+
+TEST(NavMeshBuild, RemoveDataAndRebuild) {
+    NavScene s;
+    TwoFloorsWithRamp(s);
+    ASSERT_TRUE(s.surface.BuildNavMesh());
+    s.surface.RemoveData();
+    EXPECT_FALSE(s.surface.HasData());
+    Vec3 p;
+    EXPECT_FALSE(NavMesh::SamplePosition(s.scene, kLowerPoint, 1.0f, p));
+    EXPECT_FALSE(s.Reachable(kLowerPoint, kUpperPoint));
+    s.surface.RemoveData();   // twice is harmless
+
+    // The rebuild sees what changed meanwhile: the ramp is gone.
+    s.level.Find("Slab")->SetActive(false);
+    ASSERT_TRUE(s.surface.BuildNavMesh());
+    EXPECT_TRUE(NavMesh::SamplePosition(s.scene, kLowerPoint, 1.0f, p));
+    EXPECT_FALSE(s.Reachable(kLowerPoint, kUpperPoint));
+}
+
+TEST(NavMeshBuild, AFailedBuildReportsWhyAndDropsTheOldMesh) {
+    struct Case {
+        const char* name;
+        std::function<void(NavScene&)> setup;
+    };
+    const std::vector<Case> cases = {
+        {"no colliders", [](NavScene& s) { s.level.Find("Box")->SetActive(false); }},
+        {"only walls", [](NavScene& s) {
+             s.level.Find("Box")->SetActive(false);
+             s.Box({0, 3, 0}, {10, 3, 0.3f});
+         }},
+        {"cell size zero", [](NavScene& s) { s.surface.cellSize = 0.0f; }},
+        {"slope of 90 degrees", [](NavScene& s) { s.surface.agentMaxSlope = 90.0f; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NavScene s;
+        s.Floor({0, 0, 0}, 10, 10);
+        ASSERT_TRUE(s.surface.BuildNavMesh());
+        c.setup(s);
+        LogCapture log;
+        EXPECT_FALSE(s.surface.BuildNavMesh());
+        EXPECT_FALSE(s.surface.LastError().empty());
+        EXPECT_FALSE(log.Errors().empty());
+        EXPECT_FALSE(s.surface.HasData());
+        EXPECT_FALSE(NavMesh::HasMesh(s.scene));
+    }
+}
+
+TEST(NavMeshBuild, TrianglesAreWalkableWhicheverWayTheyWind) {
+    NavScene s;
+    const std::vector<Vec3> v = {{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}};
+    for (const std::vector<int>& tris : {std::vector<int>{0, 2, 1, 0, 3, 2}, std::vector<int>{0, 1, 2, 0, 2, 3}}) {
+        ASSERT_TRUE(s.surface.BuildFromTriangles(v, tris)) << s.surface.LastError();
+        Vec3 p;
+        EXPECT_TRUE(NavMesh::SamplePosition(s.scene, {0, 0, 0}, 0.5f, p));
+    }
+    EXPECT_FALSE(s.surface.BuildFromTriangles(v, {0, 1, 7}));
+    EXPECT_FALSE(s.surface.BuildFromTriangles(v, {0, 1}));
+}
+
+TEST(NavMeshBuild, TheMeshAsTrianglesCoversTheFloorEroded) {
+    NavScene s;
+    s.Floor({0, 0, 0}, 10, 10);
+    ASSERT_TRUE(s.surface.BuildNavMesh());
+    std::vector<Vec3> v;
+    std::vector<int> idx;
+    s.World().Triangulate(v, idx);
+    ASSERT_FALSE(idx.empty());
+    float area = 0.0f;
+    Vec3 lo(1e9f), hi(-1e9f);
+    for (std::size_t i = 0; i < idx.size(); i += 3) {
+        const Vec3 a = v[idx[i]], b = v[idx[i + 1]], c = v[idx[i + 2]];
+        area += 0.5f * glm::length(glm::cross(b - a, c - a));
+        for (const Vec3& p : {a, b, c}) {
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+    }
+    // Kept agentRadius (0.3, rounded up to whole cells) away from the edges.
+    EXPECT_NEAR(lo.x, -4.7f, 0.16f);
+    EXPECT_NEAR(hi.z, 4.7f, 0.16f);
+    EXPECT_GT(area, 9.0f * 9.0f);
+    EXPECT_LT(area, 9.5f * 9.5f);
+}
+
+} // namespace
+} // namespace br::navtest
