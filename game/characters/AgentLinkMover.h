@@ -27,6 +27,8 @@ public:
     std::function<float(float)> m_Curve;
 
     void OnStart() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
     // A crossing is under way.
     bool crossing() const { return _crossing; }
@@ -34,10 +36,12 @@ public:
 private:
     Routine MoveLoopIE();
     Routine NormalSpeedIE(NavAgent& agent, Vec3 end);
-    Routine ParabolaIE(NavAgent& agent, Vec3 end, float height, float duration);
-    Routine CurveIE(NavAgent& agent, Vec3 end, float duration);
+    Routine ParabolaIE(Vec3 end, float height, float duration);
+    Routine CurveIE(Vec3 end, float duration);
 
     bool _crossing = false;
+    bool _started = false;
+    bool _looping = false;
 };
 
 } // namespace br

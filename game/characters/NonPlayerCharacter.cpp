@@ -1,0 +1,109 @@
+#include "game/characters/NonPlayerCharacter.h"
+
+#include "game/characters/CharacterController.h"
+#include "game/economy/UpgradeManager.h"
+#include "platform/core/Random.h"
+#include "platform/navigation/NavAgent.h"
+#include "platform/scene/SceneObject.h"
+
+namespace br {
+
+void NonPlayerCharacter::OnCreate() {
+    if (UpgradeManager* upgrades = UpgradeManager::Instance()) {
+        upgrades->SubscribeEvent(UpgradeType::Speed, [this](float v) {
+            _upgradeSpeed = v;
+            SetAdditionalSpeed();
+        });
+        upgrades->SubscribeEvent(UpgradeType::Push, [this](float v) {
+            if (character) character->SetAdditionalHitPower(v);
+        });
+    }
+}
+
+void NonPlayerCharacter::OnStart() {
+    // The racer turns itself towards the agent's velocity.
+    if (navMeshAgent) navMeshAgent->updateRotation = false;
+}
+
+void NonPlayerCharacter::OnFrame(float dt) {
+    (void)dt;
+    if (navMeshAgent && character) navMeshAgent->speed = character->speed();
+}
+
+void NonPlayerCharacter::Init(NewBrickPositionCallback onGetNewBrickPosition, BridgeStepCallback onGetBridgeStep,
+                              NumberOfNewBricksCallback onGetNumberOfNewBricks) {
+    _onGetNewBrickPosition = std::move(onGetNewBrickPosition);
+    _onGetBridgeStep = std::move(onGetBridgeStep);
+    _onGetNumberOfNewBricks = std::move(onGetNumberOfNewBricks);
+    if (navMeshAgent) navMeshAgent->SetDestination(GetTarget());
+    SetAdditionalSpeed();
+}
+
+void NonPlayerCharacter::SetAdditionalSpeed() {
+    if (character) character->SetAdditionalSpeed(Random::Range(0.0f, 2.25f) + _upgradeSpeed);
+}
+
+int NonPlayerCharacter::GetNumberOfBrick() {
+    if (!character || !_onGetNumberOfNewBricks) return 0;
+    const int stage = character->stageNumber();
+    const float n = static_cast<float>(_onGetNumberOfNewBricks(stage));
+    switch (stage) {
+        case 0: return static_cast<int>(Random::Range(0.3f * n, 0.8f * n));
+        case 1: return static_cast<int>(Random::Range(0.5f * n, 0.8f * n));
+        case 2: return static_cast<int>(Random::Range(0.7f * n, 0.9f * n));
+        default: return static_cast<int>(n);
+    }
+}
+
+Vec3 NonPlayerCharacter::GetTarget() {
+    SceneObject& racer = character->Object();
+    const int stage = character->stageNumber();
+    const Vec3 position = racer.Position();
+    SceneObject* step = _onGetBridgeStep ? _onGetBridgeStep(stage) : nullptr;
+    SceneObject* brick = _onGetNewBrickPosition ? _onGetNewBrickPosition(stage, position) : nullptr;
+    if (!step || character->numberOfBricks() == 0) _bridge = false;
+    if (!step) brick = _onGetNewBrickPosition ? _onGetNewBrickPosition(stage + 1, position) : nullptr;
+    const int wanted = GetNumberOfBrick();
+    if (step && (character->numberOfBricks() >= wanted || _bridge)) {
+        _bridge = true;
+        return step->Position();
+    }
+    if (brick) return brick->Position();
+    return racer.Forward();
+}
+
+void NonPlayerCharacter::OnPhysicsStep(float dt) {
+    if (!navMeshAgent || !character || !navMeshAgent->IsOnNavMesh()) return;
+    if (!character->CheckCanMove()) {
+        navMeshAgent->isStopped = true;
+        return;
+    }
+    CheckStuckCharacter(dt);
+    // Being pushed back takes the agent off the crowd for a moment.
+    if (!navMeshAgent->IsOnNavMesh()) return;
+    navMeshAgent->isStopped = false;
+    character->CheckAllCollision();
+    character->SetAnimation(CharacterAnimationType::Walk);
+    character->SetRotation(navMeshAgent->Velocity());
+    const Vec3 position = character->Object().Position();
+    if (math::Distance(navMeshAgent->Destination(), position) < 0.1f ||
+        (_bridge && character->numberOfBricks() == 0))
+        navMeshAgent->SetDestination(GetTarget());
+}
+
+void NonPlayerCharacter::CheckStuckCharacter(float dt) {
+    SceneObject& racer = character->Object();
+    const Vec3 position = racer.Position();
+    const Vec3 moved = position - _previousCharacterPosition;
+    if (glm::dot(moved, moved) < 1e-10f) _elapsedTimeStuck += dt;
+    else _elapsedTimeStuck = 0.0f;
+    if (_elapsedTimeStuck > _stuckTime) {
+        navMeshAgent->SetEnabled(false);
+        racer.SetPosition(position - racer.Forward());
+        navMeshAgent->SetEnabled(true);
+        _elapsedTimeStuck = 0.0f;
+    }
+    _previousCharacterPosition = racer.Position();
+}
+
+} // namespace br
