@@ -207,7 +207,8 @@ void Collider::AppendLocalTriangles(std::vector<Vec3>& vertices, std::vector<int
         coords.reserve(_points.size() * 3);
         for (const Vec3& p : _points) coords.insert(coords.end(), {p.x, p.y, p.z});
         btConvexHullComputer hull;
-        if (hull.compute(coords.data(), 3 * sizeof(float), static_cast<int>(_points.size()), 0.0f, 0.0f) <= 0) return;
+        hull.compute(coords.data(), 3 * sizeof(float), static_cast<int>(_points.size()), 0.0f, 0.0f);
+        if (hull.vertices.size() < 4) return;   // flat or degenerate
         for (int i = 0; i < hull.vertices.size(); ++i) vertices.push_back(Vec3(m * Vec4(ToVec(hull.vertices[i]), 1.0f)));
         for (int f = 0; f < hull.faces.size(); ++f) {
             // Each face is a loop of edges; fan it from its first vertex.

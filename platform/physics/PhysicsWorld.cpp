@@ -583,6 +583,7 @@ void PhysicsWorldImpl::SyncBodiesBeforeStep(float dt) {
         }
         b.hasMove = false;
         b.hasRotation = false;
+        b.velocityBeforeStep = r.getLinearVelocity();
     }
 }
 
@@ -644,8 +645,12 @@ void PhysicsWorldImpl::Step(float dt) {
 }
 
 Vec3 PhysicsWorldImpl::VelocityOf(const Collider& c) const {
+    // The speed of impact: a dynamic body's velocity before the solver stopped it; a
+    // kinematic one's comes from this step's move.
     const Rigidbody* rb = c._proxy->body;
-    return rb ? ToVec(rb->_body->rigid.getLinearVelocity()) : Vec3(0.0f);
+    if (!rb) return Vec3(0.0f);
+    const BodyState& b = *rb->_body;
+    return ToVec(rb->_kinematic ? b.rigid.getLinearVelocity() : b.velocityBeforeStep);
 }
 
 void PhysicsWorldImpl::CollectContacts() {

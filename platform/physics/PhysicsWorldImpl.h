@@ -87,6 +87,7 @@ struct BodyState {
     bool driven = false;
     btVector3 velocityBeforeDrive{0, 0, 0};
     bool kinematicMoved = false;
+    btVector3 velocityBeforeStep{0, 0, 0};   // what contacts of this step report as its speed
 
     // Settings last given to Bullet, compared each step with the component's fields.
     float appliedMass = -1.0f;
