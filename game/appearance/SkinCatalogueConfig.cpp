@@ -1,11 +1,10 @@
 #include "game/appearance/SkinCatalogueConfig.h"
 
-#include <fstream>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
-#include "platform/core/Paths.h"
+#include "platform/resources/Resources.h"
 
 namespace br {
 
@@ -68,12 +67,10 @@ SkinCatalogueConfig SkinCatalogueConfig::FromJson(const nlohmann::json& json, st
 }
 
 SkinCatalogueConfig SkinCatalogueConfig::Load() {
-    const std::string relative = "config/skins.json";
-    std::ifstream in(Paths::Asset(relative));
-    if (!in) throw std::runtime_error(relative + ": cannot be opened");
-    nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
-    if (json.is_discarded()) throw std::runtime_error(relative + ": not valid JSON");
-    return FromJson(json, relative);
+    ResourceError error;
+    std::shared_ptr<const nlohmann::json> json = Resources::LoadJson(kResourcePath, &error);
+    if (!json) throw std::runtime_error(error.Message());
+    return FromJson(*json, "config/skins.json");
 }
 
 } // namespace br

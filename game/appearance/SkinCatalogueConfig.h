@@ -18,6 +18,8 @@ struct SkinEntry {
 
 // The three skin catalogues as the scene assembly reads them: entry i of a list is skin i.
 struct SkinCatalogueConfig {
+    static constexpr const char* kResourcePath = "Config/skins";
+
     std::vector<SkinEntry> hats;
     std::vector<SkinEntry> bricks;
     std::vector<SkinEntry> colors;
@@ -29,7 +31,7 @@ struct SkinCatalogueConfig {
     // least one entry, and its first entry must be free so a fresh game has a selection;
     // colours need four, the opponents' starter set.
     static SkinCatalogueConfig FromJson(const nlohmann::json& json, std::string_view file = "config/skins.json");
-    // Reads assets/config/skins.json.
+    // Reads assets/config/skins.json through the resources.
     static SkinCatalogueConfig Load();
 };
 
