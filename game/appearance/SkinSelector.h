@@ -1,0 +1,32 @@
+#pragma once
+#include <vector>
+
+#include "game/appearance/SkinManager.h"
+#include "game/appearance/SkinType.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+
+namespace br {
+
+class SceneObject;
+
+// Shows one of several alternative objects (hats, brick looks) by skin number: the player's
+// selection, or the skin drawn for an opponent's colour slot.
+class SkinSelector : public Component {
+public:
+    bool subscribeSelectedSkin = true;   // editor: follow the player's selection
+    int randomSkinIndex = 0;             // editor: 0 for the player, 1..3 for that opponent
+    SkinType skinType = SkinType::Hat;   // editor
+    std::vector<SceneObject*> skins;     // editor: object i is skin number i
+
+    void OnStart() override;
+    void OnDestroy() override;
+
+private:
+    void Set(int number);
+
+    Ref<SkinManager> _skinManager;
+    SubscriptionId _subscription = 0;
+};
+
+} // namespace br
