@@ -97,7 +97,8 @@ private:
         // The element may outlive the pool (it lies in a level when its owner goes): the
         // callback checks the pool is still there.
         std::weak_ptr<int> alive = _alive;
-        element->Init([this, alive](T& e) {
+        // Qualified: elements have an Init of their own (NewBrick::Init(number, kinematic)).
+        element->PooledObject<T>::Init([this, alive](T& e) {
             if (!alive.expired()) Release(e);
         });
         return element;

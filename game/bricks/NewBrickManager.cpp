@@ -1,0 +1,35 @@
+#include "game/bricks/NewBrickManager.h"
+
+#include "platform/scene/Scene.h"
+
+namespace br {
+
+void NewBrickManager::OnCreate() {
+    Singleton<NewBrickManager>::OnCreate();
+    Scene& scene = GetScene();
+    _pool.Init(
+        newBrickPrefab, &Object(),
+        [&scene](const Template& prefab, SceneObject* parent) {
+            return prefab.Instantiate(scene, parent).GetComponent<NewBrick>();
+        },
+        [&scene](SceneObject& object) { scene.Destroy(object); });
+}
+
+NewBrick* NewBrickManager::SetNewBrick(SceneObject* parent, Vec3 position, int brickNumber, bool isKinematic) {
+    NewBrick* brick = _pool.GetNewObject();
+    if (!brick) return nullptr;
+    brick->Init(brickNumber, isKinematic);
+    brick->Object().SetParent(parent);
+    brick->Object().SetPosition(position);
+    return brick;
+}
+
+NewBrick* NewBrickManager::SetNewBrick(Vec3 position, int brickNumber, bool isKinematic) {
+    NewBrick* brick = _pool.GetNewObject();
+    if (!brick) return nullptr;
+    brick->Init(brickNumber, isKinematic);
+    brick->Object().SetPosition(position);
+    return brick;
+}
+
+} // namespace br
