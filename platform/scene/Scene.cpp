@@ -196,6 +196,9 @@ bool Scene::AdvanceRoutine(RoutineEntry& entryRef) {
     // The vector may grow while the routine runs (it can start others), so work on a copy
     // of the handle and find the entry again by its root afterwards.
     Routine::Handle root = entryRef.root;
+    // Entries are only appended while routines run (removal waits for the end of the pass),
+    // so the index still names our entry; the search is only a fallback.
+    const std::size_t index = static_cast<std::size_t>(&entryRef - _routines.data());
     entryRef.running = true;
     for (;;) {
         Routine::Handle h = root;
@@ -210,11 +213,15 @@ bool Scene::AdvanceRoutine(RoutineEntry& entryRef) {
         h.resume();
         // Find our entry again: the vector may have been reallocated.
         RoutineEntry* entry = nullptr;
-        for (auto it = _routines.rbegin(); it != _routines.rend(); ++it)
-            if (it->root == root) {
-                entry = &*it;
-                break;
-            }
+        if (index < _routines.size() && _routines[index].root == root) {
+            entry = &_routines[index];
+        } else {
+            for (auto it = _routines.rbegin(); it != _routines.rend(); ++it)
+                if (it->root == root) {
+                    entry = &*it;
+                    break;
+                }
+        }
         if (!entry || entry->killed) {
             if (entry) entry->running = false;
             return false;
