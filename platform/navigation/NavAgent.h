@@ -57,6 +57,7 @@ public:
 
     bool IsOnNavMesh() const { return _crowdIndex >= 0; }
     bool IsOnOffMeshLink() const;
+    // The link's ends where they meet the mesh (within a cell height of the authored points).
     Vec3 CurrentLinkStart() const { return _linkStart; }
     Vec3 CurrentLinkEnd() const { return _linkEnd; }
     // Ends a link crossing: the agent stands at the link's end and walks on.

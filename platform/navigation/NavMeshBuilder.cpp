@@ -128,6 +128,11 @@ bool NavMeshBuilder::Build(const std::vector<Vec3>& vertices, const std::vector<
             bmax[2] = std::max(bmax[2], p.z + l.radius);
         }
 
+    // Span tops are rounded up to whole cells. With the origin just under a cell below the
+    // lowest point, surfaces a whole number of cells above it (floors, steps) come out at
+    // their height instead of a cell too high through float error.
+    bmin[1] -= s.cellHeight * 0.99f;
+
     rcConfig cfg{};
     cfg.cs = s.cellSize;
     cfg.ch = s.cellHeight;

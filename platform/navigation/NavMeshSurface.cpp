@@ -104,7 +104,7 @@ bool NavMeshSurface::Install(const std::vector<Vec3>& vertices, const std::vecto
     if (_linkCount < static_cast<int>(links.size()))
         Log::Warning("navigation mesh of '" + Object().Name() + "': " + std::to_string(links.size() - _linkCount) +
                      " link(s) start off the mesh and were left out");
-    if (!_world->InstallMesh(std::move(blob), links, this)) {
+    if (!_world->InstallMesh(std::move(blob), this)) {
         _lastError = "the navigation runtime refused the mesh";
         _polygonCount = 0;
         _linkCount = 0;

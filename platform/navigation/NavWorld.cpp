@@ -54,7 +54,12 @@ struct NavWorld::Impl {
     dtCrowd* crowd = nullptr;
     dtQueryFilter filter;
     const void* owner = nullptr;
-    std::vector<NavLinkSpec> links;
+    // The links' ends as the mesh holds them: snapped onto the polygons they connect.
+    struct LinkEnds {
+        Vec3 start, end;
+        bool bidirectional;
+    };
+    std::vector<LinkEnds> links;
     std::vector<NavAgent*> agents;
     // Crowd slots left mid-crossing: the crowd's own crossing must end before the slot is
     // freed, or it would carry on with whichever agent takes the slot next.
@@ -96,8 +101,10 @@ struct NavWorld::Impl {
         p.collisionQueryRange = p.radius * 12.0f;
         p.pathOptimizationRange = p.radius * 30.0f;
         p.separationWeight = 2.0f;
-        p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                        DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+        // No velocity-sampling avoidance: it slows agents near every wall to the few speeds
+        // it samples, and racers are meant to touch (that is how they knock each other over).
+        // Separation and the crowd's collision pass still keep agents apart.
+        p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
         p.obstacleAvoidanceType = 0;
         p.queryFilterType = 0;
         p.userData = &a;
@@ -193,7 +200,7 @@ struct NavWorld::Impl {
         const Vec3 end = V(ag.corridor.getPos());
         Vec3 start = a._foot;
         Vec3 exactEnd = end;
-        for (const NavLinkSpec& l : links) {
+        for (const LinkEnds& l : links) {
             if (glm::distance(l.end, end) < kLinkMatch) {
                 start = l.start;
                 exactEnd = l.end;
@@ -372,7 +379,7 @@ void NavWorld::Frame(Scene& scene, float dt) {
     if (!m.lingering.empty()) m.ReleaseLingering();
 }
 
-bool NavWorld::InstallMesh(NavMeshBlob blob, std::vector<NavLinkSpec> links, const void* owner) {
+bool NavWorld::InstallMesh(NavMeshBlob blob, const void* owner) {
     Impl& m = *_impl;
     if (blob.Empty()) return false;
     const int size = blob.Size();
@@ -393,13 +400,6 @@ bool NavWorld::InstallMesh(NavMeshBlob blob, std::vector<NavLinkSpec> links, con
         dtFreeNavMesh(nav);
         return false;
     }
-    // A modest velocity search: three racers need little avoidance and the frame is short.
-    dtObstacleAvoidanceParams oa = *crowd->getObstacleAvoidanceParams(0);
-    oa.velBias = 0.5f;
-    oa.adaptiveDivs = 5;
-    oa.adaptiveRings = 2;
-    oa.adaptiveDepth = 1;
-    crowd->setObstacleAvoidanceParams(0, &oa);
 
     for (NavAgent* a : m.agents) a->_crowdIndex = -1;
     m.FreeRuntime();
@@ -407,7 +407,14 @@ bool NavWorld::InstallMesh(NavMeshBlob blob, std::vector<NavLinkSpec> links, con
     m.query = query;
     m.crowd = crowd;
     m.owner = owner;
-    m.links = std::move(links);
+    m.links.clear();
+    if (const dtMeshTile* tile = static_cast<const dtNavMesh*>(nav)->getTile(0); tile && tile->header)
+        for (int i = 0; i < tile->header->offMeshConCount; ++i) {
+            const dtOffMeshConnection& con = tile->offMeshCons[i];
+            const dtPoly& poly = tile->polys[con.poly];
+            m.links.push_back({V(&tile->verts[poly.verts[0] * 3]), V(&tile->verts[poly.verts[1] * 3]),
+                               (con.flags & DT_OFFMESH_CON_BIDIR) != 0});
+        }
     m.polygons = polygons;
     m.path.resize(kMaxPath);
     m.straight.resize(kMaxStraight * 3);

@@ -27,7 +27,7 @@ public:
     // Replaces the mesh with a freshly built tile. Every enabled agent is placed again where
     // its object stands (an agent waiting on a link is placed at the link's end), and walks
     // on to its destination. `owner` identifies the surface that built it.
-    bool InstallMesh(NavMeshBlob blob, std::vector<NavLinkSpec> links, const void* owner);
+    bool InstallMesh(NavMeshBlob blob, const void* owner);
     // Drops the mesh when `owner` built it (any mesh when owner is null). Agents stay where
     // they are and report being off the mesh.
     void ClearMesh(const void* owner = nullptr);
