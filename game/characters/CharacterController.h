@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -54,7 +55,7 @@ public:
     AgentLinkMover* agentLinkMover = nullptr; // opponents only
 
     // The material of the racer's colour slot, taken at Init; read for the podium.
-    Material* material = nullptr;
+    std::shared_ptr<Material> material;
 
     ParabolicMove parabolicMove;
     NormalMove normalMove;
