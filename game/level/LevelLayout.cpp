@@ -550,10 +550,20 @@ private:
         return out;
     }
 
-    static const FloorLayout* FloorUnder(const std::vector<const FloorLayout*>& floors, Vec3 p, float margin = -kTol) {
+    static const FloorLayout* FloorAt(const std::vector<const FloorLayout*>& floors, Vec3 p, float margin) {
         for (const FloorLayout* f : floors)
             if (f->Contains(p, margin, kTol)) return f;
         return nullptr;
+    }
+
+    // A floor under `p`; with a positive margin the floor reaches that far around it, over
+    // the seams between pieces too.
+    static const FloorLayout* FloorUnder(const std::vector<const FloorLayout*>& floors, Vec3 p, float margin = -kTol) {
+        const FloorLayout* f = FloorAt(floors, p, std::min(margin, 0.0f));
+        if (!f || margin <= 0.0f) return f;
+        for (Vec3 d : {Vec3{margin, 0, 0}, Vec3{-margin, 0, 0}, Vec3{0, 0, margin}, Vec3{0, 0, -margin}})
+            if (!FloorAt(floors, p + d, 0.0f)) return nullptr;
+        return f;
     }
 
     std::string StageName(std::size_t i) const {
