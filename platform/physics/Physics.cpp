@@ -97,6 +97,34 @@ void FindOverlaps(PhysicsWorldImpl& w, const Vec3& center, float radius, const C
 }
 
 bool OverlapsQuerySphere(PhysicsWorldImpl& w, const btCollisionObject* o) {
+    // Exact tests for the primitives levels are made of; Bullet's general one for the rest.
+    const btVector3 center = w.queryObject.getWorldTransform().getOrigin();
+    const float r = w.querySphere.getRadius();
+    const btCollisionShape* shape = o->getCollisionShape();
+    const btTransform& t = o->getWorldTransform();
+    switch (shape->getShapeType()) {
+    case BOX_SHAPE_PROXYTYPE: {
+        const btVector3 local = t.invXform(center);
+        const btVector3 h = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+        const btVector3 closest(btClamped(local.x(), -h.x(), h.x()), btClamped(local.y(), -h.y(), h.y()),
+                                btClamped(local.z(), -h.z(), h.z()));
+        return (local - closest).length2() <= r * r;
+    }
+    case SPHERE_SHAPE_PROXYTYPE: {
+        const float sum = r + static_cast<const btSphereShape*>(shape)->getRadius();
+        return (center - t.getOrigin()).length2() <= sum * sum;
+    }
+    case CAPSULE_SHAPE_PROXYTYPE: {
+        const auto* capsule = static_cast<const btCapsuleShape*>(shape);
+        const btVector3 local = t.invXform(center);
+        const float half = capsule->getHalfHeight();
+        const btVector3 axisPoint(0.0f, btClamped(local.y(), -half, half), 0.0f);
+        const float sum = r + capsule->getRadius();
+        return (local - axisPoint).length2() <= sum * sum;
+    }
+    default:
+        break;
+    }
     AnyContact cb;
     w.world.contactPairTest(&w.queryObject, const_cast<btCollisionObject*>(o), cb);
     return cb.touching;

@@ -308,6 +308,7 @@ void PhysicsWorldImpl::InsertStaticOrFollower(Collider& c, ProxyKind kind) {
     p.kind = kind;
     p.version = c.Object().WorldVersion();
     world.addRigidBody(&o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    ++insertsSinceOptimize;
     if (kind == ProxyKind::Follower) o.forceActivationState(ACTIVE_TAG);
 }
 
@@ -432,6 +433,7 @@ void PhysicsWorldImpl::RebuildBody(Rigidbody& rb) {
 
     if (primary) {
         world.addRigidBody(&r, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+        ++insertsSinceOptimize;
         b.inBullet = true;
         b.pendingInsert = false;
         // A solid kinematic body must keep pushing while it stands still between moves.
@@ -634,6 +636,12 @@ void PhysicsWorldImpl::Step(float dt) {
     }
     pendingBodies.clear();
 
+    // Bullet's trees grow one leaf at a time as a level is laid out; queries run much faster
+    // through a tree rebuilt once the bulk has arrived.
+    if (insertsSinceOptimize > 64 && insertsSinceOptimize * 4 > static_cast<int>(colliders.size())) {
+        broadphase.optimize();
+        insertsSinceOptimize = 0;
+    }
     SyncColliders();
     SyncBodiesBeforeStep(dt);
     if (dt > 0.0f) world.stepSimulation(dt, 0);

@@ -138,6 +138,7 @@ struct PhysicsWorldImpl {
     std::vector<Rigidbody*> bodies;     // registered
     std::vector<Rigidbody*> pendingBodies;
     std::vector<Collider*> scratchColliders;
+    int insertsSinceOptimize = 0;   // broadphase leaves added since its trees were rebuilt
 
     // Contact pairs touching after the last step, sorted, for begin detection.
     struct PairKey {
