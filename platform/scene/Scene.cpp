@@ -342,6 +342,13 @@ void Scene::MarkDestroyed(SceneObject& object) {
     KillRoutinesOf(object);
 }
 
+void Scene::UnmarkDestroyed(SceneObject& object) {
+    // Objects destroyed in their own right stay destroyed, with their subtrees.
+    if (std::find(_destroyQueue.begin(), _destroyQueue.end(), &object) != _destroyQueue.end()) return;
+    object._pendingDestroy = false;
+    for (SceneObject* child : object._children) UnmarkDestroyed(*child);
+}
+
 void Scene::Destroy(SceneObject& object) {
     if (object._pendingDestroy) return;
     MarkDestroyed(object);

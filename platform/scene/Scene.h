@@ -137,6 +137,7 @@ private:
     void FlushDestroyed();
     void DeleteObject(SceneObject* object);
     void MarkDestroyed(SceneObject& object);
+    void UnmarkDestroyed(SceneObject& object);
     void CompactLists();
 
     std::vector<Slot> _slots;

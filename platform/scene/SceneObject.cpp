@@ -52,6 +52,10 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldTransform) {
                            ps.z != 0 ? worldScale.z / ps.z : worldScale.z);
         SetPositionAndRotation(worldPos, worldRot);
     }
+    // Destruction applies to the tree as it stands at the end of the frame: an object taken
+    // out from under a destroyed ancestor into a live parent stays (pooled bricks leave a
+    // level that is being torn down this way).
+    if (_pendingDestroy && !(parent && parent->_pendingDestroy)) _scene->UnmarkDestroyed(*this);
     RefreshActive(parent ? parent->_activeInHierarchy : true);
 }
 
