@@ -1,0 +1,21 @@
+#pragma once
+#include "platform/core/MathUtil.h"
+#include "platform/scene/Template.h"
+
+namespace br {
+
+// The two brick models the pools copy: a carried brick (for a racer's column) and a loose
+// brick (lying on a stage). The scene assembly hands them to BrickHolder and NewBrickManager.
+struct BrickTemplates {
+    // Fits the column's slot spacing (0.16) with a small gap.
+    static constexpr Vec3 kBrickSize{0.5f, 0.15f, 0.3f};
+
+    // Root: Brick with a bevelled-box renderer painted by a ColorSelector, and two trails on
+    // children at its left and right ends.
+    static Template CarriedBrick();
+    // Root (tag "NewBrick"): NewBrick, a Rigidbody, a box Collider standing on the floor and an
+    // Animator with the "Show Brick" state; child "Model" carries the brick model.
+    static Template LooseBrick();
+};
+
+} // namespace br
