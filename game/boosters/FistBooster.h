@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "game/boosters/Booster.h"
-#include "game/characters/Ray.h"
+#include "game/characters/ProbeRay.h"
 #include "platform/core/MathUtil.h"
 #include "platform/physics/Collision.h"
 
@@ -12,7 +12,7 @@ namespace br {
 class FistBooster : public Booster {
 public:
     static constexpr float radius = 1.0f;
-    Ray ray;
+    ProbeRay ray;
 
     void Execute(Vec3 position, int colorNumber);
 

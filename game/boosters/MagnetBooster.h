@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "game/boosters/Booster.h"
-#include "game/characters/Ray.h"
+#include "game/characters/ProbeRay.h"
 #include "platform/physics/Collision.h"
 
 namespace br {
@@ -21,7 +21,7 @@ public:
     std::vector<SceneObject*> scaleTransforms;   // editor
     SceneObject* magnetObject2 = nullptr;        // editor: shown only when strong
     float radius = kNormalRadius;
-    Ray ray;
+    ProbeRay ray;
 
     void SetBooster(bool value) override;
     // Sweeps around the magnet and hands every loose brick found to getBrick (while on).

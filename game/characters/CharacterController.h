@@ -7,7 +7,7 @@
 #include "game/characters/CharacterAnimationType.h"
 #include "game/characters/NormalMove.h"
 #include "game/characters/ParabolicMove.h"
-#include "game/characters/Ray.h"
+#include "game/characters/ProbeRay.h"
 #include "platform/core/MathUtil.h"
 #include "platform/physics/Collision.h"
 #include "platform/scene/Component.h"
@@ -105,7 +105,7 @@ public:
     float targetY() const { return _targetY; }
     float hitPower() const { return _additionalHitPower + 3.0f; }
     float additionalSpeed() const { return _additionalSpeed; }
-    const Ray& ray() const { return _ray; }
+    const ProbeRay& ray() const { return _ray; }
     float radius() const { return _radius; }
     float distance() const { return _radius + 0.5f * _radius; }
 
@@ -131,7 +131,7 @@ private:
     float _speed = 4.75f;
     float _slideSpeed = 12.0f;
     float _additionalSpeed = 0.0f;
-    Ray _ray;
+    ProbeRay _ray;
     float _radius = 0.2f;
     float _additionalHitPower = 0.0f;
     int _colorNumber = 0;
