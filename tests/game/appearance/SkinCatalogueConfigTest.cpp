@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/appearance/SkinCatalogueConfig.h"
+#include "game/resources/ResourcesManager.h"
 
 namespace br {
 namespace {
@@ -19,6 +20,9 @@ TEST(SkinCatalogueConfig, ShippedCataloguesLoadWithAFreeFirstItemEach) {
     }
     EXPECT_GE(config.colors.size(), 4u);
     EXPECT_EQ(config.colors[3].material, "Colors/3");
+    // Every colour on sale has its material, as has the neutral one.
+    for (int i = -1; i < static_cast<int>(config.colors.size()); ++i)
+        EXPECT_NE(ResourcesManager::GetMaterial(i), nullptr) << "Colors/" << i;
 }
 
 TEST(SkinCatalogueConfig, BadCataloguesNameThePathAndTheProblem) {
