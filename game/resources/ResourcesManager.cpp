@@ -1,8 +1,11 @@
 #include "game/resources/ResourcesManager.h"
 
 #include <charconv>
+#include <map>
 #include <string_view>
 
+#include "game/level/LevelLayout.h"
+#include "platform/core/Log.h"
 #include "platform/render/Material.h"
 #include "platform/resources/Resources.h"
 
@@ -31,7 +34,59 @@ private:
     std::size_t _length = 0;
 };
 
+struct LevelEntry {
+    std::shared_ptr<const LevelLayout> layout;   // null when it could not be had
+    std::string error;
+};
+
+struct LevelCache {
+    std::map<int, LevelEntry> levels;
+    LevelBuildOptions options;
+};
+
+LevelCache& Levels() {
+    static LevelCache cache;
+    return cache;
+}
+
+LevelEntry ReadLevel(int levelNumber) {
+    const std::string path = "Levels/" + std::to_string(levelNumber);
+    const std::string label = "levels/" + std::to_string(levelNumber) + ".json";
+    LevelEntry entry;
+    std::string reason;
+    const auto file = Resources::FileFor(path, &reason);
+    if (!file) {
+        entry.error = label + ": " + reason;
+        return entry;
+    }
+    LevelParseResult parsed = LoadLevelLayoutFile(file->string());
+    if (!parsed.Ok()) {
+        entry.error = parsed.Describe(label);
+        return entry;
+    }
+    entry.layout = std::make_shared<const LevelLayout>(std::move(*parsed.layout));
+    return entry;
+}
+
 } // namespace
+
+Template ResourcesManager::GetLevel(int levelNumber, std::string* error) {
+    LevelCache& cache = Levels();
+    auto it = cache.levels.find(levelNumber);
+    if (it == cache.levels.end()) {
+        it = cache.levels.emplace(levelNumber, ReadLevel(levelNumber)).first;
+        if (!it->second.layout) Log::Error(it->second.error);
+    }
+    if (!it->second.layout) {
+        if (error) *error = it->second.error;
+        return Template();
+    }
+    return LevelBuilder::MakeTemplate(it->second.layout, cache.options);
+}
+
+void ResourcesManager::SetLevelBuildOptions(LevelBuildOptions options) { Levels().options = std::move(options); }
+
+void ResourcesManager::ClearCache() { Levels().levels.clear(); }
 
 std::shared_ptr<Material> ResourcesManager::GetMaterial(int number) {
     return Resources::GetMaterial(PathBuffer("Colors/", number).View());

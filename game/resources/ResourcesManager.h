@@ -1,6 +1,10 @@
 #pragma once
 #include <array>
 #include <memory>
+#include <string>
+
+#include "game/level/LevelBuilder.h"
+#include "platform/scene/Template.h"
 
 namespace br {
 
@@ -14,6 +18,17 @@ public:
     static std::shared_ptr<Material> GetMaterial(int number);
     // Wall, Floor and Bridge of a ground number; a missing one is null.
     static std::array<std::shared_ptr<Material>, 3> GetGroundMaterials(int groundNumber);
+
+    // The level resource "Levels/{levelNumber}": a template whose copy carries Level on its
+    // root. A layout that is missing or breaks the rules gives an invalid template and its
+    // problems in `error` (each "levels/17.json: path: problem"), logged once per run;
+    // nothing is built then. Layouts are read once and kept.
+    static Template GetLevel(int levelNumber, std::string* error = nullptr);
+    // What the game scene lends every level it builds (the key template); set by the scene
+    // assembly before the first level loads.
+    static void SetLevelBuildOptions(LevelBuildOptions options);
+    // Forgets the layouts read so far (tests that point the assets elsewhere).
+    static void ClearCache();
 };
 
 } // namespace br
