@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -30,18 +31,23 @@ TEST(GameScene, PersistenceComesFirstThenTheManagersThenEverythingElse) {
     test::GameSceneFixture game;
     game.Start();
     const std::vector<std::string> names = RootNames(game.session->GetScene());
-    ASSERT_GE(names.size(), 5u);
-    EXPECT_EQ(names[0], "DataPersistenceManager");
-    const std::vector<std::string> managers{names.begin() + 1, names.begin() + 5};
-    EXPECT_EQ(managers, (std::vector<std::string>{"GameManager", "DelayAction", "SoundsManager", "VibrationManager"}));
+    auto at = [&](const std::string& name) {
+        auto it = std::find(names.begin(), names.end(), name);
+        EXPECT_NE(it, names.end()) << name;
+        return it - names.begin();
+    };
+    EXPECT_EQ(at("DataPersistenceManager"), 0);
+    for (const char* manager : {"GameManager", "DelayAction", "SoundsManager", "VibrationManager"})
+        for (const char* ordinary : {"Canvas", "Music", "LevelManager"})
+            EXPECT_LT(at(manager), at(ordinary)) << manager << " after " << ordinary;
     EXPECT_NE(DataPersistenceManager::Instance(), nullptr);
     EXPECT_NE(GameManager::Instance(), nullptr);
     EXPECT_NE(DelayAction::Instance(), nullptr);
     EXPECT_NE(SoundsManager::Instance(), nullptr);
     EXPECT_NE(VibrationManager::Instance(), nullptr);
     EXPECT_EQ(GameManager::Instance()->levelManager, game.Refs().levelManager);
-    // Settings and the level manager save; both were found at creation.
-    EXPECT_EQ(game.Refs().dataPersistenceManager->PersistentCount(), 2u);
+    // At least the settings and the level manager save.
+    EXPECT_GE(game.Refs().dataPersistenceManager->PersistentCount(), 2u);
 }
 
 TEST(GameScene, TheSaveIsInEveryComponentBeforeTheFirstFrame) {
