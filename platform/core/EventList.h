@@ -16,7 +16,7 @@ public:
 
     SubscriptionId Subscribe(Listener listener) {
         SubscriptionId id = ++_lastId;
-        _entries.push_back({id, std::move(listener), true});
+        _entries.push_back({id, std::move(listener), true, 0});
         return id;
     }
 
@@ -24,6 +24,7 @@ public:
         for (Entry& e : _entries) {
             if (e.id == id && e.live) {
                 e.live = false;
+                e.removedDuring = _raiseSerial;
                 _dirty = true;
                 break;
             }
@@ -31,13 +32,15 @@ public:
         if (_depth == 0) Compact();
     }
 
-    // Later subscriptions made by a listener have index >= the count taken at the start,
-    // so they wait for the next raise; removals made meanwhile are skipped.
+    // Subscriptions made by a listener land beyond the count taken at the start, so they
+    // wait for the next raise; a listener removed meanwhile is still called by every raise
+    // that had begun before its removal.
     void Invoke(Args... args) {
         const std::size_t count = _entries.size();
+        const std::uint64_t serial = ++_raiseSerial;
         ++_depth;
         for (std::size_t i = 0; i < count; ++i) {
-            if (!_entries[i].live) continue;
+            if (!_entries[i].live && _entries[i].removedDuring < serial) continue;
             // Copy: the listener may subscribe, which can move the vector's storage.
             Listener fn = _entries[i].fn;
             fn(args...);
@@ -52,7 +55,10 @@ public:
         return n;
     }
     void Clear() {
-        for (Entry& e : _entries) e.live = false;
+        for (Entry& e : _entries) {
+            if (e.live) e.removedDuring = _raiseSerial;
+            e.live = false;
+        }
         _dirty = true;
         if (_depth == 0) Compact();
     }
@@ -62,6 +68,7 @@ private:
         SubscriptionId id;
         Listener fn;
         bool live;
+        std::uint64_t removedDuring;   // the latest raise begun when it was removed
     };
     void Compact() {
         if (!_dirty) return;
@@ -71,6 +78,7 @@ private:
 
     std::vector<Entry> _entries;
     SubscriptionId _lastId = 0;
+    std::uint64_t _raiseSerial = 0;
     int _depth = 0;
     bool _dirty = false;
 };

@@ -34,16 +34,26 @@ TEST(EventList, ARaiseCallsOnlyTheListenersSubscribedWhenItBegan) {
     EXPECT_EQ(late, 1);
 }
 
-TEST(EventList, UnsubscribeDuringARaiseSkipsTheRemovedListener) {
+TEST(EventList, ARemovalDuringARaiseTakesEffectFromTheNextRaise) {
     EventList<> list;
-    int second = 0;
+    int second = 0, nested = 0;
     SubscriptionId secondId = 0;
-    list.Subscribe([&] { list.Unsubscribe(secondId); });
+    bool raiseNested = true;
+    list.Subscribe([&] {
+        list.Unsubscribe(secondId);
+        if (raiseNested) {
+            raiseNested = false;
+            list.Invoke();   // begun after the removal: must not call it
+        }
+    });
     secondId = list.Subscribe([&] { ++second; });
+    list.Subscribe([&] { ++nested; });
     list.Invoke();
+    EXPECT_EQ(second, 1);   // the outer raise had begun before the removal
+    EXPECT_EQ(nested, 2);
     list.Invoke();
-    EXPECT_EQ(second, 0);
-    EXPECT_EQ(list.Count(), 1u);
+    EXPECT_EQ(second, 1);
+    EXPECT_EQ(list.Count(), 2u);
 }
 
 TEST(EventList, UnsubscribingAnUnknownIdDoesNothing) {
