@@ -137,7 +137,8 @@ void Scene::Tick(float frameSeconds) {
     if (!_assembled) FinishAssembly();
     FlushCreated();
     ++_frame;
-    const float scaled = std::max(0.0f, frameSeconds) * _timeScale;
+    _unscaledDeltaTime = std::max(0.0f, frameSeconds);
+    const float scaled = _unscaledDeltaTime * _timeScale;
     _deltaTime = scaled;
     RunPendingStarts();
 

@@ -46,6 +46,9 @@ public:
     // Game clock.
     double Time() const { return _time; }
     float DeltaTime() const { return _deltaTime; }
+    // The frame's real length before the time scale: what keeps running while game time stands
+    // still (an ad covering the app counts down in it).
+    float UnscaledDeltaTime() const { return _unscaledDeltaTime; }
     float PhysicsStep() const { return _physicsStep; }
     void SetPhysicsStep(float step) { _physicsStep = step; }
     float TimeScale() const { return _timeScale; }
@@ -159,6 +162,7 @@ private:
     double _time = 0.0;
     double _accumulator = 0.0;
     float _deltaTime = 0.0f;
+    float _unscaledDeltaTime = 0.0f;
     float _physicsStep = 0.02f;
     float _timeScale = 1.0f;
     std::uint64_t _frame = 0;
