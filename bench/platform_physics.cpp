@@ -171,6 +171,7 @@ void BM_SphereCastAll(benchmark::State& state) {
     const float radius = state.range(1) / 10.0f;
     const float length = state.range(2) / 10.0f;
     std::vector<RaycastHit> hits;
+    hits.reserve(64);   // the caller's buffer, kept from query to query
     std::size_t i = 0;
     std::size_t total = 0;
     for (int w = 0; w < 8; ++w)

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/physics/PhysicsWorldImpl.h"
+#include "platform/physics/SphereSweep.h"
 #include "platform/scene/Scene.h"
 
 namespace br {
@@ -11,72 +12,49 @@ namespace {
 
 // Longest query Bullet is asked for; rays given "infinity" are cut here.
 constexpr float kMaxQueryDistance = 1e5f;
+// A Bullet sweep hit this close to the start may be an overlap it failed to tell apart.
+constexpr float kStartSlack = 1e-4f;
 
 Collider* ColliderOf(const btCollisionObject* o) { return static_cast<Collider*>(o->getUserPointer()); }
 
-bool Accepts(const btBroadphaseProxy* proxy, const Collider* ignore) {
-    const Collider* c = ColliderOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-    return c && c != ignore;
-}
-
-struct ClosestRay : btCollisionWorld::ClosestRayResultCallback {
-    ClosestRay(const btVector3& from, const btVector3& to, const Collider* ig)
-        : ClosestRayResultCallback(from, to), ignore(ig) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return Accepts(proxy, ignore); }
-    const Collider* ignore;
+// Walks the broadphase along a swept sphere (radius 0: a ray), handing each candidate to fn.
+template <class Fn>
+struct SweepWalk : btBroadphaseRayCallback {
+    SweepWalk(const btVector3& dir, float length, Fn& f) : fn(f) {
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = dir[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
+        }
+        m_lambda_max = length;
+    }
+    bool process(const btBroadphaseProxy* proxy) override {
+        fn(*static_cast<btCollisionObject*>(proxy->m_clientObject));
+        return true;
+    }
+    Fn& fn;
 };
 
-// Every object the sweep touches, once each at its earliest fraction.
-struct SweepAll : btCollisionWorld::ConvexResultCallback {
-    SweepAll(std::vector<PhysicsWorldImpl::SweepHit>& h, const Collider* ig) : hits(h), ignore(ig) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return Accepts(proxy, ignore); }
-    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
-        const btVector3 normal = normalInWorldSpace
-                                     ? r.m_hitNormalLocal
-                                     : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        for (auto& h : hits)
-            if (h.object == r.m_hitCollisionObject) {
-                if (r.m_hitFraction < h.fraction) {
-                    h.fraction = r.m_hitFraction;
-                    h.point = r.m_hitPointLocal;
-                    h.normal = normal;
-                }
-                // Mesh triangles further along than this object's best need not be tested.
-                return h.fraction;
-            }
-        hits.push_back({r.m_hitCollisionObject, r.m_hitFraction, r.m_hitPointLocal, normal});
-        // Keep m_closestHitFraction at 1 so every other object is still reported.
-        return r.m_hitFraction;
+template <class Fn>
+struct AabbWalk : btBroadphaseAabbCallback {
+    explicit AabbWalk(Fn& f) : fn(f) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        fn(*static_cast<btCollisionObject*>(proxy->m_clientObject));
+        return true;
     }
-    std::vector<PhysicsWorldImpl::SweepHit>& hits;
-    const Collider* ignore;
-};
-
-struct OverlapAll : btCollisionWorld::ContactResultCallback {
-    OverlapAll(std::vector<PhysicsWorldImpl::OverlapHit>& h, const btCollisionObject* s, const Collider* ig)
-        : hits(h), self(s), ignore(ig) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return Accepts(proxy, ignore); }
-    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
-                             const btCollisionObjectWrapper* w1, int, int) override {
-        const bool selfFirst = w0->getCollisionObject() == self;
-        const btCollisionObject* other = selfFirst ? w1->getCollisionObject() : w0->getCollisionObject();
-        for (const auto& h : hits)
-            if (h.object == other) return 0;
-        hits.push_back({other, selfFirst ? cp.getPositionWorldOnB() : cp.getPositionWorldOnA()});
-        return 0;
-    }
-    std::vector<PhysicsWorldImpl::OverlapHit>& hits;
-    const btCollisionObject* self;
-    const Collider* ignore;
+    Fn& fn;
 };
 
 struct AnyContact : btCollisionWorld::ContactResultCallback {
-    btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper*, int, int, const btCollisionObjectWrapper*,
-                             int, int) override {
+    explicit AnyContact(const btCollisionObject* s) : self(s) {}
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                             const btCollisionObjectWrapper*, int, int) override {
+        if (!touching) point = w0->getCollisionObject() == self ? cp.getPositionWorldOnB() : cp.getPositionWorldOnA();
         touching = true;
         return 0;
     }
+    const btCollisionObject* self;
     bool touching = false;
+    btVector3 point{0, 0, 0};
 };
 
 PhysicsWorldImpl* WorldOf(Scene& scene) {
@@ -84,60 +62,37 @@ PhysicsWorldImpl* WorldOf(Scene& scene) {
     return w ? &w->Internal() : nullptr;
 }
 
-void PlaceQuerySphere(PhysicsWorldImpl& w, const Vec3& center, float radius) {
-    w.querySphere.setUnscaledRadius(radius);
-    w.queryObject.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
-}
-
-void FindOverlaps(PhysicsWorldImpl& w, const Vec3& center, float radius, const Collider* ignore) {
-    w.overlapHits.clear();
-    PlaceQuerySphere(w, center, radius);
-    OverlapAll cb(w.overlapHits, &w.queryObject, ignore);
-    w.world.contactTest(&w.queryObject, cb);
-}
-
-bool OverlapsQuerySphere(PhysicsWorldImpl& w, const btCollisionObject* o) {
-    // Exact tests for the primitives levels are made of; Bullet's general one for the rest.
-    const btVector3 center = w.queryObject.getWorldTransform().getOrigin();
-    const float r = w.querySphere.getRadius();
-    const btCollisionShape* shape = o->getCollisionShape();
-    const btTransform& t = o->getWorldTransform();
-    switch (shape->getShapeType()) {
-    case BOX_SHAPE_PROXYTYPE: {
-        const btVector3 local = t.invXform(center);
-        const btVector3 h = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
-        const btVector3 closest(btClamped(local.x(), -h.x(), h.x()), btClamped(local.y(), -h.y(), h.y()),
-                                btClamped(local.z(), -h.z(), h.z()));
-        return (local - closest).length2() <= r * r;
-    }
-    case SPHERE_SHAPE_PROXYTYPE: {
-        const float sum = r + static_cast<const btSphereShape*>(shape)->getRadius();
-        return (center - t.getOrigin()).length2() <= sum * sum;
-    }
-    case CAPSULE_SHAPE_PROXYTYPE: {
-        const auto* capsule = static_cast<const btCapsuleShape*>(shape);
-        const btVector3 local = t.invXform(center);
-        const float half = capsule->getHalfHeight();
-        const btVector3 axisPoint(0.0f, btClamped(local.y(), -half, half), 0.0f);
-        const float sum = r + capsule->getRadius();
-        return (local - axisPoint).length2() <= sum * sum;
-    }
-    default:
-        break;
-    }
-    AnyContact cb;
-    w.world.contactPairTest(&w.queryObject, const_cast<btCollisionObject*>(o), cb);
+// Does the query sphere, placed at the start, overlap o? Exact for primitives, Bullet's
+// contact test for the rest.
+bool StartOverlap(PhysicsWorldImpl& w, btCollisionObject& o, btVector3& point) {
+    bool supported = false;
+    const bool overlaps = SphereOverlaps(o, w.queryObject.getWorldTransform().getOrigin(), w.querySphere.getRadius(),
+                                         supported, point);
+    if (supported) return overlaps;
+    AnyContact cb(&w.queryObject);
+    w.world.contactPairTest(&w.queryObject, &o, cb);
+    point = cb.point;
     return cb.touching;
 }
 
-RaycastHit MakeHit(const btCollisionObject* o, const btVector3& point, const btVector3& normal, float distance) {
+void PlaceQuerySphere(PhysicsWorldImpl& w, const btVector3& center, float radius) {
+    w.querySphere.setUnscaledRadius(radius);
+    w.queryObject.setWorldTransform(btTransform(btQuaternion::getIdentity(), center));
+}
+
+RaycastHit MakeHit(const btCollisionObject& o, const btVector3& point, const btVector3& normal, float distance) {
     RaycastHit h;
-    h.collider = ColliderOf(o);
+    h.collider = ColliderOf(&o);
     h.object = &h.collider->Object();
     h.point = ToVec(point);
     h.normal = ToVec(normal);
     h.distance = distance;
     return h;
+}
+
+btVector3 Unit(const btVector3& v, const btVector3& fallback) {
+    const float len2 = v.length2();
+    return len2 > 1e-12f ? v / std::sqrt(len2) : fallback;
 }
 
 } // namespace
@@ -148,14 +103,46 @@ bool Physics::Raycast(Scene& scene, Vec3 origin, Vec3 direction, float maxDistan
     const float len = glm::length(direction);
     if (!w || !(len > 1e-12f) || !(maxDistance > 0.0f)) return false;
     const float dist = std::min(maxDistance, kMaxQueryDistance);
-    const Vec3 dir = direction / len;
     const btVector3 from = ToBt(origin);
-    const btVector3 to = ToBt(origin + dir * dist);
-    ClosestRay cb(from, to, ignore);
-    w->world.rayTest(from, to, cb);
-    if (!cb.hasHit()) return false;
-    const btVector3 n = cb.m_hitNormalWorld.length2() > 0 ? cb.m_hitNormalWorld.normalized() : -ToBt(dir);
-    hit = MakeHit(cb.m_collisionObject, cb.m_hitPointWorld, n, cb.m_closestHitFraction * dist);
+    const btVector3 dir = ToBt(direction / len);
+    float best = dist;
+    const btCollisionObject* found = nullptr;
+    btVector3 point, normal;
+    auto visit = [&](btCollisionObject& o) {
+        const Collider* c = ColliderOf(&o);
+        if (!c || c == ignore) return;
+        SweepContact sc;
+        switch (SweepSphere(o, from, dir, best, 0.0f, sc)) {
+        case SweepOutcome::Hit:
+            if (!found || sc.t < best) {
+                best = sc.t;
+                found = &o;
+                point = sc.point;
+                normal = sc.normal;
+            }
+            break;
+        case SweepOutcome::Unsupported: {
+            const btVector3 to = from + dir * best;
+            btCollisionWorld::ClosestRayResultCallback cb(from, to);
+            btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
+                                            btTransform(btQuaternion::getIdentity(), to), &o, o.getCollisionShape(),
+                                            o.getWorldTransform(), cb);
+            if (cb.hasHit() && (!found || cb.m_closestHitFraction * best < best)) {
+                best *= cb.m_closestHitFraction;
+                found = &o;
+                point = cb.m_hitPointWorld;
+                normal = Unit(cb.m_hitNormalWorld, -dir);
+            }
+            break;
+        }
+        default:   // a ray starting inside a shape does not hit it
+            break;
+        }
+    };
+    SweepWalk<decltype(visit)> walk(dir, dist, visit);
+    w->broadphase.rayTest(from, from + dir * dist, walk);
+    if (!found) return false;
+    hit = MakeHit(*found, point, normal, best);
     return true;
 }
 
@@ -166,48 +153,57 @@ int Physics::SphereCastAll(Scene& scene, Vec3 origin, float radius, Vec3 directi
     if (!w || !(radius > 0.0f)) return 0;
     const float len = glm::length(direction);
     const bool sweeps = len > 1e-12f && maxDistance > 0.0f;
-    const Vec3 dir = sweeps ? direction / len : Vec3(0.0f);
+    const btVector3 dir = sweeps ? ToBt(direction / len) : btVector3(0, 0, 0);
     const float dist = sweeps ? std::min(maxDistance, kMaxQueryDistance) : 0.0f;
+    const btVector3 from = ToBt(origin);
+    PlaceQuerySphere(*w, from, radius);
 
-    // Colliders the sphere already overlaps either lead the list at distance 0 or are left out,
-    // whatever the sweep says of them: Bullet reports some of them at fraction 0 and others
-    // not at all.
-    if (includeStartOverlaps) {
-        FindOverlaps(*w, origin, radius, ignore);
-        for (const auto& o : w->overlapHits) hits.push_back(MakeHit(o.object, o.point, ToBt(-dir), 0.0f));
-    } else {
-        w->overlapHits.clear();
-    }
-
-    if (sweeps) {
-        w->sweepHits.clear();
-        w->querySphere.setUnscaledRadius(radius);
-        const btTransform from(btQuaternion::getIdentity(), ToBt(origin));
-        const btTransform to(btQuaternion::getIdentity(), ToBt(origin + dir * dist));
-        SweepAll cb(w->sweepHits, ignore);
-        w->world.convexSweepTest(&w->querySphere, from, to, cb);
-        const std::size_t firstSwept = hits.size();
-        bool placed = false;
-        for (const auto& s : w->sweepHits) {
-            bool overlapped = false;
-            for (const auto& o : w->overlapHits) overlapped = overlapped || o.object == s.object;
-            // Only a hit at the very start can be an overlap (a later first contact means the
-            // sphere was clear before it); test just those.
-            if (!includeStartOverlaps && s.fraction * dist < 1e-4f) {
-                if (!placed) PlaceQuerySphere(*w, origin, radius);
-                placed = true;
-                overlapped = OverlapsQuerySphere(*w, s.object);
-            }
-            if (overlapped) continue;
-            hits.push_back(MakeHit(s.object, s.point, s.normal.length2() > 0 ? s.normal.normalized() : s.normal,
-                                   s.fraction * dist));
+    // Colliders the sphere overlaps before it moves either come first at distance 0 or are
+    // left out, whatever a sweep would say of them.
+    auto visit = [&](btCollisionObject& o) {
+        const Collider* c = ColliderOf(&o);
+        if (!c || c == ignore) return;
+        SweepContact sc;
+        const SweepOutcome outcome = SweepSphere(o, from, dir, dist, radius, sc);
+        if (outcome == SweepOutcome::StartOverlap) {
+            if (includeStartOverlaps) hits.push_back(MakeHit(o, sc.point, -dir, 0.0f));
+            return;
         }
-        // Insertion sort: stable (equal distances keep Bullet's order, so runs repeat) and
-        // without the buffer std::stable_sort would allocate.
-        for (std::size_t i = firstSwept + 1; i < hits.size(); ++i)
-            for (std::size_t j = i; j > firstSwept && hits[j].distance < hits[j - 1].distance; --j)
-                std::swap(hits[j], hits[j - 1]);
+        if (outcome == SweepOutcome::Hit) {
+            hits.push_back(MakeHit(o, sc.point, sc.normal, sc.t));
+            return;
+        }
+        if (outcome == SweepOutcome::Miss) return;
+        // Meshes and hulls. Bullet's sweep reports some start overlaps at 0 and misses others,
+        // so those wanted are found by a contact test first.
+        btVector3 point;
+        if (includeStartOverlaps && StartOverlap(*w, o, point)) {
+            hits.push_back(MakeHit(o, point, -dir, 0.0f));
+            return;
+        }
+        if (!sweeps) return;
+        const btTransform start(btQuaternion::getIdentity(), from);
+        const btTransform end(btQuaternion::getIdentity(), from + dir * dist);
+        btCollisionWorld::ClosestConvexResultCallback cb(start.getOrigin(), end.getOrigin());
+        btCollisionWorld::objectQuerySingle(&w->querySphere, start, end, &o, o.getCollisionShape(), o.getWorldTransform(),
+                                            cb, 0.0f);
+        if (!cb.hasHit()) return;
+        const float t = cb.m_closestHitFraction * dist;
+        if (!includeStartOverlaps && t < kStartSlack && StartOverlap(*w, o, point)) return;
+        hits.push_back(MakeHit(o, cb.m_hitPointWorld, Unit(cb.m_hitNormalWorld, -dir), t));
+    };
+    if (sweeps) {
+        SweepWalk<decltype(visit)> walk(dir, dist, visit);
+        w->broadphase.rayTest(from, from + dir * dist, walk, btVector3(-radius, -radius, -radius),
+                              btVector3(radius, radius, radius));
+    } else if (includeStartOverlaps) {
+        AabbWalk<decltype(visit)> walk(visit);
+        w->broadphase.aabbTest(from - btVector3(radius, radius, radius), from + btVector3(radius, radius, radius), walk);
     }
+    // Insertion sort: stable (equal distances keep the broadphase's order, so runs repeat) and
+    // without the buffer std::stable_sort would allocate.
+    for (std::size_t i = 1; i < hits.size(); ++i)
+        for (std::size_t j = i; j > 0 && hits[j].distance < hits[j - 1].distance; --j) std::swap(hits[j], hits[j - 1]);
     return static_cast<int>(hits.size());
 }
 
@@ -215,8 +211,15 @@ int Physics::OverlapSphere(Scene& scene, Vec3 center, float radius, std::vector<
     out.clear();
     PhysicsWorldImpl* w = WorldOf(scene);
     if (!w || !(radius > 0.0f)) return 0;
-    FindOverlaps(*w, center, radius, ignore);
-    for (const auto& o : w->overlapHits) out.push_back(ColliderOf(o.object));
+    const btVector3 c = ToBt(center);
+    PlaceQuerySphere(*w, c, radius);
+    auto visit = [&](btCollisionObject& o) {
+        Collider* col = ColliderOf(&o);
+        btVector3 point;
+        if (col && col != ignore && StartOverlap(*w, o, point)) out.push_back(col);
+    };
+    AabbWalk<decltype(visit)> walk(visit);
+    w->broadphase.aabbTest(c - btVector3(radius, radius, radius), c + btVector3(radius, radius, radius), walk);
     return static_cast<int>(out.size());
 }
 

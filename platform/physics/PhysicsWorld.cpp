@@ -104,8 +104,6 @@ PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld& o)
     previousPairs.reserve(256);
     currentPairs.reserve(256);
     events.reserve(64);
-    sweepHits.reserve(64);
-    overlapHits.reserve(64);
 }
 
 PhysicsWorldImpl::~PhysicsWorldImpl() {
@@ -309,7 +307,10 @@ void PhysicsWorldImpl::InsertStaticOrFollower(Collider& c, ProxyKind kind) {
     p.version = c.Object().WorldVersion();
     world.addRigidBody(&o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     ++insertsSinceOptimize;
-    if (kind == ProxyKind::Follower) o.forceActivationState(ACTIVE_TAG);
+    if (kind == ProxyKind::Follower) {
+        o.forceActivationState(ACTIVE_TAG);
+        p.movedThisStep = true;
+    }
 }
 
 void PhysicsWorldImpl::ExtractCollider(Collider& c) {
@@ -437,9 +438,9 @@ void PhysicsWorldImpl::RebuildBody(Rigidbody& rb) {
         b.inBullet = true;
         b.pendingInsert = false;
         // A solid kinematic body must keep pushing while it stands still between moves.
-        if (rb._kinematic && !primary->_trigger) r.forceActivationState(DISABLE_DEACTIVATION);
-        else r.forceActivationState(ACTIVE_TAG);
+        r.forceActivationState(ACTIVE_TAG);
         r.setDeactivationTime(0.0f);
+        b.movedThisStep = true;
         ApplyBodySettings(rb, true);   // addRigidBody resets gravity
     } else if (!b.pendingInsert) {
         // Without colliders the body still falls; it joins at the next step, so a collider
@@ -501,37 +502,49 @@ void PhysicsWorldImpl::TeleportBody(Rigidbody& rb) {
     b.version = rb.Object().WorldVersion();
     if (b.inBullet) {
         world.updateSingleAabb(&b.rigid);
-        b.rigid.activate();
+        // Awake, so what it now overlaps is tested even against sleeping and static objects.
+        b.rigid.activate(true);
+        b.movedThisStep = true;
     }
 }
 
 // ---- the step ---------------------------------------------------------------------------------
 
 void PhysicsWorldImpl::SyncTransforms() {
-    SyncColliders();
+    SyncColliders(false);
     for (Rigidbody* rb : bodies) {
         BodyState& b = *rb->_body;
         if (b.inBullet && rb->Object().WorldVersion() != b.version) TeleportBody(*rb);
     }
 }
 
-void PhysicsWorldImpl::SyncColliders() {
+void PhysicsWorldImpl::SyncColliders(bool endOfStep) {
     for (std::size_t i = 0; i < colliders.size(); ++i) {
         Collider& c = *colliders[i];
         ColliderProxy& p = *c._proxy;
         if (p.kind != ProxyKind::Static && p.kind != ProxyKind::Follower) continue;
         const SceneObject& o = c.Object();
-        if (o.WorldVersion() == p.version) continue;
-        p.version = o.WorldVersion();
-        if (ScaleDiffers(o.LossyScale(), p.builtScale)) {
-            RebuildCollider(c);
-            continue;
+        if (o.WorldVersion() != p.version) {
+            p.version = o.WorldVersion();
+            if (ScaleDiffers(o.LossyScale(), p.builtScale)) {
+                RebuildCollider(c);
+                continue;
+            }
+            const btTransform t = ObjectTransform(o, p.offset);
+            p.own.setWorldTransform(t);
+            p.own.setInterpolationWorldTransform(t);
+            world.updateSingleAabb(&p.own);
+            if (p.kind == ProxyKind::Follower) {
+                p.own.activate(true);
+                p.movedThisStep = true;
+            }
         }
-        const btTransform t = ObjectTransform(o, p.offset);
-        p.own.setWorldTransform(t);
-        p.own.setInterpolationWorldTransform(t);
-        world.updateSingleAabb(&p.own);
-        if (p.kind == ProxyKind::Follower) p.own.activate();
+        // A follower that did not move this step sleeps: Bullet then leaves its bounds alone
+        // and it settles into the broadphase's fixed tree.
+        if (endOfStep && p.kind == ProxyKind::Follower) {
+            if (!p.movedThisStep && p.own.isActive()) p.own.forceActivationState(ISLAND_SLEEPING);
+            p.movedThisStep = false;
+        }
     }
 }
 
@@ -540,7 +553,8 @@ void PhysicsWorldImpl::SyncBodiesBeforeStep(float dt) {
         Rigidbody& rb = *bodies[i];
         BodyState& b = *rb._body;
         if (!b.inBullet) continue;
-        ApplyBodySettings(rb, false);
+        // Mass, gravity and drag mean nothing to a kinematic body; its flag change rebuilds it.
+        if (!rb._kinematic) ApplyBodySettings(rb, false);
         SceneObject& o = rb.Object();
         if (o.WorldVersion() != b.version) {
             if (b.primary && ScaleDiffers(o.LossyScale(), b.primary->_proxy->builtScale)) RebuildBody(rb);
@@ -559,6 +573,7 @@ void PhysicsWorldImpl::SyncBodiesBeforeStep(float dt) {
                 r.setWorldTransform(t);
                 r.activate(true);
                 b.kinematicMoved = true;
+                b.movedThisStep = true;
             }
         } else {
             if (b.hasRotation && !rb.freezeRotation) {
@@ -595,6 +610,13 @@ void PhysicsWorldImpl::SyncBodiesAfterStep() {
         BodyState& b = *rb._body;
         if (!b.inBullet) continue;
         btRigidBody& r = b.rigid;
+        if (rb._kinematic) {
+            // Bullet zeroes a kinematic body's velocity in the first step it is not moved;
+            // after that it sleeps until moved again, instead of Bullet's two idle seconds.
+            if (b.movedThisStep) b.idleSteps = 0;
+            else if (++b.idleSteps >= 1 && r.isActive()) r.forceActivationState(ISLAND_SLEEPING);
+            b.movedThisStep = false;
+        }
         if (b.driven) {
             // The drive was for this step only. Keep the body's own horizontal velocity and
             // let it fall as before, but not keep the lift a slope gave it (no hop at the top).
@@ -638,16 +660,18 @@ void PhysicsWorldImpl::Step(float dt) {
 
     // Bullet's trees grow one leaf at a time as a level is laid out; queries run much faster
     // through a tree rebuilt once the bulk has arrived.
+    // Leaves that stop moving pass to the fixed tree a few steps later, so wait for that.
     if (insertsSinceOptimize > 64 && insertsSinceOptimize * 4 > static_cast<int>(colliders.size())) {
-        broadphase.optimize();
         insertsSinceOptimize = 0;
+        optimizeCountdown = 4;
     }
-    SyncColliders();
+    if (optimizeCountdown >= 0 && optimizeCountdown-- == 0) broadphase.optimize();
+    SyncColliders(false);
     SyncBodiesBeforeStep(dt);
     if (dt > 0.0f) world.stepSimulation(dt, 0);
     SyncBodiesAfterStep();
     // Parts carried by the bodies just written back, so queries between steps see them.
-    SyncColliders();
+    SyncColliders(true);
     CollectContacts();
     DeliverEvents();
 }

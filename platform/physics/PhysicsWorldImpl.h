@@ -63,6 +63,7 @@ struct ColliderProxy {
     Vec3 builtScale{0.0f};            // lossy scale the shape was built with
     btVector3 offset{0, 0, 0};        // shape centre in object space, scaled
     std::uint64_t version = 0;        // object's world version last pushed
+    bool movedThisStep = false;       // a follower stays awake only while it moves
 };
 
 struct BodyState {
@@ -87,6 +88,8 @@ struct BodyState {
     bool driven = false;
     btVector3 velocityBeforeDrive{0, 0, 0};
     bool kinematicMoved = false;
+    bool movedThisStep = false;   // teleported or moved: a kinematic body sleeps once it stops
+    int idleSteps = 0;
     btVector3 velocityBeforeStep{0, 0, 0};   // what contacts of this step report as its speed
 
     // Settings last given to Bullet, compared each step with the component's fields.
@@ -139,6 +142,7 @@ struct PhysicsWorldImpl {
     std::vector<Rigidbody*> pendingBodies;
     std::vector<Collider*> scratchColliders;
     int insertsSinceOptimize = 0;   // broadphase leaves added since its trees were rebuilt
+    int optimizeCountdown = -1;     // steps until the rebuild, once the new leaves have settled
 
     // Contact pairs touching after the last step, sorted, for begin detection.
     struct PairKey {
@@ -162,21 +166,9 @@ struct PhysicsWorldImpl {
     std::vector<PairKey> currentPairs;
     std::vector<BeginEvent> events;
 
-    // Query scratch, reused so queries do not allocate.
+    // The sphere that queries test overlaps with; reshaped per query instead of allocated.
     btSphereShape querySphere{0.5f};
     btCollisionObject queryObject;
-    struct SweepHit {
-        const btCollisionObject* object;
-        float fraction;
-        btVector3 point;
-        btVector3 normal;
-    };
-    std::vector<SweepHit> sweepHits;
-    struct OverlapHit {
-        const btCollisionObject* object;
-        btVector3 point;
-    };
-    std::vector<OverlapHit> overlapHits;
 
 private:
     void InsertCollider(Collider& c);
@@ -184,7 +176,7 @@ private:
     void InsertStaticOrFollower(Collider& c, ProxyKind kind);
     void ApplyBodySettings(Rigidbody& rb, bool force);
     void PurgePairs(const Collider& c);
-    void SyncColliders();
+    void SyncColliders(bool endOfStep);
     void SyncBodiesBeforeStep(float dt);
     void SyncBodiesAfterStep();
     void CollectContacts();
