@@ -1,0 +1,87 @@
+#include "platform/services/DesktopNotifications.h"
+
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Log.h"
+#include "platform/core/Paths.h"
+#include "platform/services/ServiceFiles.h"
+
+namespace br {
+namespace fs = std::filesystem;
+
+DesktopNotifications::DesktopNotifications() : DesktopNotifications(Clock{}) {}
+
+DesktopNotifications::DesktopNotifications(Clock clock, fs::path directory)
+    : _clock(clock ? std::move(clock) : Clock([] { return std::chrono::system_clock::now(); })),
+      _directory(std::move(directory)) {}
+
+fs::path DesktopNotifications::File() const {
+    if (!_directory.empty()) return _directory / kFileName;
+    if (!_initDirectory.empty()) return _initDirectory / kFileName;
+    return Paths::DataDirectory() / kFileName;
+}
+
+void DesktopNotifications::Init() {
+    _initDirectory = _directory.empty() ? Paths::DataDirectory() : _directory;
+    _scheduled.clear();
+    const fs::path file = File();
+    std::error_code ec;
+    if (!fs::exists(file, ec)) return;
+    std::ifstream in(file);
+    nlohmann::json json;
+    try {
+        json = nlohmann::json::parse(in);
+    } catch (const std::exception& e) {
+        Log::Warning("Notifications: " + file.string() + " is not JSON (" + e.what() + "); starting with none");
+        return;
+    }
+    if (!json.is_array()) {
+        Log::Warning("Notifications: " + file.string() + " is not a JSON array; starting with none");
+        return;
+    }
+    const auto now = _clock();
+    for (const auto& entry : json) {
+        const auto text = [&](const char* key) {
+            auto it = entry.is_object() ? entry.find(key) : entry.end();
+            return it != entry.end() && it->is_string() ? it->get<std::string>() : std::string();
+        };
+        const auto due = servicefiles::ParseUtc(text("due"));
+        if (!due) {
+            Log::Warning("Notifications: dropping an entry of " + file.string() + " without a usable due time");
+            continue;
+        }
+        if (*due <= now) continue;   // its time came while the game was away: shown
+        _scheduled.push_back({text("title"), text("text"), *due, text("smallIcon"), text("largeIcon"),
+                              text("customData")});
+    }
+}
+
+void DesktopNotifications::CancelAll() {
+    _scheduled.clear();
+    Write();
+}
+
+void DesktopNotifications::Send(const LocalNotification& n) {
+    const auto due = std::chrono::floor<std::chrono::seconds>(_clock()) + n.delay;
+    _scheduled.push_back({n.title, n.text, due, n.smallIcon, n.largeIcon, n.customData});
+    Write();
+}
+
+void DesktopNotifications::Write() {
+    nlohmann::ordered_json json = nlohmann::ordered_json::array();
+    for (const ScheduledNotification& s : _scheduled) {
+        json.push_back({{"title", s.title},
+                        {"text", s.text},
+                        {"due", servicefiles::FormatUtc(s.due)},
+                        {"smallIcon", s.smallIcon},
+                        {"largeIcon", s.largeIcon},
+                        {"customData", s.customData}});
+    }
+    // The titles carry emoji; keep them readable in the file rather than \u escapes.
+    const std::string error = servicefiles::WriteAtomically(File(), json.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n");
+    if (!error.empty()) Log::Error("Notifications: " + error);
+}
+
+} // namespace br

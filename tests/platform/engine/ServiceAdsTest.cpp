@@ -1,0 +1,253 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Log.h"
+#include "platform/core/Paths.h"
+#include "platform/services/SimulatedAdNetwork.h"
+#include "tests/support/TempDir.h"
+
+namespace br {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// A network with round numbers and a log of its events ("Loaded Rewarded", "Completed ...").
+class SimulatedAdsTest : public ::testing::Test {
+protected:
+    void Make(SimulatedAdSettings s) {
+        net = std::make_unique<SimulatedAdNetwork>(s);
+        net->Init(nullptr);
+        net->onLoaded.Subscribe([this](AdType t) { events.push_back(std::string("Loaded ") + AdTypeName(t)); });
+        net->onCompleted.Subscribe([this](AdType t) { events.push_back(std::string("Completed ") + AdTypeName(t)); });
+        net->onClosed.Subscribe([this](AdType t) { events.push_back(std::string("Closed ") + AdTypeName(t)); });
+    }
+    static SimulatedAdSettings Settings(double fill = 1.0, float delay = 1.0f) {
+        SimulatedAdSettings s;
+        s.fillRate = fill;
+        s.loadDelaySeconds = delay;
+        s.rewardedSeconds = 5.0f;
+        s.interstitialSeconds = 3.0f;
+        s.reloadAfterShow = false;
+        return s;
+    }
+    void Run(float seconds) {
+        for (float t = 0.0f; t + 1e-4f < seconds; t += kFrame) net->Update(kFrame);
+    }
+
+    std::unique_ptr<SimulatedAdNetwork> net;
+    std::vector<std::string> events;
+};
+
+TEST_F(SimulatedAdsTest, LoadArrivesAfterItsDelayFromUpdateNeverInsideTheCall) {
+    Make(Settings(1.0, 1.0f));
+    net->Load(AdType::Rewarded);
+    net->Load(AdType::Rewarded);   // already loading: still one ad, one event
+    EXPECT_FALSE(net->IsReady(AdType::Rewarded));
+    Run(0.95f);
+    EXPECT_FALSE(net->IsReady(AdType::Rewarded));
+    EXPECT_TRUE(events.empty());
+    Run(0.1f);
+    EXPECT_TRUE(net->IsReady(AdType::Rewarded));
+    EXPECT_FALSE(net->IsReady(AdType::Interstitial));
+    EXPECT_EQ(events, (std::vector<std::string>{"Loaded Rewarded"}));
+
+    // A zero delay still waits for the next Update.
+    Make(Settings(1.0, 0.0f));
+    net->Load(AdType::Banner);
+    EXPECT_FALSE(net->IsReady(AdType::Banner));
+    net->Update(kFrame);
+    EXPECT_TRUE(net->IsReady(AdType::Banner));
+}
+
+TEST_F(SimulatedAdsTest, ShownAdCompletesAfterItsDurationInRealSeconds) {
+    struct Case {
+        AdType type;
+        float seconds;
+    };
+    for (const Case c : {Case{AdType::Rewarded, 5.0f}, Case{AdType::Interstitial, 3.0f}}) {
+        SCOPED_TRACE(AdTypeName(c.type));
+        Make(Settings(1.0, 0.0f));
+        EXPECT_FALSE(net->Show(c.type));   // nothing loaded
+        net->Load(c.type);
+        net->Update(kFrame);
+        events.clear();
+        ASSERT_TRUE(net->Show(c.type));
+        EXPECT_TRUE(net->IsShowing());
+        EXPECT_FALSE(net->IsReady(c.type));   // used up
+        EXPECT_FALSE(net->Show(c.type));
+        Run(c.seconds - 0.05f);
+        EXPECT_TRUE(net->IsShowing());
+        EXPECT_GT(net->RemainingSeconds(), 0.0f);
+        EXPECT_TRUE(events.empty());
+        Run(0.1f);
+        EXPECT_FALSE(net->IsShowing());
+        const std::string name = AdTypeName(c.type);
+        EXPECT_EQ(events, (std::vector<std::string>{"Completed " + name, "Closed " + name}));
+    }
+}
+
+TEST_F(SimulatedAdsTest, ClosingEarlyGivesNoCompletion) {
+    Make(Settings(1.0, 0.0f));
+    net->Load(AdType::Rewarded);
+    net->Update(kFrame);
+    events.clear();
+    ASSERT_TRUE(net->Show(AdType::Rewarded));
+    Run(2.0f);
+    net->CloseShownAd();
+    EXPECT_EQ(events, (std::vector<std::string>{"Closed Rewarded"}));
+    Run(5.0f);
+    EXPECT_EQ(events.size(), 1u);
+}
+
+TEST_F(SimulatedAdsTest, BannerStaysShownAndNeverCoversTheApp) {
+    Make(Settings(1.0, 0.0f));
+    net->Load(AdType::Banner);
+    net->Update(kFrame);
+    ASSERT_TRUE(net->Show(AdType::Banner));
+    EXPECT_TRUE(net->BannerShown());
+    EXPECT_FALSE(net->IsShowing());
+    EXPECT_TRUE(net->IsReady(AdType::Banner));
+    // A full-screen ad can still be shown over it.
+    net->Load(AdType::Interstitial);
+    net->Update(kFrame);
+    EXPECT_TRUE(net->Show(AdType::Interstitial));
+}
+
+TEST_F(SimulatedAdsTest, OneFullScreenAdAtATime) {
+    Make(Settings(1.0, 0.0f));
+    net->Load(AdType::Rewarded);
+    net->Load(AdType::Interstitial);
+    net->Update(kFrame);
+    ASSERT_TRUE(net->Show(AdType::Interstitial));
+    EXPECT_FALSE(net->Show(AdType::Rewarded));
+    EXPECT_TRUE(net->IsReady(AdType::Rewarded));   // kept for later
+    EXPECT_EQ(net->ShownAd(), AdType::Interstitial);
+}
+
+TEST_F(SimulatedAdsTest, FillRateDecidesWhetherALoadBringsAnAd) {
+    Make(Settings(0.0, 0.0f));
+    net->Load(AdType::Rewarded);
+    net->Update(kFrame);
+    EXPECT_FALSE(net->IsReady(AdType::Rewarded));
+    EXPECT_TRUE(events.empty());
+    // The request is over: asking again starts a new one.
+    net->Load(AdType::Rewarded);
+    net->Update(kFrame);
+    EXPECT_FALSE(net->IsReady(AdType::Rewarded));
+
+    // Half the requests filled, in the same order for the same seed after every Init.
+    auto fills = [&] {
+        std::string pattern;
+        for (int i = 0; i < 200; ++i) {
+            net->Load(AdType::Interstitial);
+            net->Update(kFrame);
+            const bool ready = net->IsReady(AdType::Interstitial);
+            pattern += ready ? '1' : '0';
+            if (ready) {
+                net->Show(AdType::Interstitial);
+                net->CloseShownAd();
+            }
+        }
+        return pattern;
+    };
+    Make(Settings(0.5, 0.0f));
+    const std::string first = fills();
+    const auto filled = std::count(first.begin(), first.end(), '1');
+    EXPECT_GT(filled, 70);
+    EXPECT_LT(filled, 130);
+    net->Init(nullptr);
+    EXPECT_EQ(fills(), first);
+}
+
+TEST_F(SimulatedAdsTest, ReloadAfterShowFetchesTheNextAd) {
+    SimulatedAdSettings s = Settings(1.0, 1.0f);
+    s.reloadAfterShow = true;
+    Make(s);
+    net->Load(AdType::Rewarded);
+    Run(1.0f);
+    ASSERT_TRUE(net->Show(AdType::Rewarded));
+    events.clear();
+    Run(1.0f);
+    EXPECT_EQ(events, (std::vector<std::string>{"Loaded Rewarded"}));
+    EXPECT_TRUE(net->IsReady(AdType::Rewarded));
+}
+
+TEST_F(SimulatedAdsTest, ListenersMayShowTheNextAdFromTheCloseEvent) {
+    Make(Settings(1.0, 0.0f));
+    net->Load(AdType::Rewarded);
+    net->Load(AdType::Interstitial);
+    net->Update(kFrame);
+    net->onClosed.Subscribe([this](AdType t) {
+        if (t == AdType::Rewarded) {
+            EXPECT_TRUE(net->Show(AdType::Interstitial));
+        }
+    });
+    ASSERT_TRUE(net->Show(AdType::Rewarded));
+    Run(5.05f);
+    EXPECT_EQ(net->ShownAd(), AdType::Interstitial);
+    EXPECT_NEAR(net->RemainingSeconds(), 3.0f, 0.1f);
+}
+
+TEST_F(SimulatedAdsTest, InitStartsAfresh) {
+    Make(Settings(1.0, 0.0f));
+    net->Load(AdType::Rewarded);
+    net->Load(AdType::Banner);
+    net->Update(kFrame);
+    net->Show(AdType::Banner);
+    net->Show(AdType::Rewarded);
+    int initialised = 0;
+    net->Init([&] { ++initialised; });
+    EXPECT_EQ(initialised, 1);
+    EXPECT_FALSE(net->IsShowing());
+    EXPECT_FALSE(net->BannerShown());
+    EXPECT_FALSE(net->IsReady(AdType::Banner));
+}
+
+TEST(SimulatedAdSettings, ReadsTheFileAndKeepsDefaultsForWhatIsMissingOrWrong) {
+    test::TempDir dir;
+    const auto file = dir / "ads.json";
+    test::WriteBytes(file, R"({"fillRate": 0.25, "loadDelaySeconds": 0.5, "rewardedSeconds": 2,
+                              "reloadAfterShow": false, "seed": 7})");
+    SimulatedAdSettings s = SimulatedAdSettings::Load(file);
+    EXPECT_DOUBLE_EQ(s.fillRate, 0.25);
+    EXPECT_FLOAT_EQ(s.loadDelaySeconds, 0.5f);
+    EXPECT_FLOAT_EQ(s.rewardedSeconds, 2.0f);
+    EXPECT_FLOAT_EQ(s.interstitialSeconds, SimulatedAdSettings{}.interstitialSeconds);
+    EXPECT_FALSE(s.reloadAfterShow);
+    EXPECT_EQ(s.seed, 7u);
+
+    struct Bad {
+        const char* text;
+        const char* named;   // what the error names
+    };
+    for (const Bad b : {Bad{R"({"fillRate": 1.5})", "fillRate"}, Bad{R"({"loadDelaySeconds": -1})", "loadDelaySeconds"},
+                        Bad{R"({"rewardedSeconds": "long"})", "rewardedSeconds"},
+                        Bad{R"({"reloadAfterShow": 1})", "reloadAfterShow"}, Bad{R"({"seed": -3})", "seed"},
+                        Bad{"[1, 2]", "not a JSON object"}, Bad{"{fillRate", "not JSON"}}) {
+        SCOPED_TRACE(b.text);
+        test::WriteBytes(file, b.text);
+        LogCapture log;
+        s = SimulatedAdSettings::Load(file);
+        ASSERT_EQ(log.Errors().size(), 1u);
+        EXPECT_NE(log.Errors()[0].find(b.named), std::string::npos) << log.Errors()[0];
+        EXPECT_NE(log.Errors()[0].find("ads.json"), std::string::npos);
+        EXPECT_DOUBLE_EQ(s.fillRate, 1.0);
+    }
+
+    LogCapture log;
+    s = SimulatedAdSettings::Load(dir / "missing.json");
+    EXPECT_TRUE(log.Contains("missing.json"));
+}
+
+TEST(SimulatedAdSettings, TheShippedFileIsValid) {
+    LogCapture log;
+    SimulatedAdSettings::Load(Paths::Asset("config/ads.json"));
+    EXPECT_TRUE(log.Errors().empty());
+}
+
+} // namespace
+} // namespace br
