@@ -48,6 +48,8 @@ struct AnyContact : btCollisionWorld::ContactResultCallback {
     explicit AnyContact(const btCollisionObject* s) : self(s) {}
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                              const btCollisionObjectWrapper*, int, int) override {
+        // Bullet also reports closest points a little apart; only real contact counts.
+        if (cp.getDistance() > 0.0f) return 0;
         if (!touching) point = w0->getCollisionObject() == self ? cp.getPositionWorldOnB() : cp.getPositionWorldOnA();
         touching = true;
         return 0;

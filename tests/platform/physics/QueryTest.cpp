@@ -151,6 +151,14 @@ TEST_F(QueryTest, SphereSweepHitsMeshesOncePerCollider) {
     // The slope at height 0.3 is 0.6 past the foot; the sphere touches it a little before.
     EXPECT_GT(hits[0].distance, 1.0f);
     EXPECT_LT(hits[0].distance, 1.6f);
+    // Starting on the slope: left out, or first at distance 0 when asked.
+    const Vec3 onSlope(3.0f, 0.9f, 0.0f);   // the slope is at height 1 there
+    EXPECT_EQ(Physics::SphereCastAll(scene, onSlope, 0.2f, Vec3(1, 0, 0), 0.3f, hits), 0);
+    ASSERT_EQ(Physics::SphereCastAll(scene, onSlope, 0.2f, Vec3(1, 0, 0), 0.3f, hits, true), 1);
+    EXPECT_EQ(hits[0].distance, 0.0f);
+    std::vector<Collider*> found;
+    EXPECT_EQ(Physics::OverlapSphere(scene, onSlope, 0.2f, found), 1);
+    EXPECT_EQ(Physics::OverlapSphere(scene, onSlope + Vec3(0, 0.5f, 0), 0.2f, found), 0);
 }
 
 TEST_F(QueryTest, OverlapSphereFindsTouchingColliders) {
