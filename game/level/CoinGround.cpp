@@ -24,6 +24,9 @@ void CoinGround::Init(int numberOfCoins, SetCoinCallback setCoin, int stageNumbe
     if (itemsObject) {
         _items.assign(itemsObject->Children().begin(), itemsObject->Children().end());
         for (SceneObject* item : _items) item->SetActive(false);
+        // The items object must be hidden for the reach to count; a layout that leaves it
+        // shown would otherwise never pay this ground.
+        itemsObject->SetActive(false);
     }
 }
 
