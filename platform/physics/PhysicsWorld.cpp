@@ -302,7 +302,10 @@ void PhysicsWorldImpl::InsertStaticOrFollower(Collider& c, ProxyKind kind) {
     o.setFriction(c._friction);
     o.setRestitution(c._bounciness);
     o.setUserPointer(&c);
-    o.setUserIndex((c._trigger ? kProxyTrigger : 0) | (kind == ProxyKind::Follower ? kProxyBodied : 0));
+    // A part of a dynamic body meets what the body meets, though it pushes nothing itself.
+    int bits = c._trigger ? kProxyTrigger : 0;
+    if (kind == ProxyKind::Follower) bits |= kProxyBodied | (p.body && !p.body->_kinematic ? kProxyDynamic : 0);
+    o.setUserIndex(bits);
     p.kind = kind;
     p.version = c.Object().WorldVersion();
     world.addRigidBody(&o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);

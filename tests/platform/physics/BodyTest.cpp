@@ -215,5 +215,45 @@ TEST_F(BodyTest, ChildCollidersRideWithTheirBodyWithoutTouchingIt) {
     EXPECT_TRUE(part.InWorld());
 }
 
+// Headless races repeat for a seed only if the world does: two identical scenes, stepped
+// alike, end bit for bit the same.
+TEST(BodyDeterminismTest, IdenticalScenesStepIdentically) {
+    auto run = [] {
+        Scene scene;
+        scene.FinishAssembly();
+        SceneObject& floor = scene.CreateObject("Floor");
+        floor.SetPosition(Vec3(0.0f, -0.5f, 0.0f));
+        floor.AddComponent<Collider>().SetBox(Vec3(20.0f, 1.0f, 20.0f));
+        std::vector<SceneObject*> moving;
+        for (int i = 0; i < 12; ++i) {
+            SceneObject& b = scene.CreateObject("Brick");
+            b.SetPositionAndRotation(Vec3(0.1f * (i % 3), 0.3f + 0.25f * i, 0.05f * (i % 2)), math::Euler(0.0f, 17.0f * i, 0.0f));
+            b.AddComponent<Collider>().SetBox(Vec3(0.4f, 0.2f, 0.25f));
+            b.AddComponent<Rigidbody>();
+            moving.push_back(&b);
+        }
+        SceneObject& racer = scene.CreateObject("Racer");
+        racer.SetPosition(Vec3(-3.0f, 0.0f, 0.0f));
+        racer.AddComponent<Collider>().SetCapsule(0.3f, 1.6f, Vec3(0.0f, 0.8f, 0.0f));
+        Rigidbody& rb = racer.AddComponent<Rigidbody>();
+        rb.freezeRotation = true;
+        moving.push_back(&racer);
+        scene.FlushCreated();
+        for (int i = 0; i < 150; ++i) {
+            rb.MovePosition(racer.Position() + Vec3(0.05f, 0.0f, 0.002f * i));
+            scene.Tick(0.02f);
+        }
+        std::vector<float> state;
+        for (SceneObject* o : moving) {
+            const Vec3 p = o->Position();
+            const Quat q = o->Rotation();
+            state.insert(state.end(), {p.x, p.y, p.z, q.w, q.x, q.y, q.z});
+        }
+        return state;
+    };
+    const std::vector<float> first = run();
+    EXPECT_EQ(first, run());
+}
+
 } // namespace
 } // namespace br::test

@@ -54,6 +54,24 @@ TEST_F(ContactTest, RacersTouchingEachOtherAreBothTold) {
     EXPECT_THAT(Recorder(b).collisions, ElementsAre("A"));
 }
 
+TEST_F(ContactTest, ContactsOfABodysPartReachThePartAndTheBody) {
+    CreateFloor(0.0f);
+    CreateBox(Vec3(0.0f, 1.0f, 2.0f), Vec3(4.0f, 2.0f, 0.5f), false, "Wall");
+    SceneObject& racer = CreateRacer(Vec3(0.0f, 0.0f, 0.0f));
+    SceneObject& fist = CreateBox(Vec3(0.0f), Vec3(0.3f), false, "Fist", &racer);
+    fist.SetLocalPosition(Vec3(0.0f, 1.0f, 0.5f));
+    fist.AddComponent<ContactRecorder>();
+    scene.FlushCreated();
+    Step(0.2f);
+    Recorder(racer).collisions.clear();
+    for (int i = 0; i < 30 && Recorder(fist).collisions.empty(); ++i) {
+        BodyOf(racer).MovePosition(racer.Position() + Vec3(0.0f, 0.0f, 0.05f));
+        Step(kStep);
+    }
+    EXPECT_THAT(Recorder(fist).collisions, ElementsAre("Wall"));
+    EXPECT_THAT(Recorder(racer).collisions, ElementsAre("Wall"));
+}
+
 TEST_F(ContactTest, TriggerBeginFiresForABodyEnteringATrigger) {
     CreateFloor(-20.0f);
     SceneObject& zone = CreateBox(Vec3(0.0f, 0.0f, 0.0f), Vec3(2.0f, 0.5f, 2.0f), true, "DeathZone");
