@@ -16,9 +16,10 @@ struct PhysicsWorldImpl;
 enum class ColliderShape { None, Box, Sphere, Capsule, Mesh, Convex };
 
 // A shape on a scene object: solid, or a trigger that only reports what enters it. Without a
-// Rigidbody on its object or a parent it is static scenery. It is in the physics world while
-// enabled and its object is active; shape and trigger changes apply at once. The object's
-// lossy scale is taken into the shape.
+// Rigidbody on its object or a parent it is static scenery, moved only when its object (or an
+// ancestor) is. It is in the physics world while enabled and its object is active, and leaves
+// it at once otherwise; shape and trigger changes apply at once. The object's lossy scale is
+// taken into the shape. Its body is looked up when it or the body enters the world.
 class Collider : public Component {
 public:
     Collider();

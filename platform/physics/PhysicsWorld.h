@@ -16,7 +16,14 @@ struct PhysicsWorldImpl;
 // The scene's rigid-body world (Bullet underneath), created by the first Collider or Rigidbody
 // with scene.GetOrAddSystem<PhysicsWorld>(). Each fixed step: push moved static and kinematic
 // colliders, simulate, write dynamic bodies back to their objects, then deliver collision and
-// trigger begin events to both objects' components.
+// trigger begin events to both objects' components (and to a body's object when the collider
+// is one of its parts), after Bullet is done, never from inside it.
+//
+// Who is told: two solid colliders when they start touching, once until they separate; a
+// trigger and what enters it. One side must be a dynamic body, or a kinematic solid entering a
+// trigger; static scenery never meets static scenery, nor a kinematic trigger (a brick resting
+// on a floor). A collider that leaves the world and comes back, or turns trigger or solid,
+// starts its contacts afresh.
 class PhysicsWorld : public SceneSystem {
 public:
     PhysicsWorld();

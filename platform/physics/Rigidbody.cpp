@@ -54,7 +54,6 @@ Vec3 Rigidbody::Position() const { return Object().Position(); }
 
 void Rigidbody::SetPosition(Vec3 position) {
     Object().SetPosition(position);
-    _body->hasMove = false;
     if (_world && _body->inBullet) _world->Internal().TeleportBody(*this);
 }
 

@@ -34,7 +34,8 @@ public:
 
     // The body's position: the object's, as of the last physics step or teleport.
     Vec3 Position() const;
-    // Teleports the body and its object at once (no sweep, velocity kept).
+    // Teleports the body and its object at once (no sweep, velocity kept). A MovePosition
+    // already asked for this step still applies, from the new place.
     void SetPosition(Vec3 position);
 
     // Moves the body to `position` during the next physics step. A kinematic body arrives
