@@ -41,6 +41,7 @@ constexpr float kPadHeight = 0.3f;        // pads: from 0.1 below the floor to 0
 constexpr float kEdgeHeight = 2.5f;
 constexpr float kFallZoneDepth = 6.0f;    // the death zone under everything starts this far below
 constexpr float kFallZoneMargin = 30.0f;
+constexpr float kSeamOverlap = 0.01f;
 
 // Looks that a renderer can draw before the environment (or a racer's colour) takes over.
 struct Looks {
@@ -134,7 +135,8 @@ private:
         Vec3 size{f.max.x - f.min.x, f.thickness, f.max.y - f.min.y};
         SceneObject& o = Child(_scene, parent, name, {(f.min.x + f.max.x) * 0.5f, f.y, (f.min.y + f.max.y) * 0.5f});
         o.SetTag(tag);
-        TopBox(o, size, false);
+        // Pieces that touch overlap by a hair, so a ray down an exact seam still meets one.
+        TopBox(o, size + Vec3{2.0f * kSeamOverlap, 0.0f, 2.0f * kSeamOverlap}, false);
         // The mesh hangs from the top like the collider.
         SceneObject& model = Child(_scene, o, "Model", {0.0f, -size.y * 0.5f, 0.0f});
         Render(model, PrimitiveMesh::Box, size, _looks.floor);
@@ -508,3 +510,8 @@ Template LevelBuilder::MakeTemplate(std::shared_ptr<const LevelLayout> layout, L
 }
 
 } // namespace br
+
+// Component::GetComponent<MeshRenderer> is used by ScrollMaterialOffset.cpp, which does not
+// see its definition (platform/scene/SceneObject.h); instantiating it here lets every
+// program that builds levels link.
+template br::MeshRenderer* br::Component::GetComponent<br::MeshRenderer>() const;

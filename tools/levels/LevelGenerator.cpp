@@ -57,7 +57,7 @@ struct StagePlan {
     float width = 1.8f;     // bridge width
     float spacing = 2.0f;   // between neighbouring bridges
     int steps = 12;
-    float rise = 0.25f;
+    float rise = 0.2f;
     float depth = 0.5f;
     float length = 16.0f;   // floor depth along z
     int bricks = 16;
@@ -129,7 +129,9 @@ private:
                 p.width = _rng.Step(1.6f, widest, 0.1f);
                 p.spacing = _rng.Step(1.6f, 3.0f, 0.2f);
                 p.steps = std::min(30, 11 + _n / 4 + k + _rng.Int(0, 4));
-                p.rise = _rng.Chance(_n >= 20 ? 25 : 10) ? 0.2f : 0.25f;
+                // The ground ray starts 0.25 above the feet; a rise of 0.2 keeps it above the step
+                // a racer stands on wherever it is on the ramp.
+                p.rise = _n < 10 && _rng.Chance(40) ? 0.15f : 0.2f;
                 p.depth = _rng.Step(0.5f, 0.6f, 0.05f);
                 p.length = static_cast<float>(_rng.Int(15, 20));
                 p.bricks = std::min(36, 14 + _n / 4 + _rng.Int(0, 5) + k);
@@ -440,7 +442,7 @@ private:
             CoinGroundLayout g;
             g.bridge.start = Snap(Vec3{0.0f, gy, gz});
             g.bridge.steps = 5;   // five bricks a ground: the winner's walk counts on it
-            g.bridge.rise = 0.25f;
+            g.bridge.rise = 0.2f;
             g.bridge.depth = 0.6f;
             g.bridge.width = 2.4f;
             Vec3 top = g.bridge.Top();

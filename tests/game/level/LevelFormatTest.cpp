@@ -1,0 +1,287 @@
+// The level file format: reading, the rules a layout keeps, and the generated layouts.
+#include <functional>
+#include <set>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "game/level/LevelLayout.h"
+#include "tools/levels/LevelGenerator.h"
+
+namespace br {
+namespace {
+
+using ojson = nlohmann::ordered_json;
+
+BridgeLayout Bridge(Vec3 start, int steps, float rise = 0.2f, float depth = 0.5f, float width = 1.6f) {
+    BridgeLayout b;
+    b.start = start;
+    b.steps = steps;
+    b.rise = rise;
+    b.depth = depth;
+    b.width = width;
+    return b;
+}
+
+// The smallest sound layout: two 16 x 14 stages joined by four 10-step bridges, a last stage
+// with its podium and five coin grounds.
+LevelLayout SmallLayout() {
+    LevelLayout l;
+    l.layout = 17;
+    float y = 0.0f, z0 = -4.0f;
+    for (int k = 0; k < 2; ++k) {
+        StageLayout s;
+        float z1 = z0 + 14.0f;
+        s.floors.push_back({{-8.0f, z0}, {8.0f, z1}, y, 1.0f});
+        for (float x : {-5.0f, 5.0f})
+            for (float dz : {3.0f, 6.0f}) s.brickPoints.push_back({x, y, z0 + dz});
+        for (float x : {-4.5f, -1.5f, 1.5f, 4.5f}) s.bridges.push_back(Bridge({x, y, z1}, 10));
+        l.stages.push_back(s);
+        y += 2.0f;
+        z0 = z1 + 5.0f;
+    }
+    LastStageLayout& last = l.lastStage;
+    last.floor = {{-8.0f, z0}, {8.0f, z0 + 12.0f}, y, 1.0f};
+    last.podium = {Vec3{0.0f, y + 0.6f, z0 + 7.0f}, Vec3{-2.2f, y + 0.4f, z0 + 7.0f}, Vec3{2.2f, y + 0.2f, z0 + 7.0f}};
+    float gy = y, gz = z0 + 12.0f;
+    for (int k = 0; k < kCoinGroundCount; ++k) {
+        CoinGroundLayout g;
+        g.bridge = Bridge({0.0f, gy, gz}, 5, 0.2f, 0.6f, 2.4f);
+        g.floor = {{-2.5f, gz + 3.0f}, {2.5f, gz + 6.5f}, gy + 1.0f, 1.0f};
+        gy = g.floor.y;
+        gz = g.floor.max.y;
+        last.coinGrounds.push_back(g);
+    }
+    return l;
+}
+
+std::string Issues(const LevelParseResult& r) { return r.Describe("levels/17.json"); }
+
+TEST(LevelFormat, SmallLayoutReadsBackToTheSameBytes) {
+    std::string text = LevelLayoutToJson(SmallLayout());
+    LevelParseResult r = ParseLevelLayout(text);
+    ASSERT_TRUE(r.Ok()) << Issues(r);
+    EXPECT_EQ(LevelLayoutToJson(*r.layout), text);
+    // Defaults fill what the file leaves out.
+    ojson j = ojson::parse(text);
+    j["stages"][0]["bridges"][0].erase("rise");
+    j["stages"][0]["bridges"][0].erase("direction");
+    j["stages"][0]["bridges"][0].erase("kind");
+    j["stages"][0]["floors"][0]["thickness"] = 2;
+    LevelParseResult d = ParseLevelLayout(j.dump());
+    ASSERT_FALSE(d.Ok());   // the default rise (0.25) no longer meets the next floor
+    EXPECT_NE(Issues(d).find("stages[0].bridges[0]: top (-4.5, 2.5, 15) does not meet a floor of stage 1"),
+              std::string::npos)
+        << Issues(d);
+}
+
+struct BrokenCase {
+    const char* name;
+    std::function<void(ojson&)> breakIt;
+    const char* expected;   // one line of the report, file label included
+};
+
+void SetText(ojson& j, const char* text) { j = ojson::parse(text); }
+
+TEST(LevelFormat, BrokenLayoutsNameFilePathAndProblem) {
+    const BrokenCase cases[] = {
+        {"not JSON", [](ojson&) {}, "levels/17.json: (root): not valid JSON: "},
+        {"root is an array", [](ojson& j) { SetText(j, "[1, 2]"); },
+         "levels/17.json: (root): must be an object, not an array"},
+        {"missing key", [](ojson& j) { j.erase("format"); }, "levels/17.json: format: missing"},
+        {"other format", [](ojson& j) { j["format"] = 2; }, "levels/17.json: format: must be 1, is 2"},
+        {"unknown key", [](ojson& j) { j["stages"][1]["colour"] = "red"; },
+         "levels/17.json: stages[1].colour: unknown key"},
+        {"layout number out of range", [](ojson& j) { j["layout"] = 61; },
+         "levels/17.json: layout: must be between 1 and 60, is 61"},
+        {"too few steps", [](ojson& j) { j["stages"][1]["bridges"][1]["steps"] = 1; },
+         "levels/17.json: stages[1].bridges[1].steps: must be between 2 and 200, is 1"},
+        {"fractional steps", [](ojson& j) { j["stages"][0]["bridges"][2]["steps"] = 2.5; },
+         "levels/17.json: stages[0].bridges[2].steps: must be a whole number, not 2.5"},
+        {"steps as text", [](ojson& j) { j["stages"][0]["bridges"][2]["steps"] = "ten"; },
+         "levels/17.json: stages[0].bridges[2].steps: must be a whole number, not a string"},
+        {"step too high for the ground ray", [](ojson& j) { j["stages"][0]["bridges"][0]["rise"] = 0.3; },
+         "levels/17.json: stages[0].bridges[0].rise: must be > 0 and ≤ 0.25, is 0.3"},
+        {"unknown direction", [](ojson& j) { j["stages"][0]["bridges"][3]["direction"] = "up"; },
+         "levels/17.json: stages[0].bridges[3].direction: must be one of \"+z\", \"-z\", \"+x\", \"-x\", is \"up\""},
+        {"short point", [](ojson& j) { j["stages"][0]["bridges"][0]["start"] = {1, 2}; },
+         "levels/17.json: stages[0].bridges[0].start: must be an array of 3 numbers"},
+        {"floor corners swapped", [](ojson& j) { j["stages"][1]["floors"][0]["max"] = {-9, 20}; },
+         "levels/17.json: stages[1].floors[0].max: must be greater than min in x and z"},
+        {"one stage", [](ojson& j) { j["stages"].erase(1); }, "levels/17.json: stages: must hold at least 2 stages, has 1"},
+        {"three brick points", [](ojson& j) { j["stages"][0]["brickPoints"].erase(0); },
+         "levels/17.json: stages[0].brickPoints: must hold at least 4 points, has 3"},
+        {"three bridges", [](ojson& j) { j["stages"][1]["bridges"].erase(3); },
+         "levels/17.json: stages[1].bridges: must hold at least 4 bridges, has 3"},
+        {"22 gates",
+         [](ojson& j) {
+             for (int i = 0; i < 22; ++i) j["stages"][i % 2]["gates"].push_back({{"position", {0, 2 * (i % 2), 0}}});
+         },
+         "levels/17.json: stages: hold 22 gates in all; at most 21"},
+        {"two podium points", [](ojson& j) { j["lastStage"]["podium"].erase(2); },
+         "levels/17.json: lastStage.podium: must hold exactly 3 points, first place first"},
+        {"four coin grounds", [](ojson& j) { j["lastStage"]["coinGrounds"].erase(4); },
+         "levels/17.json: lastStage.coinGrounds: must hold exactly 5 coin grounds, has 4"},
+        {"start points off the first floor", [](ojson& j) { j["stages"][0]["floors"][0]["min"] = {-2, -4}; },
+         "levels/17.json: stages[0].floors: must cover the racers' start point (-3, 0, 0)"},
+        {"brick point off the floor", [](ojson& j) { j["stages"][0]["brickPoints"][0] = {20, 0, 3}; },
+         "levels/17.json: stages[0].brickPoints[0]: (20, 0, 3) is not on a floor of its stage"},
+        {"brick point at the wrong height", [](ojson& j) { j["stages"][1]["brickPoints"][1] = {-5, 0, 21}; },
+         "levels/17.json: stages[1].brickPoints[1]: (-5, 0, 21) is not on a floor of its stage"},
+        {"bridge top short of the next floor", [](ojson& j) { j["stages"][0]["bridges"][2]["steps"] = 9; },
+         "levels/17.json: stages[0].bridges[2]: top (1.5, 1.8, 14.5) does not meet a floor of stage 1"},
+        {"bridge starting inside its floor", [](ojson& j) { j["stages"][0]["bridges"][0]["start"] = {-4.5, 0, 5}; },
+         "levels/17.json: stages[0].bridges[0].start: must be at the edge of a floor of stage 0, not inside it"},
+        {"top stage bridge beside the edge",
+         [](ojson& j) { j["lastStage"]["edge"] = {{"min", {-8, 34}}, {"max", {0, 35}}}; },
+         "levels/17.json: stages[1].bridges[2]: arrives beside the last stage's edge"},
+        {"death zone over a brick point",
+         [](ojson& j) {
+             j["stages"][0]["props"].push_back({{"type", "deathZone"}, {"min", {-6, -2, -2}}, {"max", {-4, -0.5, 0}}});
+         },
+         "levels/17.json: stages[0].props[0]: covers stages[0].brickPoints[0]"},
+        {"death zone on a walkable floor",
+         [](ojson& j) {
+             j["stages"][0]["props"].push_back({{"type", "deathZone"}, {"min", {-1, 0, 4}}, {"max", {1, 1, 5}}});
+         },
+         "levels/17.json: stages[0].props[0]: reaches above a floor of stage 0"},
+        {"trampoline landing in the air",
+         [](ojson& j) {
+             j["stages"][0]["props"].push_back({{"type", "trampoline"}, {"position", {0, 0, 4}}, {"end", {30, 0, 5}}});
+         },
+         "levels/17.json: stages[0].props[0].end: (30, 0, 5) does not land on a floor of stage 0 or stage 1"},
+        {"slide down to a lower stage",
+         [](ojson& j) {
+             j["stages"][1]["props"].push_back(
+                 {{"type", "slide"}, {"position", {0, 2, 16}}, {"yaw", 180}, {"length", 4}, {"height", -2}});
+         },
+         "levels/17.json: stages[1].props[0]: end (0, 0, 9.8) does not land on a floor of stage 1 or the last stage"},
+        {"unknown prop", [](ojson& j) { j["stages"][0]["props"].push_back({{"type", "cannon"}}); },
+         "levels/17.json: stages[0].props[0].type: must be one of \"trampoline\", \"fan\", \"slide\", \"deathZone\", "
+         "\"magnet\", \"door\", \"scroll\", is \"cannon\""},
+        {"key of another prop type",
+         [](ojson& j) { j["stages"][0]["props"].push_back({{"type", "magnet"}, {"position", {0, 0, 4}}, {"end", {0, 0, 5}}}); },
+         "levels/17.json: stages[0].props[0].end: unknown key"},
+        {"wall across a bridge foot",
+         [](ojson& j) { j["stages"][0]["walls"].push_back({{"min", {-8, 9.7}}, {"max", {8, 10}}, {"y", 0}}); },
+         "levels/17.json: stages[0].walls[0]: blocks stages[0].bridges[0]'s start"},
+        {"coin ground bridge turned away",
+         [](ojson& j) { j["lastStage"]["coinGrounds"][2]["bridge"]["direction"] = "-z"; },
+         "levels/17.json: lastStage.coinGrounds[2].bridge.direction: must be +z: the winner walks forward onto the coin "
+         "grounds"},
+        {"coin ground off the winner's path",
+         [](ojson& j) { j["lastStage"]["podium"][0] = {3, 4.6, 35}; },
+         "levels/17.json: lastStage.coinGrounds[0].bridge: misses the winner's path at x = 3 (lastStage.podium[0])"},
+        {"chest on the wrong ground", [](ojson& j) { j["lastStage"]["coinGrounds"][1]["chest"] = {0, 6, 52}; },
+         "levels/17.json: lastStage.coinGrounds[1].chest: only the last coin ground holds the chest"},
+    };
+    const std::string good = LevelLayoutToJson(SmallLayout());
+    for (const BrokenCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text;
+        if (std::string(c.name) == "not JSON") {
+            text = good.substr(0, good.size() / 2);
+        } else {
+            ojson j = ojson::parse(good);
+            c.breakIt(j);
+            text = j.dump();
+        }
+        LevelParseResult r = ParseLevelLayout(text);
+        EXPECT_FALSE(r.Ok());
+        EXPECT_FALSE(r.layout.has_value());
+        std::string report = Issues(r);
+        EXPECT_NE(report.find(c.expected), std::string::npos) << "report:\n" << report;
+    }
+}
+
+TEST(LevelFormat, MissingFileIsReported) {
+    LevelParseResult r = LoadLevelLayoutFile("/nonexistent/levels/99.json");
+    ASSERT_FALSE(r.Ok());
+    EXPECT_EQ(r.Describe("levels/99.json"), "levels/99.json: (root): cannot be read");
+}
+
+TEST(LevelGeneration, SameBytesEveryRunAndEveryLayoutSound) {
+    std::set<std::string> shapes;
+    for (int n = 1; n <= kLayoutCount; ++n) {
+        SCOPED_TRACE("layout " + std::to_string(n));
+        std::string first = LevelLayoutToJson(LevelGenerator::Generate(n));
+        EXPECT_EQ(LevelLayoutToJson(LevelGenerator::Generate(n)), first);
+        LevelParseResult r = ParseLevelLayout(first);
+        ASSERT_TRUE(r.Ok()) << r.Describe(std::to_string(n) + ".json");
+        EXPECT_EQ(r.layout->layout, n);
+        // No two alike, whatever their numbers and names.
+        ojson j = ojson::parse(first);
+        j.erase("layout");
+        j.erase("name");
+        EXPECT_TRUE(shapes.insert(j.dump()).second) << "layout " << n << " repeats an earlier one";
+    }
+    EXPECT_THROW(LevelGenerator::Generate(0), std::out_of_range);
+    EXPECT_THROW(LevelGenerator::Generate(61), std::out_of_range);
+}
+
+// Playing the layouts in order feels like a game: a gentle start, then more of everything.
+TEST(LevelGeneration, DifficultyGrowsWithTheNumber) {
+    LevelLayout first = LevelGenerator::Generate(1);
+    EXPECT_EQ(first.stages.size(), 2u);
+    EXPECT_EQ(first.GateCount(), 0);
+    EXPECT_EQ(first.PropCount(), 0);
+    for (const StageLayout& s : first.stages)
+        for (const BridgeLayout& b : s.bridges) EXPECT_GE(b.width, 2.4f);
+
+    auto firstWith = [](const std::function<bool(const LevelLayout&)>& has) {
+        for (int n = 1; n <= kLayoutCount; ++n)
+            if (has(LevelGenerator::Generate(n))) return n;
+        return kLayoutCount + 1;
+    };
+    auto hasProp = [](PropType type) {
+        return [type](const LevelLayout& l) {
+            for (const StageLayout& s : l.stages)
+                for (const PropLayout& p : s.props)
+                    if (p.type == type) return true;
+            return false;
+        };
+    };
+    auto hasLadder = [](const LevelLayout& l) {
+        for (const StageLayout& s : l.stages)
+            for (const BridgeLayout& b : s.bridges)
+                if (b.kind == BridgeKind::Ladder) return true;
+        return false;
+    };
+    int gates = firstWith([](const LevelLayout& l) { return l.GateCount() > 0; });
+    int magnet = firstWith(hasProp(PropType::Magnet));
+    int trampoline = firstWith(hasProp(PropType::Trampoline));
+    int fan = firstWith(hasProp(PropType::Fan));
+    int slide = firstWith(hasProp(PropType::Slide));
+    int death = firstWith(hasProp(PropType::DeathZone));
+    int ladder = firstWith(hasLadder);
+    int door = firstWith(hasProp(PropType::Door));
+    EXPECT_LE(gates, 3);
+    EXPECT_LE(magnet, 3);   // magnets are free below level 4
+    EXPECT_LT(gates, trampoline);
+    EXPECT_LE(trampoline, fan);
+    EXPECT_LT(fan, slide);
+    EXPECT_LT(slide, death);
+    EXPECT_LT(death, ladder);
+    EXPECT_LT(ladder, door);
+    EXPECT_LE(door, kLayoutCount);
+
+    int late = 0, maxStages = 0;
+    for (int n = 41; n <= kLayoutCount; ++n) {
+        LevelLayout l = LevelGenerator::Generate(n);
+        maxStages = std::max(maxStages, static_cast<int>(l.stages.size()));
+        if (l.stages.size() >= 4) ++late;
+        EXPECT_TRUE(hasProp(PropType::Magnet)(l) || n % 7 != 2) << n;
+    }
+    EXPECT_EQ(late, kLayoutCount - 40);
+    EXPECT_EQ(maxStages, 5);
+    // Walls are only worth authoring where the level number can still allow them.
+    for (int n = 1; n <= kLayoutCount; ++n) {
+        bool walls = false;
+        for (const StageLayout& s : LevelGenerator::Generate(n).stages) walls = walls || !s.walls.empty();
+        EXPECT_EQ(walls, n <= 20) << n;
+    }
+}
+
+} // namespace
+} // namespace br
