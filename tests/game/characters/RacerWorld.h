@@ -1,0 +1,366 @@
+#pragma once
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "game/appearance/SkinManager.h"
+#include "game/boosters/Booster.h"
+#include "game/boosters/BoosterManager.h"
+#include "game/boosters/FistBooster.h"
+#include "game/boosters/MagnetBooster.h"
+#include "game/bricks/BrickHolder.h"
+#include "game/bricks/BrickTemplates.h"
+#include "game/bricks/NewBrick.h"
+#include "game/bricks/NewBrickManager.h"
+#include "game/characters/AgentLinkMover.h"
+#include "game/characters/CameraController.h"
+#include "game/characters/CharacterAnimationController.h"
+#include "game/characters/CharacterController.h"
+#include "game/characters/CharacterSoundController.h"
+#include "game/characters/NonPlayerCharacter.h"
+#include "game/characters/Player.h"
+#include "game/characters/RacerFactory.h"
+#include "game/economy/CoinManager.h"
+#include "game/economy/UpgradeManager.h"
+#include "game/flow/DelayAction.h"
+#include "game/flow/GameManager.h"
+#include "game/level/BridgeController.h"
+#include "game/level/BridgeStep.h"
+#include "game/level/Level.h"
+#include "game/level/LevelBuilder.h"
+#include "game/level/LevelLayout.h"
+#include "game/level/Stage.h"
+#include "game/persistence/Settings.h"
+#include "game/persistence/SoundsManager.h"
+#include "game/persistence/VibrationManager.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioLibrary.h"
+#include "platform/audio/AudioPlayer.h"
+#include "platform/audio/SilentAudioBackend.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/input/Joystick.h"
+#include "platform/navigation/NavAgent.h"
+#include "platform/navigation/NavMeshSurface.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Animator.h"
+#include "platform/scene/Scene.h"
+#include "platform/services/RecordingVibration.h"
+#include "platform/services/Services.h"
+
+namespace br::test {
+
+// A small level in the layout format, as the level builder makes real layouts: stages of one
+// floor each, climbing along +z, four bridges per stage (rise 0.2, depth 0.5), brick points
+// along the front of each floor, and the last stage with podium and coin grounds.
+//
+//   stage k floor: x [-8, 8], z [k*15 - 4, k*15 + 6], y = k * steps * rise
+//   its bridges:   from z = k*15 + 6 at x = -6, -2, 2, 6, `steps` steps, to stage k + 1
+struct FixtureLevel {
+    static constexpr float kRise = 0.2f;
+    static constexpr float kDepth = 0.5f;
+    static constexpr float kStageSpacing = 15.0f;
+    static constexpr std::array<float, 4> kBridgeX{-6.0f, -2.0f, 2.0f, 6.0f};
+
+    static float FloorY(int stage, int steps) { return static_cast<float>(stage) * static_cast<float>(steps) * kRise; }
+    static float FloorFront(int stage) { return static_cast<float>(stage) * kStageSpacing - 4.0f; }
+    static float FloorBack(int stage) { return static_cast<float>(stage) * kStageSpacing + 6.0f; }
+
+    static LevelLayout Make(int stages = 2, int steps = 10, int pointsPerStage = 8) {
+        LevelLayout l;
+        l.layout = 1;
+        l.name = "fixture";
+        for (int k = 0; k < stages; ++k) {
+            StageLayout s;
+            const float y = FloorY(k, steps);
+            s.floors.push_back({{-8.0f, FloorFront(k)}, {8.0f, FloorBack(k)}, y, 1.0f});
+            for (int p = 0; p < pointsPerStage; ++p)
+                s.brickPoints.push_back({-7.0f + 2.0f * static_cast<float>(p % 8), y, FloorBack(k) - 1.0f - static_cast<float>(p / 8)});
+            for (float x : kBridgeX) {
+                BridgeLayout b;
+                b.start = {x, y, FloorBack(k)};
+                b.steps = steps;
+                b.rise = kRise;
+                b.depth = kDepth;
+                s.bridges.push_back(b);
+            }
+            l.stages.push_back(std::move(s));
+        }
+        const float top = FloorY(stages, steps);
+        const float front = FloorFront(stages);
+        LastStageLayout& last = l.lastStage;
+        last.floor = {{-8.0f, front}, {8.0f, front + 10.0f}, top, 1.0f};
+        last.podium = {Vec3{0.0f, top, front + 7.0f}, Vec3{-2.0f, top, front + 7.0f}, Vec3{2.0f, top, front + 7.0f}};
+        float z = front + 10.0f, y = top;
+        for (int g = 0; g < kCoinGroundCount; ++g) {
+            CoinGroundLayout c;
+            c.bridge.start = {0.0f, y, z};
+            c.bridge.steps = 5;
+            c.bridge.rise = kRise;
+            c.bridge.depth = kDepth;
+            const float len = 5.0f * kDepth;
+            y += 5.0f * kRise;
+            c.floor = {{-2.0f, z + len}, {2.0f, z + len + 3.0f}, y, 1.0f};
+            c.items = 2;
+            z += len + 3.0f;
+            last.coinGrounds.push_back(c);
+        }
+        return l;
+    }
+};
+
+// Sound clips the racers' sounds point at, named as in racers.json; one sample long.
+inline AudioLibrary& TestSounds() {
+    static AudioLibrary library = [] {
+        AudioLibrary l;
+        for (const char* name : {"hit", "fall", "gatePositive", "gateNegative", "trampoline", "fan", "slide", "pickup",
+                                 "drop", "booster"})
+            l.Add(AudioClip(name, std::vector<float>(441, 0.1f)));
+        return l;
+    }();
+    return library;
+}
+
+struct RacerWorldOptions {
+    bool player = true;
+    int opponents = 0;   // slots 1.. up to 3
+    std::uint64_t seed = 7;
+    bool camera = true;
+    std::function<void(class RacerWorld&)> beforeAssembly;   // set editor fields (upgrade tables...)
+};
+
+// The game scene reduced to what racers need, around a fixture (or real) layout: the
+// managers, a recording vibration service and a silent recording sound backend, the level
+// built by the level builder, the racers made by RacerFactory, and a navigation surface.
+// The test plays the race's part: it hands the racers their callbacks and can stop the race.
+class RacerWorld {
+public:
+    using Options = RacerWorldOptions;
+
+    struct Log {
+        std::vector<int> lastStage;      // slots, in call order
+        std::vector<int> changeStage;    // slots
+        std::vector<int> changeStageTo;  // the new stage numbers
+        std::vector<int> deaths;         // slots
+        std::vector<std::pair<int, bool>> removed;   // slot, fell
+    };
+
+    explicit RacerWorld(const LevelLayout& layout, Options options = {}) : _options(std::move(options)) {
+        Random::Seed(_options.seed);
+        Services::SetVibration(&vibration);
+        AudioBackend::Set(&audio);
+
+        game = &scene.CreateObject("GameManager").AddComponent<GameManager>();
+        delay = &scene.CreateObject("DelayAction").AddComponent<DelayAction>();
+        skins = &scene.CreateObject("SkinManager").AddComponent<SkinManager>();
+        settings = &scene.CreateObject("Settings").AddComponent<Settings>();
+        SceneObject& soundObject = scene.CreateObject("Sounds");
+        sounds = &soundObject.AddComponent<SoundsManager>();
+        sounds->soundPlayer = &soundObject.AddComponent<AudioPlayer>();
+        vibrations = &scene.CreateObject("Vibration").AddComponent<VibrationManager>();
+        SceneObject& brickObject = scene.CreateObject("NewBrickManager");
+        brickObject.SetPosition({0.0f, -50.0f, 0.0f});
+        bricks = &brickObject.AddComponent<NewBrickManager>();
+        bricks->newBrickPrefab = BrickTemplates::LooseBrick();
+        upgrades = &scene.CreateObject("UpgradeManager").AddComponent<UpgradeManager>();
+        coins = &scene.CreateObject("CoinManager").AddComponent<CoinManager>();
+
+        joystick = &scene.CreateObject("Joystick").AddComponent<Joystick>();
+
+        RacerFactory factory(scene, RacerConfig{}, &TestSounds());
+        if (_options.camera) camera = factory.BuildCamera(nullptr);
+        for (int slot = 0; slot < 4; ++slot) {
+            SceneObject& start = scene.CreateObject("Start" + std::to_string(slot));
+            start.SetPosition(kRacerStartPoints[static_cast<std::size_t>(slot)]);
+            starts[static_cast<std::size_t>(slot)] = &start;
+            if (slot == 0 && _options.player) {
+                racers.push_back(factory.BuildPlayer(start, joystick, camera.controller));
+            } else if (slot > 0 && slot <= _options.opponents) {
+                racers.push_back(factory.BuildOpponent(start, slot));
+            }
+        }
+
+        levelParent = &scene.CreateObject("LevelParent");
+        std::string error;
+        level = LevelBuilder::Build(scene, layout, levelParent, LevelBuildOptions{}, error, "fixture");
+        EXPECT_NE(level, nullptr) << error;
+        surface = &scene.CreateObject("NavMeshSurface").AddComponent<NavMeshSurface>();
+        if (_options.beforeAssembly) _options.beforeAssembly(*this);
+    }
+
+    ~RacerWorld() {
+        Services::SetVibration(nullptr);
+        AudioBackend::Set(nullptr);
+    }
+
+    RacerWorld(const RacerWorld&) = delete;
+    RacerWorld& operator=(const RacerWorld&) = delete;
+
+    // Creation handlers, the first frame (starts, the settings' announcement), the level's
+    // set-up, the navigation mesh, then every racer's Init with the test's race callbacks:
+    // the order the level manager follows.
+    void Start() {
+        scene.FinishAssembly();
+        scene.Tick(0.0f);
+        for (std::size_t i = 0; i < racers.size(); ++i) racers[i].character->SetColorNumber(Slot(i));
+        static constexpr std::array<int, 5> kCoins{100, 150, 200, 250, 300};
+        level->Init(kCoins, [this](int amount) { rewards.push_back(amount); }, [this] { BuildNavMesh(); }, false);
+        BuildNavMesh();
+        for (std::size_t i = 0; i < racers.size(); ++i) InitRacer(i);
+        for (std::size_t i = 0; i < racers.size(); ++i)
+            if (NonPlayerCharacter* npc = racers[i].nonPlayer) InitOpponent(*npc, Slot(i));
+        vibration.Clear();
+        audio.Clear();
+    }
+
+    void BuildNavMesh() {
+        ++navMeshBuilds;
+        surface->BuildNavMesh();
+    }
+
+    // One physics step exactly (the scene's fixed step).
+    void Step(int steps = 1) {
+        for (int i = 0; i < steps; ++i) scene.Tick(Time::kPhysicsStep);
+    }
+    // Game seconds in headless frames of 1/60 s.
+    void Seconds(float seconds) {
+        const int frames = static_cast<int>(seconds * 60.0f + 0.5f);
+        for (int i = 0; i < frames; ++i) scene.Tick(Time::kHeadlessFrame);
+    }
+    // Steps until `done` holds or `seconds` of game time pass; false on time-out.
+    bool StepUntil(const std::function<bool()>& done, float seconds) {
+        const int steps = static_cast<int>(seconds / Time::kPhysicsStep + 0.5f);
+        for (int i = 0; i < steps; ++i) {
+            if (done()) return true;
+            Step();
+        }
+        return done();
+    }
+
+    RacerParts& Racer(int slot) {
+        for (std::size_t i = 0; i < racers.size(); ++i)
+            if (Slot(i) == slot) return racers[i];
+        ADD_FAILURE() << "no racer in slot " << slot;
+        return racers.front();
+    }
+    RacerParts& PlayerParts() { return Racer(0); }
+    CharacterController& PlayerCharacter() { return *Racer(0).character; }
+
+    // Puts a racer somewhere at once (object and body), facing +z.
+    void Place(int slot, Vec3 position, float yawDegrees = 0.0f) {
+        RacerParts& r = Racer(slot);
+        r.root->SetPosition(position);
+        r.root->SetRotation(math::Euler(0.0f, yawDegrees, 0.0f));
+        r.body->SetPosition(position);
+        r.body->SetVelocity(Vec3(0.0f));
+        if (r.agent && r.agent->Enabled()) r.agent->Warp(position);
+    }
+
+    // A loose brick lying at `position` (a resting trigger, as on a brick point).
+    NewBrick* LayBrick(Vec3 position, int colour, bool kinematic = true) {
+        return bricks->SetNewBrick(level->GetNeutralBrickParent(0), position, colour, kinematic);
+    }
+
+    Stage& StageAt(int stage) { return *level->stages()[static_cast<std::size_t>(stage)]; }
+    BridgeController& Bridge(int stage, int index) {
+        SceneObject* parent = StageAt(stage).bridgesParent;
+        return *parent->Child(static_cast<std::size_t>(index))->GetComponent<BridgeController>();
+    }
+    BridgeStep& Step(int stage, int bridge, int step) {
+        SceneObject* steps = Bridge(stage, bridge).bridgeStepParent;
+        return *steps->Child(static_cast<std::size_t>(step))->GetComponent<BridgeStep>();
+    }
+    // Loose bricks of a colour lying anywhere in the level (on points or scattered).
+    int LooseBricks(int colour) const {
+        int n = 0;
+        for (NewBrick* b : scene.FindComponents<NewBrick>())
+            if (b->Object().ActiveInHierarchy() && b->brickNumber() == colour && b->Object().IsChildOf(*levelParent)) ++n;
+        return n;
+    }
+
+    // The clips played since the last Clear, by name, in order.
+    std::vector<std::string> Played() const {
+        std::vector<std::string> out;
+        for (const PlayedSound& p : audio.Played()) out.push_back(p.clip);
+        return out;
+    }
+    int PlayedCount(const std::string& clip) const {
+        int n = 0;
+        for (const PlayedSound& p : audio.Played()) n += p.clip == clip ? 1 : 0;
+        return n;
+    }
+
+    Scene scene;
+    RecordingVibration vibration;
+    SilentAudioBackend audio;
+    GameManager* game = nullptr;
+    DelayAction* delay = nullptr;
+    SkinManager* skins = nullptr;
+    Settings* settings = nullptr;
+    SoundsManager* sounds = nullptr;
+    VibrationManager* vibrations = nullptr;
+    NewBrickManager* bricks = nullptr;
+    UpgradeManager* upgrades = nullptr;
+    CoinManager* coins = nullptr;
+    Joystick* joystick = nullptr;
+    CameraParts camera;
+    std::array<SceneObject*, 4> starts{};
+    std::vector<RacerParts> racers;
+    SceneObject* levelParent = nullptr;
+    Level* level = nullptr;
+    NavMeshSurface* surface = nullptr;
+
+    bool playing = true;   // what onCanMove answers
+    Log log;
+    std::vector<int> rewards;
+    int navMeshBuilds = 0;
+
+private:
+    int Slot(std::size_t index) const { return _options.player ? static_cast<int>(index) : static_cast<int>(index) + 1; }
+
+    void InitRacer(std::size_t index) {
+        CharacterController& c = *racers[index].character;
+        const int slot = Slot(index);
+        c.Init(
+            slot, [this](CharacterController& r) { log.lastStage.push_back(r.colorNumber()); },
+            [this] { return playing; },
+            [this](CharacterController& r) {
+                log.changeStage.push_back(r.colorNumber());
+                log.changeStageTo.push_back(r.stageNumber());
+                level->SetActiveAllBricks(r.colorNumber(), false);
+                if (r.stageNumber() < level->stageCount()) level->SetActiveBricks(r.stageNumber(), r.colorNumber(), true);
+            },
+            [this](CharacterController& r) { log.deaths.push_back(r.colorNumber()); },
+            [this](CharacterController& r, bool fell) {
+                log.removed.emplace_back(r.colorNumber(), fell);
+                if (r.stageNumber() < level->stageCount()) level->SetNewBrick(r.stageNumber(), r.colorNumber(), fell);
+            },
+            [this](int stage) { return level->GetNeutralBrickParent(std::min(stage, level->stageCount() - 1)); },
+            slot == 0);
+        level->SetActiveAllBricks(slot, false);
+        level->SetActiveBricks(0, slot, true);
+    }
+
+    void InitOpponent(NonPlayerCharacter& npc, int slot) {
+        npc.Init(
+            [this, slot](int stage, Vec3 position) -> SceneObject* {
+                NewBrick* b = level->GetNewBrickPosition(stage, slot, position);
+                return b ? &b->Object() : nullptr;
+            },
+            [this, slot](int stage) -> SceneObject* {
+                BridgeStep* s = level->GetLastChangeableStep(stage, slot);
+                return s ? &s->Object() : nullptr;
+            },
+            [this, slot](int stage) { return level->GetNumberOfNewBricks(stage, slot); });
+    }
+
+    Options _options;
+};
+
+} // namespace br::test
