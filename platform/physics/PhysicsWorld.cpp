@@ -592,9 +592,9 @@ void PhysicsWorldImpl::SyncBodiesBeforeStep(float dt) {
             if (b.hasMove && dt > 0.0f) {
                 const btTransform& t = r.getWorldTransform();
                 const btVector3 target = ToBt(b.moveTarget) + quatRotate(t.getRotation(), b.offset);
-                const btVector3 drive = (target - t.getOrigin()) / dt;
+                b.drive = (target - t.getOrigin()) / dt;
                 b.velocityBeforeDrive = r.getLinearVelocity();
-                r.setLinearVelocity(b.velocityBeforeDrive + drive);
+                r.setLinearVelocity(b.velocityBeforeDrive + b.drive);
                 // Friction would cut the drive short on floors and hold it at the foot of slopes.
                 r.setFriction(0.0f);
                 r.activate(true);
@@ -621,11 +621,12 @@ void PhysicsWorldImpl::SyncBodiesAfterStep() {
             b.movedThisStep = false;
         }
         if (b.driven) {
-            // The drive was for this step only. Keep the body's own horizontal velocity and
-            // let it fall as before, but not keep the lift a slope gave it (no hop at the top).
+            // The drive was for this step only. Keep the body's own horizontal velocity (what
+            // a wall took off the drive must not bounce it back) and what gravity and contacts
+            // did to its vertical speed, but not the lift a slope gave it (no hop at the top).
             const btVector3 after = r.getLinearVelocity();
             const btVector3& before = b.velocityBeforeDrive;
-            const float vy = std::min(after.y(), std::max(before.y(), 0.0f));
+            const float vy = std::min(after.y() - b.drive.y(), std::max(before.y(), 0.0f));
             r.setLinearVelocity(btVector3(before.x(), vy, before.z()));
             r.setFriction(b.primary ? b.primary->_friction : 0.0f);
             b.driven = false;

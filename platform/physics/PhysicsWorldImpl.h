@@ -87,6 +87,7 @@ struct BodyState {
     // A dynamic body driven by MovePosition this step: its velocity before the drive.
     bool driven = false;
     btVector3 velocityBeforeDrive{0, 0, 0};
+    btVector3 drive{0, 0, 0};
     bool kinematicMoved = false;
     bool movedThisStep = false;   // teleported or moved: a kinematic body sleeps once it stops
     int idleSteps = 0;

@@ -129,6 +129,38 @@ TEST_F(BodyTest, MovePositionDrivesADynamicBodyAndKeepsItsFall) {
     EXPECT_LT(rb.Velocity().y, -2.0f);
 }
 
+TEST_F(BodyTest, TeleportAfterMovePositionKeepsTheMove) {
+    // The player's height lock on bridges: move, then pin the height of that move, in one step.
+    CreateFloor(0.0f);
+    SceneObject& racer = CreateRacer(Vec3(0.0f, 0.0f, 0.0f));
+    Rigidbody& rb = BodyOf(racer);
+    for (int i = 0; i < 10; ++i) {
+        const Vec3 p = racer.Position();
+        rb.MovePosition(Vec3(p.x, 0.5f, p.z + 0.1f));
+        rb.SetVelocity(Vec3(0.0f));
+        rb.SetPosition(Vec3(p.x, 0.5f, p.z));
+        Step(kStep);
+    }
+    EXPECT_NEAR(racer.Position().z, 1.0f, 1e-3f);
+    EXPECT_NEAR(racer.Position().y, 0.5f, 0.01f);   // less one step of gravity
+}
+
+TEST_F(BodyTest, MovePositionIntoTheFloorIsStoppedWithoutGainingSpeed) {
+    // A drive the floor takes away must not stay in the body's velocity: step after step it
+    // would add up and carry the body through.
+    CreateFloor(0.0f);
+    SceneObject& racer = CreateRacer(Vec3(0.0f, 0.0f, 0.0f));
+    Rigidbody& rb = BodyOf(racer);
+    Step(0.2f);
+    for (int i = 0; i < 50; ++i) {
+        rb.MovePosition(racer.Position() + Vec3(0.0f, -0.5f, 0.05f));
+        Step(kStep);
+    }
+    EXPECT_NEAR(racer.Position().y, 0.0f, 0.05f);
+    EXPECT_NEAR(racer.Position().z, 2.5f, 0.05f);
+    EXPECT_LT(glm::length(rb.Velocity()), 0.5f);
+}
+
 TEST_F(BodyTest, MovePositionIntoARampLiftsTheBodyOntoIt) {
     CreateFloor(0.0f);
     // 2 high over 5: about 22 degrees.
