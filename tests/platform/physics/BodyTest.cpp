@@ -159,6 +159,15 @@ TEST_F(BodyTest, MovePositionIntoTheFloorIsStoppedWithoutGainingSpeed) {
     EXPECT_NEAR(racer.Position().y, 0.0f, 0.05f);
     EXPECT_NEAR(racer.Position().z, 2.5f, 0.05f);
     EXPECT_LT(glm::length(rb.Velocity()), 0.5f);
+    // Nor when nothing is in the way: each step goes exactly where it was sent.
+    rb.useGravity = false;
+    rb.SetPosition(Vec3(30.0f, 0.0f, 0.0f));
+    for (int i = 1; i <= 10; ++i) {
+        rb.MovePosition(racer.Position() + Vec3(0.0f, -0.1f, 0.0f));
+        Step(kStep);
+        ASSERT_NEAR(racer.Position().y, -0.1f * i, 1e-4f) << i;
+    }
+    EXPECT_NEAR(rb.Velocity().y, 0.0f, 1e-4f);
 }
 
 TEST_F(BodyTest, MovePositionIntoARampLiftsTheBodyOntoIt) {
