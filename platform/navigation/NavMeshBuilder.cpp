@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <utility>
 
@@ -34,6 +35,21 @@ NavMeshBlob& NavMeshBlob::operator=(NavMeshBlob&& other) noexcept {
 unsigned char* NavMeshBlob::Release() {
     _size = 0;
     return std::exchange(_data, nullptr);
+}
+
+NavMeshBlob NavMeshBlob::Clone() const {
+    NavMeshBlob copy;
+    if (_data) {
+        copy._data = static_cast<unsigned char*>(dtAlloc(static_cast<std::size_t>(_size), DT_ALLOC_PERM));
+        if (!copy._data) return copy;
+        std::memcpy(copy._data, _data, static_cast<std::size_t>(_size));
+        copy._size = _size;
+    }
+    copy.polygonCount = polygonCount;
+    copy.linkCount = linkCount;
+    copy.boundsMin = boundsMin;
+    copy.boundsMax = boundsMax;
+    return copy;
 }
 
 void NavMeshBlob::Reset() {
@@ -143,9 +159,11 @@ bool NavMeshBuilder::Build(const std::vector<Vec3>& vertices, const std::vector<
     cfg.maxEdgeLen = static_cast<int>(12.0f / s.cellSize);
     cfg.maxSimplificationError = 1.3f;
     cfg.minRegionArea = static_cast<int>(s.minRegionArea / (s.cellSize * s.cellSize));
-    cfg.mergeRegionArea = 400;
+    // Small regions stay apart: merging them into big ones makes long contours, and turning
+    // those into polygons costs the cube of their length.
+    cfg.mergeRegionArea = std::max(8, static_cast<int>(1.0f / (s.cellSize * s.cellSize)));
     cfg.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
-    cfg.detailSampleDist = s.cellSize * 4.0f;
+    cfg.detailSampleDist = s.cellSize * 6.0f;
     cfg.detailSampleMaxError = s.cellHeight * 2.0f;
     rcVcopy(cfg.bmin, bmin);
     rcVcopy(cfg.bmax, bmax);
@@ -190,9 +208,6 @@ bool NavMeshBuilder::Build(const std::vector<Vec3>& vertices, const std::vector<
         break;
     case NavPartition::Monotone:
         regions = rcBuildRegionsMonotone(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea);
-        break;
-    case NavPartition::Layers:
-        regions = rcBuildLayerRegions(&ctx, *chf, 0, cfg.minRegionArea);
         break;
     }
     if (!regions) {

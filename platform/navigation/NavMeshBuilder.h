@@ -9,9 +9,9 @@
 namespace br {
 
 // How the walkable area is cut into regions before polygons are made. Watershed gives the
-// best polygons and costs a distance field; monotone is the fastest and makes long thin
-// polygons; layers sits between.
-enum class NavPartition { Watershed, Monotone, Layers };
+// roundest polygons and costs a distance field (about twice the build time on a level);
+// monotone is the fastest and makes longer, thinner polygons, which paths do not mind.
+enum class NavPartition { Watershed, Monotone };
 
 // Agent size and voxel resolution of one build, in world units and degrees.
 struct NavBuildSettings {
@@ -19,11 +19,13 @@ struct NavBuildSettings {
     float agentHeight = 1.6f;
     float agentClimb = 0.4f;
     float agentMaxSlope = 45.0f;
-    float cellSize = 0.15f;
+    float cellSize = 0.2f;
     float cellHeight = 0.05f;
-    NavPartition partition = NavPartition::Layers;
+    NavPartition partition = NavPartition::Monotone;
     // Walkable islands smaller than this (square metres) are dropped.
     float minRegionArea = 0.35f;
+
+    bool operator==(const NavBuildSettings&) const = default;
 };
 
 // An off-mesh connection in world space. Its end points must lie within `radius`
@@ -34,6 +36,8 @@ struct NavLinkSpec {
     float radius = 0.5f;
     bool bidirectional = false;
     std::uint32_t userId = 0;
+
+    bool operator==(const NavLinkSpec&) const = default;
 };
 
 // A finished single-tile mesh, ready for the runtime. Owns Detour's allocation.
@@ -50,6 +54,7 @@ public:
     int Size() const { return _size; }
     // Hands the bytes over (the receiver frees them with Detour's allocator).
     unsigned char* Release();
+    NavMeshBlob Clone() const;
 
     int polygonCount = 0;
     int linkCount = 0;          // off-mesh connections that made it into the tile

@@ -17,6 +17,25 @@ using Clock = std::chrono::steady_clock;
 double MsSince(Clock::time_point t0) {
     return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
 }
+
+// The faces of a closed shape that look down only mark the shape's underside; the voxels
+// rasterised from them double the cost of every floor. Their loss cannot open a way: the
+// sides still wall in whatever lies under the shape. (Mesh colliders keep everything: they
+// may be open and wound either way.)
+void DropUndersides(const std::vector<Vec3>& v, std::vector<int>& idx, std::size_t first) {
+    std::size_t w = first;
+    for (std::size_t t = first; t + 2 < idx.size(); t += 3) {
+        const Vec3 n = glm::cross(v[static_cast<std::size_t>(idx[t + 1])] - v[static_cast<std::size_t>(idx[t])],
+                                  v[static_cast<std::size_t>(idx[t + 2])] - v[static_cast<std::size_t>(idx[t])]);
+        const float len = glm::length(n);
+        if (len > 0.0f && n.y < -0.7f * len) continue;
+        idx[w] = idx[t];
+        idx[w + 1] = idx[t + 1];
+        idx[w + 2] = idx[t + 2];
+        w += 3;
+    }
+    idx.resize(w);
+}
 } // namespace
 
 NavMeshSurface::NavMeshSurface() = default;
@@ -52,7 +71,9 @@ void NavMeshSurface::CollectGeometry(std::vector<Vec3>& vertices, std::vector<in
         if (!c->IsActiveAndEnabled() || c->IsTrigger() || c->AttachedBody()) continue;
         // A body-less collider on an agent would otherwise become ground under itself.
         if (c->Object().GetComponentInParent<NavAgent>()) continue;
+        const std::size_t first = indices.size();
         c->GetWorldTriangles(vertices, indices);
+        if (c->Shape() != ColliderShape::Mesh) DropUndersides(vertices, indices, first);
     }
     for (const NavLink* l : navLinks) {
         if (!l->IsActiveAndEnabled()) continue;
@@ -89,9 +110,18 @@ bool NavMeshSurface::Install(const std::vector<Vec3>& vertices, const std::vecto
                              const std::vector<NavLinkSpec>& links) {
     _world = &GetScene().GetOrAddSystem<NavWorld>();
     _triangleCount = static_cast<int>(indices.size() / 3);
+    const NavBuildSettings settings = Settings();
+    _lastBuildReused = !_built.Empty() && settings == _builtSettings && indices == _builtIndices &&
+                       vertices == _builtVertices && links == _builtLinks;
+    if (_lastBuildReused) {
+        if (HasData()) return true;
+        if (_world->InstallMesh(_built.Clone(), this)) return true;
+        _lastBuildReused = false;
+    }
     NavMeshBlob blob;
     std::string error;
-    if (!NavMeshBuilder::Build(vertices, indices, links, Settings(), blob, error)) {
+    _built = NavMeshBlob();
+    if (!NavMeshBuilder::Build(vertices, indices, links, settings, blob, error)) {
         _lastError = error;
         _polygonCount = 0;
         _linkCount = 0;
@@ -99,12 +129,18 @@ bool NavMeshSurface::Install(const std::vector<Vec3>& vertices, const std::vecto
         Log::Error("navigation mesh of '" + Object().Name() + "' not built: " + error);
         return false;
     }
+    _built = blob.Clone();
+    _builtVertices = vertices;
+    _builtIndices = indices;
+    _builtLinks = links;
+    _builtSettings = settings;
     _polygonCount = blob.polygonCount;
     _linkCount = blob.linkCount;
     if (_linkCount < static_cast<int>(links.size()))
         Log::Warning("navigation mesh of '" + Object().Name() + "': " + std::to_string(links.size() - _linkCount) +
                      " link(s) start off the mesh and were left out");
     if (!_world->InstallMesh(std::move(blob), this)) {
+        _built = NavMeshBlob();
         _lastError = "the navigation runtime refused the mesh";
         _polygonCount = 0;
         _linkCount = 0;

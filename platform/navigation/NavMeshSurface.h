@@ -15,24 +15,29 @@ class NavWorld;
 // object's subtree with collectChildrenOnly, and the active NavLinks of the same scope.
 // Colliders of objects that carry a NavAgent are left out.
 //
-// The defaults let racers (capsule radius ~0.35, height ~1.6) walk floors, smooth ramps up
-// to 45 degrees and stairs whose every rise is at most agentClimb (0.4), however steep the
-// flight as a whole: a ladder whose rung colliders form such a staircase is walkable. A
-// steeper ladder or a gap needs a NavLink from its foot to its top. Passages narrower than
-// twice agentRadius are cut from the mesh.
+// The defaults let racers (capsule radius ~0.35, height ~1.6; agents keep 0.3, rounded up to
+// 0.4 by the 0.2 cells, from walls and drops) walk floors, smooth ramps up to 45 degrees,
+// bridges wider than 1 m (1.2 m and up), and stairs whose every rise is at most agentClimb (0.4). A ladder
+// is walkable when its rung colliders form such a staircase: rungs at least two cells (0.4)
+// deep may rise up to 0.4 each; shallower rungs (0.3 deep, say) at most half of that (0.2),
+// since a rung between a drop and a rise greater than the climb is taken for a ledge. A
+// steeper ladder, or a gap, needs a NavLink from its foot to its top.
+//
+// Building again over unchanged colliders and links (a racer off the mesh asks for it during
+// play) keeps the mesh it has, or reinstalls the last one built, without running Recast.
 class NavMeshSurface : public Component {
 public:
     NavMeshSurface();
     ~NavMeshSurface() override;
 
-    float agentRadius = 0.3f;
-    float agentHeight = 1.6f;
-    float agentClimb = 0.4f;      // highest step walked up
-    float agentMaxSlope = 45.0f;  // degrees
-    float cellSize = 0.15f;
-    float cellHeight = 0.05f;
+    float agentRadius = NavBuildSettings{}.agentRadius;
+    float agentHeight = NavBuildSettings{}.agentHeight;
+    float agentClimb = NavBuildSettings{}.agentClimb;        // highest step walked up
+    float agentMaxSlope = NavBuildSettings{}.agentMaxSlope;  // degrees
+    float cellSize = NavBuildSettings{}.cellSize;
+    float cellHeight = NavBuildSettings{}.cellHeight;
+    NavPartition partition = NavBuildSettings{}.partition;
     bool collectChildrenOnly = false;
-    NavPartition partition = NavPartition::Layers;
 
     // Builds one mesh over the current colliders and links and makes it the scene's mesh.
     // On failure the surface's previous mesh is dropped (it no longer matches the scene)
@@ -52,6 +57,8 @@ public:
     int PolygonCount() const { return _polygonCount; }
     int LinkCount() const { return _linkCount; }           // links connected in the last build
     double LastBuildMs() const { return _lastBuildMs; }
+    // The last build found the same input as the one before and skipped Recast.
+    bool LastBuildReused() const { return _lastBuildReused; }
     const std::string& LastError() const { return _lastError; }
 
 private:
@@ -59,6 +66,13 @@ private:
                  const std::vector<NavLinkSpec>& links);
 
     NavWorld* _world = nullptr;
+    // The input and result of the last successful build, to skip building the same again.
+    std::vector<Vec3> _builtVertices;
+    std::vector<int> _builtIndices;
+    std::vector<NavLinkSpec> _builtLinks;
+    NavBuildSettings _builtSettings;
+    NavMeshBlob _built;
+    bool _lastBuildReused = false;
     int _triangleCount = 0;
     int _polygonCount = 0;
     int _linkCount = 0;

@@ -206,7 +206,9 @@ TEST(NavAgent, AgentsKeepWalkingWhenTheMeshIsRebuilt) {
     s.Step(1.0f);
     const Vec3 pa = Pos(a), pb = Pos(b);
 
+    s.Box({-4, 0.5f, -4}, {0.5f, 0.5f, 0.5f});   // something new, so it is a real rebuild
     ASSERT_TRUE(s.surface.BuildNavMesh());
+    ASSERT_FALSE(s.surface.LastBuildReused());
     EXPECT_EQ(s.World().AgentsOnMesh(), 2);
     s.Step(kFrame);
     EXPECT_LT(glm::distance(Pos(a), pa), 0.2f);
@@ -226,7 +228,9 @@ TEST(NavAgent, ARebuildDuringALinkCrossingKeepsTheCrossing) {
     ASSERT_TRUE(s.StepUntil(5.0f, [&] { return a.IsOnOffMeshLink(); }));
     a.Object().SetPosition({0, 3, 7});   // in the air
 
+    s.Box({-4, 0.5f, -4}, {0.5f, 0.5f, 0.5f});
     ASSERT_TRUE(s.surface.BuildNavMesh());
+    ASSERT_FALSE(s.surface.LastBuildReused());
     EXPECT_TRUE(a.IsOnOffMeshLink());
     EXPECT_TRUE(a.IsOnNavMesh());
     s.Step(0.2f);
