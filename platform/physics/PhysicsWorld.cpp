@@ -341,7 +341,6 @@ void PhysicsWorldImpl::AddBody(Rigidbody& rb) {
     // Colliders below that now belong to this body leave their old owner.
     scratchColliders.clear();
     rb.Object().GetComponentsInChildren<Collider>(scratchColliders, false);
-    bool any = false;
     for (Collider* c : scratchColliders) {
         ColliderProxy& p = *c->_proxy;
         if (!p.registered || p.body == &rb || FindBody(*c) != &rb) continue;
@@ -358,9 +357,7 @@ void PhysicsWorldImpl::AddBody(Rigidbody& rb) {
         if (!p.shape) continue;
         p.body = &rb;
         b.attached.push_back(c);
-        any = true;
     }
-    (void)any;
     RebuildBody(rb);
 }
 
@@ -396,14 +393,13 @@ void PhysicsWorldImpl::RebuildBody(Rigidbody& rb) {
         const Vec3 scale = c->Object().LossyScale();
         if (p.shapeDirty || ScaleDiffers(p.builtScale, scale)) BuildShape(*c, scale);
     }
-    std::erase_if(b.attached, [](Collider* c) { return !c->_proxy->shape; });
 
     // The body's own shape: a solid collider on its object before a trigger; a mesh only
     // when kinematic (Bullet does not simulate dynamic triangle meshes).
     Collider* primary = nullptr;
     for (int pass = 0; pass < 2 && !primary; ++pass)
         for (Collider* c : b.attached) {
-            if (&c->Object() != &rb.Object()) continue;
+            if (!c->_proxy->shape || &c->Object() != &rb.Object()) continue;
             if (c->_shape == ColliderShape::Mesh && !rb._kinematic) continue;
             if (pass == 0 && c->_trigger) continue;
             primary = c;
@@ -440,7 +436,7 @@ void PhysicsWorldImpl::RebuildBody(Rigidbody& rb) {
         ++insertsSinceOptimize;
         b.inBullet = true;
         b.pendingInsert = false;
-        // A solid kinematic body must keep pushing while it stands still between moves.
+        // Awake for its first step, so what it starts inside is found.
         r.forceActivationState(ACTIVE_TAG);
         r.setDeactivationTime(0.0f);
         b.movedThisStep = true;
@@ -452,8 +448,9 @@ void PhysicsWorldImpl::RebuildBody(Rigidbody& rb) {
         pendingBodies.push_back(&rb);
     }
 
+    // A collider without a shape stays listed and joins once it gets one.
     for (Collider* c : b.attached)
-        if (c != primary) InsertStaticOrFollower(*c, ProxyKind::Follower);
+        if (c != primary && c->_proxy->shape) InsertStaticOrFollower(*c, ProxyKind::Follower);
 }
 
 void PhysicsWorldImpl::ApplyBodySettings(Rigidbody& rb, bool force) {

@@ -37,6 +37,35 @@ TEST_F(BodyTest, RacerRestsOnTheFloorWithoutJitter) {
     EXPECT_TRUE(math::RotationsEqual(racer.Rotation(), math::kIdentity));
 }
 
+TEST_F(BodyTest, ShapeGivenOrChangedAfterTheBodyEntersTheWorld) {
+    CreateFloor(0.0f);
+    SceneObject& o = scene.CreateObject("Late");
+    o.SetPosition(Vec3(0.0f, 2.0f, 0.0f));
+    Collider& c = o.AddComponent<Collider>();
+    Rigidbody& rb = o.AddComponent<Rigidbody>();
+    scene.FlushCreated();
+    EXPECT_FALSE(c.InWorld());
+    c.SetSphere(0.25f);   // before it touches the floor
+    EXPECT_EQ(c.AttachedBody(), &rb);
+    Step(1.5f);
+    EXPECT_NEAR(o.Position().y, 0.25f, 0.01f);
+    c.SetBox(Vec3(1.0f), Vec3(0.0f, 0.5f, 0.0f));   // now it stands on its box, centre raised
+    Step(1.5f);
+    EXPECT_NEAR(o.Position().y, 0.0f, 0.01f);
+    RaycastHit hit;
+    ASSERT_TRUE(RayDown(Vec3(0.3f, 3.0f, 0.3f), 5.0f, hit));
+    EXPECT_EQ(hit.object, &o);
+    EXPECT_NEAR(hit.point.y, 1.0f, 0.01f);
+    // A shape that cannot be built takes it out; a good one brings it back on its body.
+    c.SetConvex({});
+    EXPECT_FALSE(c.InWorld());
+    c.SetSphere(0.25f);
+    EXPECT_TRUE(c.InWorld());
+    EXPECT_EQ(c.AttachedBody(), &rb);
+    Step(0.5f);
+    EXPECT_NEAR(o.Position().y, 0.25f, 0.01f);
+}
+
 TEST_F(BodyTest, GravityCanBeTurnedOffPerBodyAndChangedForTheWorld) {
     SceneObject& a = CreateSphere(Vec3(0.0f, 5.0f, 0.0f), 0.2f, false, "Floating");
     AddBody(a).useGravity = false;
