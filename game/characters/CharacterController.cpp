@@ -181,7 +181,9 @@ bool CharacterController::CheckAllCollision() {
     const Vec3 forward = self.Forward();
     _ray.origin = position + forward / 5.0f;
     _ray.direction = forward;
-    Physics::SphereCastAll(GetScene(), _ray.origin, _radius, _ray.direction, distance(), _hits, true, myCollider);
+    // What the sphere already overlaps is left out: the step the racer stands in would
+    // otherwise answer first and hide the step ahead from the no-brick rule.
+    Physics::SphereCastAll(GetScene(), _ray.origin, _radius, _ray.direction, distance(), _hits, false, myCollider);
 
     for (const RaycastHit& hit : _hits) {
         SceneObject* object = hit.object;
@@ -338,10 +340,13 @@ void CharacterController::OnCollisionBegin(const Collision& collision) {
 }
 
 void CharacterController::OnTriggerBegin(Collider& other) {
-    // Death zones are kill volumes racers fall into; nothing else a trigger touches counts
-    // as a contact (a knocked-down racer stands up only on solid ground).
+    // Death zones and bridge steps are triggers in the layouts, so touching them arrives
+    // here. Nothing else a trigger touches counts as a contact: a knocked-down racer stands
+    // up only on something solid.
     SceneObject& object = other.Object();
     if (object.CompareTag("DeathZone")) Death();
+    if (object.CompareTag("BridgeStep"))
+        if (BridgeStep* step = FindOn<BridgeStep>(&object); step && step->stageNumber() != _stageNumber) Death();
 }
 
 void CharacterController::HandleContact(SceneObject& other, Collider* otherCollider) {

@@ -37,7 +37,7 @@ TEST(PlayerMovement, StickInsideTheDeadZoneIdlesButStillProbes) {
     CharacterController& c = w.PlayerCharacter();
     w.Place(0, {0.0f, 0.0f, 0.0f});
     w.Step(3);
-    w.LayBrick({0.0f, 0.0f, 0.35f}, 0);
+    w.LayBrick({0.0f, 0.0f, 0.65f}, 0);
     w.joystick->SetScriptedInput({0.05f, 0.08f});
     const Vec3 before = c.Object().Position();
     w.Step(5);
