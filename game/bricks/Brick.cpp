@@ -42,6 +42,8 @@ void Brick::Reset() {
 void Brick::SetColor(int colorNumber) {
     if (!colorSelector) return;
     colorSelector->Init(colorNumber);
+    // A loose brick's model has no trails; it is coloured on every hand-out.
+    if (!leftTrailRenderer && !rightTrailRenderer) return;
     const std::shared_ptr<Material> m = colorSelector->GetMaterial();
     const Color c = m ? m->mainColor : Color::White();
     const std::array<GradientColorKey, 2> colors{{{c, 0.0f}, {c, 1.0f}}};
@@ -72,10 +74,11 @@ Routine Brick::FadeIE() {
     if (_fade) co_return;
     _fade = true;
     for (int i = 0; i < 20; ++i) {
-        const float peak = 1.0f - 0.05f * static_cast<float>(i);
-        for (TrailRenderer* trail : {leftTrailRenderer, rightTrailRenderer}) {
-            if (!trail || !leftTrailRenderer) continue;
-            trail->colorGradient = TrailGradient(leftTrailRenderer->colorGradient.ColorKeys(), peak);
+        if (leftTrailRenderer) {
+            const float peak = 1.0f - 0.05f * static_cast<float>(i);
+            const Gradient g = TrailGradient(leftTrailRenderer->colorGradient.ColorKeys(), peak);
+            leftTrailRenderer->colorGradient = g;
+            if (rightTrailRenderer) rightTrailRenderer->colorGradient = g;
         }
         co_await WaitSeconds{0.05f};
     }
