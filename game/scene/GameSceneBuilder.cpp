@@ -9,6 +9,7 @@
 #include "game/persistence/Settings.h"
 #include "game/persistence/SoundsManager.h"
 #include "game/persistence/VibrationManager.h"
+#include "game/services/ServicesBuilder.h"
 #include "platform/audio/AudioLibrary.h"
 #include "platform/audio/AudioPlayer.h"
 #include "platform/core/Log.h"
@@ -57,6 +58,7 @@ void GameSceneBuilder::BuildManagers() {
 void GameSceneBuilder::BuildInterface() {
     SceneObject& canvas = _scene.CreateObject("Canvas");
     _refs.canvas = &canvas.AddComponent<Canvas>();
+    ServicesBuilder::BuildGameServices(_scene, canvas, _options);
     BuildSettingsPanel(canvas);
 }
 

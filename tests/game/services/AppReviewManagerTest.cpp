@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include "game/services/AppReviewManager.h"
+#include "platform/core/Random.h"
+#include "platform/ui/UiButton.h"
+#include "tests/game/services/ServiceTestScene.h"
+
+namespace br {
+namespace {
+
+// An AppReviewManager of a chosen store with its message and review button, at a level
+// number; Win() plays what the end of a won level raises.
+class AppReviewTest : public ::testing::Test {
+protected:
+    void Start(StoreType store, int levelNumber) {
+        world.reset();   // the previous scene's singletons go first
+        world = std::make_unique<test::ServiceTestScene>(levelNumber);
+        Scene& scene = world->scene;
+        message = &scene.CreateObject("ReviewMessage");
+        message->SetActive(false);
+        button = &scene.CreateObject("ReviewButton").AddComponent<UiButton>();
+        review = &scene.CreateObject("AppReviewManager").AddComponent<AppReviewManager>();
+        review->currentStore = store;
+        review->applicationId = "com.example.game";
+        review->reviewMessage = message;
+        review->reviewButton = button;
+        world->Start();
+    }
+    // The level is won (the number advances), the player stops on the coin grounds.
+    void Win() {
+        world->gm->LevelWon();
+        world->gm->ShowLevelWonPanel();
+    }
+    bool Asked() const { return message->ActiveSelf(); }
+
+    test::RecordingServices services;
+    std::unique_ptr<test::ServiceTestScene> world;
+    SceneObject* message = nullptr;
+    UiButton* button = nullptr;
+    AppReviewManager* review = nullptr;
+};
+
+TEST_F(AppReviewTest, TheWinThatReachesLevelThreeAsksTwoAndAHalfSecondsAfterThePanelEvent) {
+    for (StoreType store : {StoreType::Bazaar, StoreType::Myket}) {
+        SCOPED_TRACE(StoreTypeName(store));
+        Start(store, 2);
+        Win();
+        ASSERT_EQ(world->gm->levelNumber(), 3);
+        world->Run(2.45);
+        EXPECT_FALSE(Asked());
+        world->Run(0.1);
+        EXPECT_TRUE(Asked());
+
+        // Once per run: dismissed, it never comes back, whatever the level.
+        message->SetActive(false);
+        for (int i = 0; i < 12; ++i) {
+            Win();
+            world->Run(2.6);
+        }
+        EXPECT_FALSE(Asked());
+    }
+}
+
+TEST_F(AppReviewTest, OtherLevelsAskWithAChanceOfOneInThreeFromTheSharedGenerator) {
+    int asked = 0;
+    for (std::uint64_t seed = 1; seed <= 60; ++seed) {
+        Start(StoreType::Bazaar, 5);
+        // What the one draw of this request will be.
+        Random::Seed(seed);
+        const bool expected = Random::Range(0, 3) == 0;
+        Random::Seed(seed);
+        Win();
+        world->Run(2.6);
+        EXPECT_EQ(Asked(), expected) << "seed " << seed;
+        asked += Asked() ? 1 : 0;
+    }
+    EXPECT_GT(asked, 8);
+    EXPECT_LT(asked, 35);
+}
+
+TEST_F(AppReviewTest, AnEarlierRandomRequestMeansNoneAtLevelThree) {
+    // Find a seed whose first draw asks.
+    std::uint64_t seed = 1;
+    for (;; ++seed) {
+        Random::Seed(seed);
+        if (Random::Range(0, 3) == 0) break;
+    }
+    Start(StoreType::Myket, 1);
+    Random::Seed(seed);
+    Win();   // to level 2: the random request fires
+    world->Run(2.6);
+    ASSERT_TRUE(Asked());
+    message->SetActive(false);
+    Win();   // to level 3
+    world->Run(2.6);
+    EXPECT_FALSE(Asked());
+}
+
+TEST_F(AppReviewTest, AGooglePlayBuildNeverAsksAndDrawsNothing) {
+    Start(StoreType::GooglePlay, 2);
+    Random::Seed(9);
+    for (int i = 0; i < 10; ++i) {
+        Win();
+        world->Run(2.6);
+        EXPECT_FALSE(Asked());
+    }
+    const std::uint32_t next = Random::NextU32();
+    Random::Seed(9);
+    EXPECT_EQ(next, Random::NextU32());
+}
+
+TEST_F(AppReviewTest, TheReviewButtonHidesTheMessageAndOpensTheStoreOfTheBuild) {
+    struct Case {
+        StoreType store;
+        std::vector<AndroidIntent> started;
+    };
+    const Case cases[] = {
+        {StoreType::Bazaar,
+         {{"android.intent.action.EDIT", "bazaar://details?id=com.example.game", "com.farsitel.bazaar"}}},
+        {StoreType::Myket, {{"android.intent.action.VIEW", "myket://comment?id=com.example.game", "ir.mservices.market"}}},
+        {StoreType::GooglePlay, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(StoreTypeName(c.store));
+        services.intents.Clear();
+        Start(c.store, 1);
+        message->SetActive(true);
+        EXPECT_TRUE(button->Click());
+        EXPECT_FALSE(Asked());
+        EXPECT_EQ(services.intents.Started(), c.started);
+    }
+}
+
+} // namespace
+} // namespace br
