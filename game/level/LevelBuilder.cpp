@@ -424,6 +424,7 @@ private:
                 trigger.SetTrigger(true);
                 CoinGround& ground = area.AddComponent<CoinGround>();
                 ground.bridgeController = &bridge;
+                manager.coinGrounds.push_back(&ground);
                 helper.Floor(o, f, "Floor", false, "Untagged");
                 SceneObject* floor = o.Find("Floor/Model");
                 ground.groundColorSelector = floor ? floor->GetComponent<GroundColorSelector>() : nullptr;

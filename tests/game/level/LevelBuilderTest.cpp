@@ -145,7 +145,9 @@ TEST_F(LevelBuilderTest, ProbesMeetStepsInOrderUpToTheLastStage) {
             float along = (static_cast<float>(i) + f) * b.depth;
             Vec3 feet = b.start + dir * along + Vec3{0.0f, along / b.depth * b.rise + 0.01f, 0.0f};
             ASSERT_EQ(GroundRay(feet), steps[static_cast<std::size_t>(i)]) << "step " << i << " at " << f;
-            if (i + 1 < b.steps && f > 0.9f) EXPECT_TRUE(Contains(Probe(feet, dir), steps[static_cast<std::size_t>(i + 1)]));
+            if (i + 1 < b.steps && f > 0.9f) {
+                EXPECT_TRUE(Contains(Probe(feet, dir), steps[static_cast<std::size_t>(i + 1)]));
+            }
         }
     }
     float along = (static_cast<float>(b.steps) - 0.1f) * b.depth;
