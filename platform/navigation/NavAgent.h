@@ -75,7 +75,6 @@ private:
         Crossing,     // the crowd carries it over (automatic)
         Approach,     // walking to the link's start (manual)
         Waiting,      // at the start, the game moves the object
-        Completing,   // completed while the crowd still held the crossing
     };
 
     NavWorld* _world = nullptr;

@@ -146,7 +146,13 @@ struct NavWorld::Impl {
         const int idx = a._crowdIndex;
         a._crowdIndex = -1;
         if (crowd->getAgent(idx)->state == DT_CROWDAGENT_STATE_OFFMESH) {
+            // Left to finish its crossing as a ghost too small to push anyone.
             crowd->resetMoveTarget(idx);
+            dtCrowdAgentParams p = crowd->getAgent(idx)->params;
+            p.radius = 0.01f;
+            p.separationWeight = 0.0f;
+            p.userData = nullptr;
+            crowd->updateAgentParameters(idx, &p);
             lingering.push_back(idx);
         } else {
             crowd->removeAgent(idx);
@@ -288,12 +294,6 @@ struct NavWorld::Impl {
         case Phase::Crossing:
             if (ag->state != DT_CROWDAGENT_STATE_OFFMESH) a._phase = Phase::None;
             break;
-        case Phase::Completing:
-            if (ag->state != DT_CROWDAGENT_STATE_OFFMESH) {
-                Finalize(a);
-                return;
-            }
-            break;
         default:
             break;
         }
@@ -303,7 +303,7 @@ struct NavWorld::Impl {
             Turn(a, dt);
             return;
         }
-        if (a._phase == Phase::Waiting || a._phase == Phase::Completing) return;
+        if (a._phase == Phase::Waiting) return;
 
         if (a._phase == Phase::None && ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
             a._partial = ag->partial;
@@ -339,7 +339,6 @@ struct NavWorld::Impl {
         case Phase::Approach:
             return a._approachVelocity;
         case Phase::Waiting:
-        case Phase::Completing:
             return Vec3(0.0f);
         default:
             break;
@@ -433,7 +432,6 @@ bool NavWorld::InstallMesh(NavMeshBlob blob, const void* owner) {
             m.Place(*a, a->_linkEnd);
             break;
         case Impl::Phase::Crossing:
-        case Impl::Phase::Completing:
             m.Finalize(*a);
             break;
         }
@@ -635,9 +633,7 @@ void NavWorld::AgentSetVelocity(NavAgent& a, Vec3 velocity) {
 void NavWorld::AgentCompleteLink(NavAgent& a) {
     Impl& m = *_impl;
     if (a._phase != Impl::Phase::Approach && a._phase != Impl::Phase::Waiting) return;
-    const dtCrowdAgent* ag = m.Agent(a);
-    if (ag && ag->state == DT_CROWDAGENT_STATE_OFFMESH) a._phase = Impl::Phase::Completing;
-    else m.Finalize(a);
+    m.Finalize(a);
 }
 
 bool NavWorld::AgentWarp(NavAgent& a, Vec3 position) {

@@ -128,6 +128,29 @@ TEST(NavAgent, WithAutomaticCrossingTheCrowdCarriesItOver) {
     EXPECT_FALSE(a.IsOnOffMeshLink());
 }
 
+TEST(NavAgent, AnAgentDisabledMidCrossingComesBackWalkingNotCrossing) {
+    // The crowd's own crossing of the old agent must not carry on with the new one.
+    NavScene s;
+    FloorsWithLink(s);
+    ASSERT_TRUE(s.surface.BuildNavMesh());
+    NavAgent& a = s.Agent({-3, 0, -3});
+    ASSERT_TRUE(a.SetDestination(kUpperPoint));
+    ASSERT_TRUE(s.StepUntil(5.0f, [&] { return a.IsOnOffMeshLink(); }));
+    s.Step(kFrame);
+    a.SetEnabled(false);
+    const Vec3 back(-2, 0, -2);
+    a.Object().SetPosition(back);
+    a.SetEnabled(true);
+    ASSERT_TRUE(a.IsOnNavMesh());
+    EXPECT_FALSE(a.IsOnOffMeshLink());
+    for (int i = 0; i < 30; ++i) {
+        s.Step(kFrame);
+        ASSERT_LT(Pos(a).y, 0.1f) << "frame " << i;
+        ASSERT_LT(glm::distance(Pos(a), back), 0.1f * static_cast<float>(i + 1));
+    }
+    EXPECT_TRUE(s.StepUntil(8.0f, [&] { return glm::distance(Pos(a), kUpperPoint) < 0.1f; }));
+}
+
 TEST(NavAgent, ADisabledAgentIsNotMovedAndComesBackWhereItsObjectIs) {
     struct Case {
         const char* name;
