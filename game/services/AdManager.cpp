@@ -106,6 +106,9 @@ void AdManager::ShowAdNotReadyMessage() {
 void AdManager::Reward() {
     SetActive(LoadingPanel, false);
     _adLoaded = false;
+    // The ad is over: the clock runs again before the reward, so a reward that sets the
+    // clock itself (a paused race going on) is not undone when the ad then closes.
+    ResumeGameClock();
     // One ad, one reward: taken out before it runs, so a repeated event gives nothing.
     std::function<void()> reward = std::move(adReward);
     adReward = nullptr;

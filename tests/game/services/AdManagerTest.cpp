@@ -202,6 +202,17 @@ TEST_F(AdManagerTest, TheGameClockStandsStillWhileAnAdCoversTheGame) {
     EXPECT_EQ(world.scene.TimeScale(), 0.5f);
 }
 
+TEST_F(AdManagerTest, ARewardThatSetsTheClockIsNotUndoneWhenTheAdCloses) {
+    Start();
+    world.scene.SetTimeScale(0.0f);   // the race paused for an offer paid by an ad
+    net.FinishLoad(AdType::Rewarded);
+    ads->ShowRewardedAd([this] { world.scene.SetTimeScale(1.0f); });
+    net.Complete();
+    EXPECT_EQ(world.scene.TimeScale(), 1.0f);
+    world.Run(0.5);
+    EXPECT_EQ(world.scene.TimeScale(), 1.0f);
+}
+
 // The desktop network end to end: the ad counts down in real frame time while the game
 // stands, then pays.
 TEST(AdManagerOnTheSimulatedNetwork, AShownAdCompletesAfterItsDurationHeadless) {

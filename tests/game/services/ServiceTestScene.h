@@ -7,40 +7,9 @@
 #include "game/persistence/GameData.h"
 #include "platform/core/Time.h"
 #include "platform/scene/Scene.h"
-#include "platform/services/RecordingAds.h"
-#include "platform/services/RecordingAnalytics.h"
-#include "platform/services/RecordingIntents.h"
-#include "platform/services/RecordingNotifications.h"
-#include "platform/services/RecordingUrls.h"
-#include "platform/services/Services.h"
+#include "tests/support/RecordingServices.h"
 
 namespace br::test {
-
-// The recording doubles, installed while this lives.
-struct RecordingServices {
-    RecordingServices() {
-        Services::SetAds(&ads);
-        Services::SetNotifications(&notifications);
-        Services::SetAnalytics(&analytics);
-        Services::SetIntents(&intents);
-        Services::SetUrls(&urls);
-    }
-    ~RecordingServices() {
-        Services::SetAds(nullptr);
-        Services::SetNotifications(nullptr);
-        Services::SetAnalytics(nullptr);
-        Services::SetIntents(nullptr);
-        Services::SetUrls(nullptr);
-    }
-    RecordingServices(const RecordingServices&) = delete;
-    RecordingServices& operator=(const RecordingServices&) = delete;
-
-    RecordingAds ads;
-    RecordingNotifications notifications;
-    RecordingAnalytics analytics;
-    RecordingIntents intents;
-    RecordingUrls urls;
-};
 
 // The game frame the services hang on: GameManager, DelayAction and a LevelManager at a
 // chosen level number, created before the components under test as the game scene does.
