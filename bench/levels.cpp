@@ -89,6 +89,10 @@ void BM_LoadLevel(benchmark::State& state) {
     scene.Load(number);   // warm-up: pools and caches filled
     double load = 0.0, mesh = 0.0;
     for (auto _ : state) {
+        // Another layout in between, so the mesh is built anew rather than reused unchanged.
+        state.PauseTiming();
+        scene.Load(number % kLayoutCount + 1);
+        state.ResumeTiming();
         Timing t = scene.Load(number);
         load += t.loadMs;
         mesh += t.meshMs;
