@@ -19,6 +19,7 @@ class NavWorld;
 // Off-mesh links: with autoTraverseOffMeshLink the crowd carries the agent across. Without
 // it the agent walks to the link's start and waits there (IsOnOffMeshLink() true) while
 // the game moves the object; CompleteOffMeshLink() puts it at the link's end and it walks on.
+// A new destination or isStopped given meanwhile takes effect once the crossing is over.
 class NavAgent : public Component {
 public:
     NavAgent();

@@ -312,10 +312,8 @@ struct NavWorld::Impl {
                 a._arrived = true;
             }
         }
-        if (a.updatePosition) {
-            a._foot = V(ag->npos);
-            a.Object().SetPosition(a._foot + Vec3(0.0f, a.baseOffset, 0.0f));
-        }
+        a._foot = V(ag->npos);
+        if (a.updatePosition) a.Object().SetPosition(a._foot + Vec3(0.0f, a.baseOffset, 0.0f));
         Turn(a, dt);
     }
 
@@ -584,7 +582,7 @@ void NavWorld::AgentResetPath(NavAgent& a) {
     a._hasDestination = false;
     a._requestPending = false;
     a._arrived = false;
-    if (m.Agent(a) && a._phase == Impl::Phase::None) m.crowd->resetMoveTarget(a._crowdIndex);
+    if (m.Agent(a)) m.crowd->resetMoveTarget(a._crowdIndex);
 }
 
 bool NavWorld::AgentPathPending(const NavAgent& a) const {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "NavFixture.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace br::navtest {
 namespace {
@@ -392,6 +393,38 @@ TEST(NavAgent, ResetPathDropsTheDestination) {
     EXPECT_LT(glm::length(a.Velocity()), 0.05f);
     EXPECT_EQ(a.Destination(), Pos(a));
     EXPECT_FALSE(a.SetDestination({40, 0, 40}));   // nowhere near the mesh
+}
+
+TEST(NavAgent, AGivenVelocityCarriesItUntilTheCrowdBrakesIt) {
+    NavScene s;
+    s.Floor({0, 0, 0}, 10, 10);
+    ASSERT_TRUE(s.surface.BuildNavMesh());
+    NavAgent& a = s.Agent({0, 0, 0});
+    a.acceleration = 10.0f;
+    a.SetVelocity({3, 0, 0});
+    s.Step(kFrame);
+    EXPECT_GT(Pos(a).x, 0.03f);
+    EXPECT_GT(a.Velocity().x, 2.0f);
+    s.Step(1.0f);
+    EXPECT_LT(glm::length(a.Velocity()), 0.05f);
+    EXPECT_NEAR(Pos(a).z, 0.0f, 1e-3f);
+}
+
+TEST(NavAgent, MovesARacerWithADynamicBodyUpTheRamp) {
+    // The opponents: a capsule on a dynamic body with frozen rotation, origin at the feet.
+    NavScene s;
+    TwoFloorsWithRamp(s);
+    ASSERT_TRUE(s.surface.BuildNavMesh());
+    NavAgent& a = s.Agent(kLowerPoint);
+    a.Object().AddComponent<Collider>().SetCapsule(0.35f, 1.6f, {0, 0.8f, 0});
+    Rigidbody& body = a.Object().AddComponent<Rigidbody>();
+    body.freezeRotation = true;
+    s.scene.FlushCreated();
+    ASSERT_TRUE(s.surface.BuildNavMesh());   // the racer's own capsule is no ground
+    EXPECT_TRUE(s.surface.LastBuildReused());
+    ASSERT_TRUE(a.SetDestination(kUpperPoint));
+    EXPECT_TRUE(s.StepUntil(10.0f, [&] { return glm::distance(Pos(a), kUpperPoint) < 0.15f; }))
+        << Pos(a).x << " " << Pos(a).y << " " << Pos(a).z;
 }
 
 } // namespace
