@@ -139,6 +139,10 @@ void CharacterController::SetColorNumber(int colorNumber) {
 bool CharacterController::CheckCanMove() const { return _onCanMove && _onCanMove() && !_hitting && !_isDead; }
 
 void CharacterController::SetAnimation(CharacterAnimationType animationType) {
+    // A driver asks for idle or walk in the same step in which the ground probe found a fatal
+    // fall; the dead racer keeps its death pose until it is reset.
+    if (_isDead && (animationType == CharacterAnimationType::Idle || animationType == CharacterAnimationType::Walk))
+        return;
     if (characterAnimationController) characterAnimationController->SetAnimation(animationType, _characterBottom);
 }
 

@@ -13,6 +13,7 @@
 #include "game/boosters/BoosterManager.h"
 #include "game/boosters/FistBooster.h"
 #include "game/boosters/MagnetBooster.h"
+#include "game/bricks/Brick.h"
 #include "game/bricks/BrickHolder.h"
 #include "game/bricks/BrickTemplates.h"
 #include "game/bricks/NewBrick.h"
@@ -149,6 +150,7 @@ public:
         std::vector<int> changeStageTo;  // the new stage numbers
         std::vector<int> deaths;         // slots
         std::vector<std::pair<int, bool>> removed;   // slot, fell
+        std::vector<std::string> order;   // "death 0", "stage 0 -> 1", in call order
     };
 
     explicit RacerWorld(const LevelLayout& layout, Options options = {}) : _options(std::move(options)) {
@@ -333,10 +335,14 @@ private:
             [this](CharacterController& r) {
                 log.changeStage.push_back(r.colorNumber());
                 log.changeStageTo.push_back(r.stageNumber());
+                log.order.push_back("stage " + std::to_string(r.colorNumber()) + " -> " + std::to_string(r.stageNumber()));
                 level->SetActiveAllBricks(r.colorNumber(), false);
                 if (r.stageNumber() < level->stageCount()) level->SetActiveBricks(r.stageNumber(), r.colorNumber(), true);
             },
-            [this](CharacterController& r) { log.deaths.push_back(r.colorNumber()); },
+            [this](CharacterController& r) {
+                log.deaths.push_back(r.colorNumber());
+                log.order.push_back("death " + std::to_string(r.colorNumber()));
+            },
             [this](CharacterController& r, bool fell) {
                 log.removed.emplace_back(r.colorNumber(), fell);
                 if (r.stageNumber() < level->stageCount()) level->SetNewBrick(r.stageNumber(), r.colorNumber(), fell);
