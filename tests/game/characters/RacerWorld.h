@@ -134,6 +134,13 @@ struct RacerWorldOptions {
     std::uint64_t seed = 7;
     bool camera = true;
     std::function<void(class RacerWorld&)> beforeAssembly;   // set editor fields (upgrade tables...)
+
+    static RacerWorldOptions Racers(bool withPlayer, int opponentCount) {
+        RacerWorldOptions o;
+        o.player = withPlayer;
+        o.opponents = opponentCount;
+        return o;
+    }
 };
 
 // The game scene reduced to what racers need, around a fixture (or real) layout: the

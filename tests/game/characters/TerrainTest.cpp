@@ -87,7 +87,7 @@ TEST(BrickPickup, OwnColourAndNeutralBricksAreCollectedOthersStay) {
 }
 
 TEST(BrickPickup, AnOpponentIgnoresAnotherColourButTakesNeutral) {
-    RacerWorld w(FixtureLevel::Make(), {.player = false, .opponents = 1});
+    RacerWorld w(FixtureLevel::Make(), RacerWorldOptions::Racers(false, 1));
     w.Start();
     w.playing = false;   // the agent stays put; the probe is called by hand
     CharacterController& c = *w.Racer(1).character;
