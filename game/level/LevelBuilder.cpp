@@ -511,8 +511,3 @@ Template LevelBuilder::MakeTemplate(std::shared_ptr<const LevelLayout> layout, L
 }
 
 } // namespace br
-
-// Component::GetComponent<MeshRenderer> is used by ScrollMaterialOffset.cpp, which does not
-// see its definition (platform/scene/SceneObject.h); instantiating it here lets every
-// program that builds levels link.
-template br::MeshRenderer* br::Component::GetComponent<br::MeshRenderer>() const;

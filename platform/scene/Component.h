@@ -103,3 +103,7 @@ constexpr std::uint32_t HookMaskOf() {
 }
 
 } // namespace br
+
+// The member templates above are defined with SceneObject; pull it in so every user of a
+// component's GetComponent<T> sees the definitions.
+#include "platform/scene/SceneObject.h"
