@@ -185,9 +185,7 @@ bool CharacterController::CheckAllCollision() {
     const Vec3 forward = self.Forward();
     _ray.origin = position + forward / 5.0f;
     _ray.direction = forward;
-    // What the sphere already overlaps is left out: the step the racer stands in would
-    // otherwise answer first and hide the step ahead from the no-brick rule.
-    Physics::SphereCastAll(GetScene(), _ray.origin, _radius, _ray.direction, distance(), _hits, false, myCollider);
+    Physics::SphereCastAll(GetScene(), _ray.origin, _radius, _ray.direction, distance(), _hits, true, myCollider);
 
     for (const RaycastHit& hit : _hits) {
         SceneObject* object = hit.object;
@@ -203,6 +201,9 @@ bool CharacterController::CheckAllCollision() {
         } else if (tag == "NewBrick") {
             if (NewBrick* brick = FindOn<NewBrick>(object)) GetBrick(*brick);
         } else if (tag == "BridgeStep") {
+            // The step the sphere already overlaps is the one the racer stands in; answering
+            // for it first would hide the step ahead from the no-brick rule.
+            if (hit.distance <= 0.0f) continue;
             BridgeStep* step = FindOn<BridgeStep>(object);
             if (!step) continue;
             if (step->stageNumber() != _stageNumber) return false;
