@@ -52,6 +52,7 @@ TEST(GroundProbe, WalkingOffTheLevelEndsInTheFallZone) {
     w.Start();
     CharacterController& c = w.PlayerCharacter();
     c.AddBrick(4);
+    c.SetBooster(BoosterType::Shield);
     w.Place(0, {7.0f, 0.0f, 0.0f});
     w.joystick->SetScriptedInput({1.0f, 0.0f});
     ASSERT_TRUE(w.StepUntil([&] { return c.isDead(); }, 5.0f));
@@ -59,6 +60,8 @@ TEST(GroundProbe, WalkingOffTheLevelEndsInTheFallZone) {
     EXPECT_EQ(w.LooseBricks(-1), 4) << "the column scatters as neutral bricks";
     EXPECT_EQ(c.score(), -1);
     EXPECT_FALSE(w.PlayerParts().boosterManager->boostersObject->ActiveSelf());
+    EXPECT_FALSE(w.PlayerParts().boosterManager->activeShield()) << "death turns the boosters off";
+    EXPECT_EQ(w.PlayedCount("fall"), 1);
 }
 
 TEST(BrickPickup, OwnColourAndNeutralBricksAreCollectedOthersStay) {
