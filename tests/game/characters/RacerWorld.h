@@ -36,6 +36,7 @@
 #include "game/level/LevelBuilder.h"
 #include "game/level/LevelLayout.h"
 #include "game/level/Stage.h"
+#include "game/persistence/GameData.h"
 #include "game/persistence/Settings.h"
 #include "game/persistence/SoundsManager.h"
 #include "game/persistence/VibrationManager.h"
