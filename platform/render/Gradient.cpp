@@ -19,6 +19,13 @@ Value Sample(std::span<const Key> keys, float t, Value fallback, Value (*get)(co
     return get(keys.back());
 }
 
+// Stable, in place: std::stable_sort would take a heap buffer for a handful of keys.
+template <class Key>
+void SortByTime(Key* keys, std::size_t count) {
+    for (std::size_t i = 1; i < count; ++i)
+        for (std::size_t j = i; j > 0 && keys[j].time < keys[j - 1].time; --j) std::swap(keys[j], keys[j - 1]);
+}
+
 } // namespace
 
 Gradient::Gradient() {
@@ -38,10 +45,10 @@ Gradient Gradient::TwoColor(const Color& start, const Color& end) {
 void Gradient::SetKeys(std::span<const GradientColorKey> colorKeys, std::span<const GradientAlphaKey> alphaKeys) {
     _colorCount = std::min(colorKeys.size(), kMaxKeys);
     std::copy_n(colorKeys.begin(), _colorCount, _colors.begin());
-    std::stable_sort(_colors.begin(), _colors.begin() + _colorCount, [](auto& x, auto& y) { return x.time < y.time; });
+    SortByTime(_colors.data(), _colorCount);
     _alphaCount = std::min(alphaKeys.size(), kMaxKeys);
     std::copy_n(alphaKeys.begin(), _alphaCount, _alphas.begin());
-    std::stable_sort(_alphas.begin(), _alphas.begin() + _alphaCount, [](auto& x, auto& y) { return x.time < y.time; });
+    SortByTime(_alphas.data(), _alphaCount);
 }
 
 Color Gradient::Evaluate(float time) const {

@@ -89,6 +89,12 @@ TEST(Gradient, KeysAreSortedAndLimited) {
     ASSERT_EQ(g.ColorKeys().size(), Gradient::kMaxKeys);
     for (std::size_t i = 1; i < g.ColorKeys().size(); ++i) EXPECT_LE(g.ColorKeys()[i - 1].time, g.ColorKeys()[i].time);
     EXPECT_FLOAT_EQ(g.Evaluate(0.9f).a, 0.5f);
+
+    // Keys at the same time make a hard step; sorting keeps them in the order given.
+    const GradientAlphaKey step[] = {{1.0f, 1.0f}, {0.0f, 0.5f}, {1.0f, 0.5f}, {0.0f, 0.0f}};
+    g.SetKeys(many, step);
+    EXPECT_FLOAT_EQ(g.Evaluate(0.25f).a, 0.0f);
+    EXPECT_FLOAT_EQ(g.Evaluate(0.75f).a, 1.0f);
 }
 
 TEST(TrailRenderer, RecordsMovementAndLetsOldPointsGo) {
