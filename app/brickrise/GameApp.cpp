@@ -1,10 +1,14 @@
 #include "app/brickrise/GameApp.h"
 
 #include <chrono>
+#include <optional>
+#include <unistd.h>
 #include <exception>
 #include <random>
 #include <thread>
 
+#include "app/brickrise/RaceReport.h"
+#include "app/brickrise/RaceView.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/persistence/Settings.h"
@@ -21,6 +25,14 @@ GameApp::GameApp(GameOptions options, std::FILE* out, std::FILE* err)
 
 int GameApp::Run() {
     Log::SetVerbose(_options.verbose);
+    if (_options.level) {
+        // Before anything starts: a run asked for a layout it cannot have is a usage error.
+        const std::string problem = LevelManager::LayoutProblem(*_options.level);
+        if (!problem.empty()) {
+            std::fprintf(_err, "brickrise: --level %d: %s\n", *_options.level, problem.c_str());
+            return 2;
+        }
+    }
     if (!_options.headless) std::fprintf(_out, "The game window is not built yet; running headless.\n");
     try {
         return RunHeadless();
@@ -38,22 +50,54 @@ int GameApp::RunHeadless() {
     if (_options.dataDir) scene.dataDir = *_options.dataDir;   // the session points Paths there
     // Without a seed each run differs; the summary names the seed so it can be repeated.
     scene.seed = _options.seed ? *_options.seed : (std::uint64_t(std::random_device{}()) << 32) ^ std::random_device{}();
+    scene.testLevel = _options.level.value_or(0);
+    scene.autoplay = _options.autoplay;
 
     GameSession session(scene);
     session.Start();
     _stop.store(false);
-    if (_options.seconds) {
-        const std::uint64_t frames = GameSession::FramesFor(*_options.seconds);
-        for (std::uint64_t i = 0; i < frames && !_stop.load(); ++i) session.Step();
-    } else {
-        // No end was asked for: run at the pace of a real game until stopped.
-        using Clock = std::chrono::steady_clock;
-        const auto frame = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(Time::kHeadlessFrame));
-        auto next = Clock::now();
-        while (!_stop.load()) {
-            session.Step();
+
+    const GameSceneRefs& refs = session.Refs();
+    RaceReport report(scene.seed);
+    std::optional<RaceView> view;
+    if (_options.live) view.emplace(_out, isatty(fileno(_out)) != 0);
+
+    // Paced like a real game when asked, or when nothing else would end the run.
+    const bool paced = _options.realtime || (!_options.seconds && !_options.autoplay);
+    const std::uint64_t limit = _options.seconds ? GameSession::FramesFor(*_options.seconds) : 0;
+    using Clock = std::chrono::steady_clock;
+    const auto frame = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(Time::kHeadlessFrame));
+    auto next = Clock::now();
+    for (std::uint64_t i = 0; !_stop.load(); ++i) {
+        if (_options.seconds && i >= limit) break;
+        session.Step();
+        if (refs.levelManager) {
+            report.Observe(*refs.levelManager);
+            if (view) view->Frame(*refs.levelManager, session.Time());
+            if (_options.autoplay && report.Decided(*refs.levelManager)) break;
+        }
+        if (paced) {
             next += frame;
             std::this_thread::sleep_until(next);
+        }
+    }
+    if (refs.levelManager) report.Finish(*refs.levelManager, session.Time());
+
+    if (view && refs.levelManager) view->Frame(*refs.levelManager, session.Time() + 1.0);   // the final standings
+    if (_options.autoplay || _options.live) {
+        for (const RaceReport::Race& race : report.Races())
+            std::fprintf(_out, "Level %d (layout %d): %s after %.1f s\n", race.levelNumber, race.layout,
+                         race.outcome.c_str(), race.seconds);
+    }
+    int code = 0;
+    if (_options.report) {
+        std::string error;
+        if (report.Write(*_options.report, error)) {
+            if (_options.autoplay || _options.live || _options.verbose)
+                std::fprintf(_out, "Report written to %s\n", _options.report->string().c_str());
+        } else {
+            std::fprintf(_err, "brickrise: %s\n", error.c_str());
+            code = 1;
         }
     }
 
@@ -66,7 +110,7 @@ int GameApp::RunHeadless() {
                      r.levelManager->LayoutNumber(), r.gameManager->numberOfLevels(),
                      r.settings->soundStatus() ? "on" : "off", r.settings->vibrationStatus() ? "on" : "off");
     }
-    return 0;
+    return code;
 }
 
 } // namespace br

@@ -24,6 +24,15 @@ std::string ParseSeed(std::string_view text, std::optional<std::uint64_t>& out) 
     return {};
 }
 
+std::string ParseLevel(std::string_view text, std::optional<int>& out) {
+    int v = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || v < 1)
+        return "expected a level layout number (1 or more), got '" + std::string(text) + "'";
+    out = v;
+    return {};
+}
+
 } // namespace
 
 void GameOptions::Register(OptionParser& p, GameOptions& o) {
@@ -38,6 +47,19 @@ void GameOptions::Register(OptionParser& p, GameOptions& o) {
                });
     p.AddValue("seed", "S", "seed the random generator with S, so a run can be repeated",
                [&o](std::string_view v) { return ParseSeed(v, o.seed); });
+    p.AddValue("level", "N", "play level layout N (1 to 60) instead of the saved one; the saved progress still counts",
+               [&o](std::string_view v) { return ParseLevel(v, o.level); });
+    p.AddFlag("autoplay", "a bot plays the race with the player's joystick; the run ends when the race is decided",
+              [&o] { o.autoplay = true; });
+    p.AddValue("report", "FILE", "write a JSON report of the races to FILE when the run ends",
+               [&o](std::string_view v) -> std::string {
+                   if (v.empty()) return "expected a file name";
+                   o.report = std::filesystem::path(v);
+                   return {};
+               });
+    p.AddFlag("realtime", "run a headless game at real-time speed (otherwise as fast as it can)",
+              [&o] { o.realtime = true; });
+    p.AddFlag("live", "print the race leaderboard as the race goes", [&o] { o.live = true; });
     p.AddFlag("verbose", "log what happens and print a summary at the end", [&o] { o.verbose = true; });
     p.AddFlag("help", "show this text and exit", [&o] { o.help = true; });
 }

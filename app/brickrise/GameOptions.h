@@ -17,6 +17,11 @@ struct GameOptions {
     std::optional<double> seconds;   // game seconds to run, then exit
     std::optional<std::filesystem::path> dataDir;
     std::optional<std::uint64_t> seed;
+    std::optional<int> level;        // layout to play instead of the saved one
+    bool autoplay = false;           // a bot plays; the run ends when the race is decided
+    std::optional<std::filesystem::path> report;   // JSON race report written at the end
+    bool realtime = false;           // pace a headless run at real-time speed
+    bool live = false;               // print the race leaderboard as it goes
 
     // Registers every brickrise option on `parser`, writing into `options`. A new option is
     // one more line here and a field above.

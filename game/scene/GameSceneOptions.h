@@ -14,6 +14,8 @@ struct GameSceneOptions {
     std::uint64_t seed = 1;            // the shared random generator's seed
     bool headless = true;              // no window, GL or audio device
     int testLevel = 0;                 // > 0: load this layout instead of the saved one
+    bool autoplay = false;             // a bot plays the player's racer through its joystick
+    bool autoplayContinues = false;    // the bot takes the reward / reloads and plays on
     // Services to install while the session runs; nullptr keeps what is installed (the
     // desktop implementations unless something else was set).
     VibrationService* vibration = nullptr;

@@ -1,0 +1,138 @@
+#include "app/brickrise/RaceReport.h"
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <system_error>
+
+#include <nlohmann/json.hpp>
+
+#include "game/characters/CharacterController.h"
+
+namespace br {
+namespace {
+
+const char* OutcomeName(RaceOutcome outcome) {
+    switch (outcome) {
+        case RaceOutcome::Won: return "won";
+        case RaceOutcome::Lost: return "lost";
+        case RaceOutcome::Died: return "died";
+        case RaceOutcome::None: break;
+    }
+    return "timeout";
+}
+
+} // namespace
+
+RaceReport::Race RaceReport::FromRecord(const LevelManager& lm, const RaceRecord& record, double now) {
+    Race race;
+    race.layout = lm.layoutInPlay();
+    race.levelNumber = lm.levelNumberInPlay();
+    race.outcome = OutcomeName(record.outcome);
+    race.winnerSlot = record.winnerSlot;
+    const double end = record.outcome == RaceOutcome::None ? now : record.endTime;
+    race.seconds = record.playTime >= 0.0 ? end - record.playTime : 0.0;
+    for (std::size_t i = 0; i < lm.characters().size(); ++i) {
+        const CharacterController* c = lm.characters()[i];
+        if (!c) continue;
+        Racer r;
+        r.slot = static_cast<int>(i);
+        r.player = i == 0;
+        if (record.outcome != RaceOutcome::None && record.racers[i].present) {
+            const RacerSnapshot& s = record.racers[i];
+            r.stage = s.stage;
+            r.bricks = s.bricks;
+            r.dead = s.dead;
+            r.score = s.score;
+        } else {
+            r.stage = c->stageNumber();
+            r.bricks = c->numberOfBricks();
+            r.dead = c->isDead();
+            r.score = c->score();
+        }
+        race.racers.push_back(r);
+    }
+    return race;
+}
+
+void RaceReport::Observe(const LevelManager& lm) {
+    const RaceRecord& record = lm.race();
+    if (record.outcome == RaceOutcome::None) return;
+    if (record.playTime != _notedPlay || record.endTime != _notedEnd) {
+        _notedPlay = record.playTime;
+        _notedEnd = record.endTime;
+        _podiumNoted = false;
+        _races.push_back(FromRecord(lm, record, record.endTime));
+    }
+    if (!_podiumNoted && record.podiumFilled) {
+        _podiumNoted = true;
+        Race& race = _races.back();
+        race.podium.clear();
+        for (int slot : record.podium)
+            if (slot >= 0) race.podium.push_back(slot);
+    }
+}
+
+bool RaceReport::Decided(const LevelManager& lm) const {
+    const RaceRecord& record = lm.race();
+    if (record.outcome == RaceOutcome::None || record.playTime != _notedPlay || record.endTime != _notedEnd)
+        return false;
+    // No podium follows the player's death.
+    return record.outcome == RaceOutcome::Died || _podiumNoted;
+}
+
+void RaceReport::Finish(const LevelManager& lm, double now) {
+    const RaceRecord& record = lm.race();
+    if (record.outcome == RaceOutcome::None && record.playTime >= 0.0) _races.push_back(FromRecord(lm, record, now));
+}
+
+std::string RaceReport::ToJson() const {
+    nlohmann::ordered_json root;
+    root["seed"] = _seed;
+    nlohmann::ordered_json races = nlohmann::ordered_json::array();
+    for (const Race& race : _races) {
+        nlohmann::ordered_json r;
+        r["layout"] = race.layout;
+        r["levelNumber"] = race.levelNumber;
+        r["outcome"] = race.outcome;
+        r["winnerSlot"] = race.winnerSlot >= 0 ? nlohmann::ordered_json(race.winnerSlot) : nlohmann::ordered_json();
+        // Rounded to the frame's precision so the text does not depend on float printing.
+        r["seconds"] = std::round(race.seconds * 1000.0) / 1000.0;
+        nlohmann::ordered_json racers = nlohmann::ordered_json::array();
+        for (const Racer& x : race.racers)
+            racers.push_back({{"slot", x.slot}, {"player", x.player}, {"stage", x.stage}, {"bricks", x.bricks},
+                              {"dead", x.dead}, {"score", x.score}});
+        r["racers"] = std::move(racers);
+        r["podium"] = race.podium;
+        races.push_back(std::move(r));
+    }
+    root["races"] = std::move(races);
+    return root.dump(2) + "\n";
+}
+
+bool RaceReport::Write(const std::filesystem::path& file, std::string& error) const {
+    const std::filesystem::path temp = file.string() + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out) {
+            error = "cannot write " + temp.string();
+            return false;
+        }
+        out << ToJson();
+        out.flush();
+        if (!out) {
+            error = "cannot write " + temp.string();
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, file, ec);
+    if (ec) {
+        error = "cannot replace " + file.string() + ": " + ec.message();
+        std::filesystem::remove(temp, ec);
+        return false;
+    }
+    return true;
+}
+
+} // namespace br

@@ -1,0 +1,57 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "game/flow/LevelManager.h"
+
+namespace br {
+
+// The races of one run as the report file lists them. Observe() after every frame notes each
+// race once it is decided (and its podium, a frame later); Finish() adds the race still
+// running when the run stops, as a timeout.
+class RaceReport {
+public:
+    struct Racer {
+        int slot = 0;
+        bool player = false;
+        int stage = 0;
+        int bricks = 0;
+        bool dead = false;
+        int score = 0;
+    };
+    struct Race {
+        int layout = 0;
+        int levelNumber = 0;
+        std::string outcome;     // "won", "lost", "died" or "timeout"
+        int winnerSlot = -1;     // -1 is written as null
+        double seconds = 0.0;
+        std::vector<Racer> racers;
+        std::vector<int> podium;
+    };
+
+    explicit RaceReport(std::uint64_t seed) : _seed(seed) {}
+
+    void Observe(const LevelManager& levelManager);
+    // True once the race in play is decided and fully recorded (its podium, when it has one).
+    bool Decided(const LevelManager& levelManager) const;
+    void Finish(const LevelManager& levelManager, double now);
+
+    const std::vector<Race>& Races() const { return _races; }
+    std::string ToJson() const;
+    // Replaces `file` whole (a temporary file renamed over it); false with `error` set.
+    bool Write(const std::filesystem::path& file, std::string& error) const;
+
+private:
+    static Race FromRecord(const LevelManager& levelManager, const RaceRecord& record, double now);
+
+    std::uint64_t _seed;
+    std::vector<Race> _races;
+    // The record being watched: a race is identified by its play time and end time.
+    double _notedPlay = -1.0;
+    double _notedEnd = -1.0;
+    bool _podiumNoted = false;
+};
+
+} // namespace br

@@ -1,0 +1,33 @@
+#pragma once
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace br {
+
+class LevelManager;
+
+// The race as text, for a run without a window: the leaderboard (rank, colour, stage,
+// bricks, the player marked) once per game second, redrawn in place on a terminal and as
+// plain lines otherwise.
+class RaceView {
+public:
+    // `inPlace`: the output is a terminal that understands cursor movement.
+    RaceView(std::FILE* out, bool inPlace);
+
+    // Call after every frame with the game clock.
+    void Frame(const LevelManager& levelManager, double now);
+    // The leaderboard lines as they would be printed now.
+    std::vector<std::string> Lines(const LevelManager& levelManager, double now) const;
+
+private:
+    std::string ColourName(int slot) const;
+
+    std::FILE* _out;
+    bool _inPlace;
+    double _nextAt = 0.0;
+    int _printed = 0;   // lines of the last in-place drawing
+    std::vector<std::string> _colourNames;
+};
+
+} // namespace br

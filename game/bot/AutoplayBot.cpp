@@ -1,0 +1,257 @@
+#include "game/bot/AutoplayBot.h"
+
+#include <cmath>
+
+#include "game/bricks/NewBrick.h"
+#include "game/characters/CharacterController.h"
+#include "game/flow/PanelManager.h"
+#include "platform/input/Joystick.h"
+#include "platform/navigation/NavWorld.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/ui/UiButton.h"
+
+namespace br {
+namespace {
+
+constexpr float kCornerReached = 0.35f;
+constexpr float kSnapDistance = 3.0f;
+constexpr float kTargetMoved = 0.5f;
+constexpr float kUnstickSeconds = 0.4f;
+constexpr std::size_t kMaxCorners = 256;
+
+Vec3 Flat(Vec3 v) { return {v.x, 0.0f, v.z}; }
+
+// Situations the bot reacts to, in priority order.
+enum Situation : int { kNothing, kRouletteOpen, kDismiss, kHome, kLevelWon, kGameOver };
+
+} // namespace
+
+void AutoplayBot::OnCreate() {
+    _corners.reserve(kMaxCorners);
+    if (!levelManager) return;
+    levelManager->onCharactersInit.Subscribe([this] {
+        _queries = levelManager->QueriesFor(0);
+        _goal = Goal::Idle;
+        _targetId = ObjectId{};
+        _stage = -1;
+        _corners.clear();
+        _corner = 0;
+        _paidOfferTried = false;
+        _stuckTime = 0.0f;
+        _unstickTime = 0.0f;
+        ++_raceSerial;
+    });
+}
+
+// ---- buttons --------------------------------------------------------------------------------
+
+bool AutoplayBot::Press(UiButton* button) { return button && button->Click(); }
+
+void AutoplayBot::OnFrame(float dt) { PressButtons(dt); }
+
+void AutoplayBot::PressButtons(float dt) {
+    if (!levelManager) return;
+    const SceneObject* panel = panelManager ? panelManager->currentPanel() : nullptr;
+    int situation = kNothing;
+    UiButton* dismiss = nullptr;
+    for (UiButton* b : dismissButtons)
+        if (b && b->CanBeClicked()) dismiss = b;
+    if (roulettePanel && roulettePanel->ActiveInHierarchy()) situation = kRouletteOpen;
+    else if (dismiss) situation = kDismiss;
+    else if (panelManager && panel == panelManager->homePanel) situation = kHome;
+    else if (panelManager && panel == panelManager->levelWonPanel) situation = kLevelWon;
+    else if (panelManager && panel == panelManager->gameOverPanel) situation = kGameOver;
+
+    if (situation != _situation) {
+        _situation = situation;
+        _panelTime = 0.0f;
+    }
+    // Game time: while an ad covers the game nothing on it can be pressed.
+    _panelTime += dt;
+    if (_panelTime < kReactionSeconds) return;
+
+    switch (situation) {
+        case kRouletteOpen: {
+            // The level label says whether the offer is free (levels below 5).
+            const bool free = levelManager->levelNumber() < LevelManager::kFirstLevelWithPaidBooster;
+            if (free) {
+                Press(rouletteRewardButton);
+            } else if (!_paidOfferTried) {
+                if (Press(rouletteRewardButton)) _paidOfferTried = true;
+            } else if (_panelTime >= kPaidOfferPatience) {
+                Press(rouletteLoseItButton);
+            }
+            break;
+        }
+        case kDismiss: Press(dismiss); break;
+        case kHome:
+            if (levelManager->charactersReady() && levelManager->race().playTime < 0.0) Press(playButton);
+            break;
+        case kLevelWon:
+            if (continueAfterRace) Press(coinButton);
+            break;
+        case kGameOver:
+            if (continueAfterRace && _panelTime >= 2.0f * kReactionSeconds) Press(loadLevelButton);
+            break;
+        default: break;
+    }
+}
+
+// ---- steering -------------------------------------------------------------------------------
+
+void AutoplayBot::Release() {
+    if (joystick && joystick->IsScripted()) joystick->SetScriptedInput(Vec2(0.0f));
+}
+
+bool AutoplayBot::StillValid(const SceneObject* object) const {
+    return object && object->ActiveInHierarchy() && math::Distance(object->Position(), _targetPosition) < kTargetMoved;
+}
+
+bool AutoplayBot::ChooseTarget(Vec3 position, Vec3& target) {
+    const int stage = character->stageNumber();
+    const int bricks = character->numberOfBricks();
+    SceneObject* step = _queries.bridgeStep ? _queries.bridgeStep(stage) : nullptr;
+    SceneObject* current = _targetId.Valid() ? GetScene().Resolve(_targetId) : nullptr;
+
+    if (!step) {
+        // The bridge is all ours: on up, to a brick of the next stage, or past the top step.
+        if (_goal != Goal::Climb) {
+            _goal = Goal::Climb;
+            current = nullptr;
+        }
+        if (!StillValid(current)) {
+            SceneObject* next = _queries.newBrickPosition ? _queries.newBrickPosition(stage + 1, position) : nullptr;
+            if (next) {
+                _targetId = next->Id();
+                _targetPosition = next->Position();
+            } else {
+                _targetId = ObjectId{};
+                _targetPosition = position + _climbDirection * 3.0f;
+            }
+        }
+        target = _targetPosition;
+        return true;
+    }
+
+    const int wanted = std::max(1, _queries.numberOfNewBricks ? _queries.numberOfNewBricks(stage) : 1);
+    const bool building = _goal == Goal::Bridge && bricks > 0;
+    if (bricks >= wanted || building) {
+        if (_goal != Goal::Bridge || step->Id() != _targetId) {
+            // The way the bridge climbs: from the step just laid to the next.
+            if (_goal == Goal::Bridge) {
+                const Vec3 along = Flat(step->Position() - _targetPosition);
+                if (glm::length(along) > 1e-3f) _climbDirection = glm::normalize(along);
+            }
+            _goal = Goal::Bridge;
+            _targetId = step->Id();
+        }
+        _targetPosition = step->Position();
+        target = _targetPosition;
+        return true;
+    }
+
+    // Bricks: keep the brick aimed at while it lies there in a colour we may take.
+    const NewBrick* brick = current ? current->GetComponent<NewBrick>() : nullptr;
+    const bool keep = _goal == Goal::Bricks && brick && StillValid(current) &&
+                      (brick->brickNumber() == character->colorNumber() || brick->brickNumber() == -1);
+    if (!keep) {
+        _goal = Goal::Bricks;
+        SceneObject* next = _queries.newBrickPosition ? _queries.newBrickPosition(stage, position) : nullptr;
+        if (!next) {
+            // Nothing to collect here: build with what we have, or wait for bricks to come.
+            if (bricks > 0) {
+                _goal = Goal::Bridge;
+                _targetId = step->Id();
+                _targetPosition = step->Position();
+                target = _targetPosition;
+                return true;
+            }
+            _targetId = ObjectId{};
+            return false;
+        }
+        _targetId = next->Id();
+        _targetPosition = next->Position();
+    }
+    target = _targetPosition;
+    return true;
+}
+
+void AutoplayBot::Plan(Vec3 from, Vec3 to) {
+    ++_replans;
+    _sincePlan = 0.0f;
+    _plannedTo = to;
+    _corner = 0;
+    if (!_nav) _nav = GetScene().GetSystem<NavWorld>();
+    if (!_nav || !_nav->HasMesh() || _nav->CalculatePath(from, to, _corners, kSnapDistance) == NavPathStatus::Invalid ||
+        _corners.empty()) {
+        _corners.clear();
+        _corners.push_back(to);
+    }
+    // A partial path ends where the mesh stops; the last stretch is walked straight.
+    if (math::Distance(Flat(_corners.back()), Flat(to)) > kCornerReached && _corners.size() < kMaxCorners)
+        _corners.push_back(to);
+}
+
+Vec3 AutoplayBot::NextCorner(Vec3 position) {
+    while (_corner + 1 < _corners.size() && glm::length(Flat(_corners[_corner] - position)) < kCornerReached) ++_corner;
+    return _corners[_corner];
+}
+
+void AutoplayBot::OnPhysicsStep(float dt) {
+    if (!levelManager || !character || !joystick) return;
+    if (!levelManager->isPlaying() || !character->CheckCanMove() || !levelManager->charactersReady()) {
+        Release();
+        _stuckTime = 0.0f;
+        return;
+    }
+    const Vec3 position = character->Object().Position();
+    if (character->stageNumber() != _stage) {
+        _stage = character->stageNumber();
+        _targetId = ObjectId{};
+        _goal = Goal::Idle;
+        _corners.clear();
+    }
+
+    Vec3 direction(0.0f);
+    if (_unstickTime > 0.0f) {
+        _unstickTime -= dt;
+        direction = _unstickDirection;
+    } else {
+        Vec3 target;
+        if (!ChooseTarget(position, target)) {
+            Release();
+            return;
+        }
+        _sincePlan += dt;
+        if (_corners.empty() || _sincePlan >= kReplanSeconds || math::Distance(target, _plannedTo) > kTargetMoved)
+            Plan(position, target);
+        direction = Flat(NextCorner(position) - position);
+    }
+
+    const float length = glm::length(direction);
+    if (length < 1e-4f) {
+        Release();
+        return;
+    }
+    direction /= length;
+    joystick->SetScriptedInput(Vec2(direction.x, direction.z));
+
+    // No headway for a while: step aside, then think again with a fresh target.
+    if (glm::length(Flat(position - _lastPosition)) < 0.01f && !character->moving()) {
+        _stuckTime += dt;
+        if (_stuckTime > kStuckSeconds) {
+            _stuckTime = 0.0f;
+            _unstickTime = kUnstickSeconds;
+            const float side = (++_unsticks % 2 == 0) ? 1.0f : -1.0f;
+            _unstickDirection = glm::normalize(Vec3(-direction.z * side, 0.0f, direction.x * side) - direction * 0.5f);
+            _targetId = ObjectId{};
+            _corners.clear();
+        }
+    } else {
+        _stuckTime = 0.0f;
+    }
+    _lastPosition = position;
+}
+
+} // namespace br

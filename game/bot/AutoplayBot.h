@@ -1,0 +1,95 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "game/flow/LevelManager.h"
+#include "platform/core/MathUtil.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/ObjectId.h"
+
+namespace br {
+
+class CharacterController;
+class Joystick;
+class NavWorld;
+class PanelManager;
+class SceneObject;
+class UiButton;
+
+// Plays the game as a player would: presses the buttons a player sees (play, the booster
+// offer, the reward, reload after a loss) and steers the player's racer with the joystick's
+// scripted input, exactly as a finger would. It learns about the level only through the
+// questions the opponents may ask (LevelManager::QueriesFor(0)) and through what is on screen
+// (where a brick or step stands, which panel is up), and walks navigation paths to its
+// targets: its bricks until it carries as many as its colour has points on the stage, then
+// its bridge, then on up.
+class AutoplayBot : public Component {
+public:
+    // Seconds a human would take to react to a panel.
+    static constexpr float kReactionSeconds = 0.5f;
+    // A paid booster offer is tried once; if no ad came within this time it is refused.
+    static constexpr float kPaidOfferPatience = 3.0f;
+    static constexpr float kReplanSeconds = 0.5f;
+    static constexpr float kStuckSeconds = 1.0f;
+
+    Joystick* joystick = nullptr;                    // the player's stick
+    CharacterController* character = nullptr;        // the player's racer
+    LevelManager* levelManager = nullptr;
+    PanelManager* panelManager = nullptr;
+    UiButton* playButton = nullptr;
+    UiButton* loadLevelButton = nullptr;             // reload after a lost race
+    SceneObject* roulettePanel = nullptr;
+    UiButton* rouletteRewardButton = nullptr;
+    UiButton* rouletteLoseItButton = nullptr;
+    UiButton* coinButton = nullptr;                  // the plain level reward
+    // Messages and panels that only need dismissing (ad not ready, chests): pressed when shown.
+    std::vector<UiButton*> dismissButtons;
+    // After a decided race: take the reward / reload and go on (a long run), or stay put.
+    bool continueAfterRace = true;
+
+    // What the bot is doing, for the inspector and tests.
+    enum class Goal { Idle, Bricks, Bridge, Climb };
+    Goal goal() const { return _goal; }
+    int replans() const { return _replans; }
+
+    void OnCreate() override;
+    void OnFrame(float dt) override;
+    void OnPhysicsStep(float dt) override;
+
+private:
+    void PressButtons(float dt);
+    bool Press(UiButton* button);
+    void Steer(float dt);
+    // Picks the target for this moment; false for none.
+    bool ChooseTarget(Vec3 position, Vec3& target);
+    bool StillValid(const SceneObject* object) const;
+    void Plan(Vec3 from, Vec3 to);
+    Vec3 NextCorner(Vec3 position);
+    void Release();
+
+    RacerQueries _queries;
+    NavWorld* _nav = nullptr;
+    std::vector<Vec3> _corners;
+    std::size_t _corner = 0;
+    Goal _goal = Goal::Idle;
+
+    ObjectId _targetId;          // the brick or step aimed at
+    Vec3 _targetPosition{0.0f};
+    Vec3 _plannedTo{0.0f};
+    Vec3 _climbDirection{0.0f, 0.0f, 1.0f};
+    int _stage = -1;
+    float _sincePlan = 0.0f;
+    float _stuckTime = 0.0f;
+    float _unstickTime = 0.0f;
+    Vec3 _unstickDirection{0.0f};
+    Vec3 _lastPosition{0.0f};
+    int _replans = 0;
+    int _unsticks = 0;
+
+    float _panelTime = 0.0f;     // how long the current situation has been on screen
+    int _situation = 0;
+    bool _paidOfferTried = false;
+    std::uint64_t _raceSerial = 0;
+};
+
+} // namespace br
