@@ -138,7 +138,8 @@ void BM_NavMeshBuild(benchmark::State& state) {
     }
     if (level.surface.LastBuildReused()) state.SkipWithError("the build was skipped");
     state.counters["sceneTriangles"] = level.SceneTriangles();
-    state.counters["triangles"] = level.surface.TriangleCount();   // undersides of boxes dropped
+    state.counters["triangles"] = level.surface.TriangleCount();   // what is not an upright box
+    state.counters["boxes"] = level.surface.BoxCount();
     state.counters["polygons"] = level.surface.PolygonCount();
     state.counters["links"] = level.surface.LinkCount();
     state.counters["allocs/build"] =
@@ -171,15 +172,18 @@ void BM_CollectGeometry(benchmark::State& state) {
     LevelScene level;
     std::vector<Vec3> v;
     std::vector<int> idx;
+    std::vector<NavBox> boxes;
     std::vector<NavLinkSpec> links;
     for (auto _ : state) {
         v.clear();
         idx.clear();
+        boxes.clear();
         links.clear();
-        level.surface.CollectGeometry(v, idx, links);
+        level.surface.CollectGeometry(v, idx, boxes, links);
         benchmark::DoNotOptimize(idx.data());
     }
     state.counters["triangles"] = static_cast<double>(idx.size() / 3);
+    state.counters["boxes"] = static_cast<double>(boxes.size());
 }
 BENCHMARK(BM_CollectGeometry)->Unit(benchmark::kMillisecond);
 

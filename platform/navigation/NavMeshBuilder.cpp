@@ -1,6 +1,7 @@
 #include "platform/navigation/NavMeshBuilder.h"
 
 #include <Recast.h>
+#include <RecastAlloc.h>
 #include <DetourAlloc.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
@@ -101,11 +102,64 @@ void MarkWalkable(const std::vector<Vec3>& v, const std::vector<int>& idx, float
     }
 }
 
+// A span for an empty column, taken from the heightfield's free list the way Recast's own
+// rasteriser takes it (rcAddSpan costs several times more per call, and boxes fill tens of
+// thousands of columns).
+rcSpan* TakeSpan(rcHeightfield& hf) {
+    if (!hf.freelist || !hf.freelist->next) {
+        auto* pool = static_cast<rcSpanPool*>(rcAlloc(sizeof(rcSpanPool), RC_ALLOC_PERM));
+        if (!pool) return nullptr;
+        pool->next = hf.pools;
+        hf.pools = pool;
+        rcSpan* freelist = hf.freelist;
+        rcSpan* head = &pool->items[0];
+        rcSpan* it = &pool->items[RC_SPANS_PER_POOL];
+        do {
+            --it;
+            it->next = freelist;
+            freelist = it;
+        } while (it != head);
+        hf.freelist = it;
+    }
+    rcSpan* s = hf.freelist;
+    hf.freelist = hf.freelist->next;
+    return s;
+}
+
+// Solid from bottom to top in every column the box covers, its top walkable (it is flat).
+bool FillBox(rcContext& ctx, rcHeightfield& hf, const NavBox& b, int flagMergeThr) {
+    const float ics = 1.0f / hf.cs, ich = 1.0f / hf.ch;
+    if (b.max.y < hf.bmin[1] || b.min.y > hf.bmax[1]) return true;
+    const int x0 = std::clamp(static_cast<int>(std::floor((b.min.x - hf.bmin[0]) * ics)), 0, hf.width - 1);
+    const int x1 = std::clamp(static_cast<int>(std::floor((b.max.x - hf.bmin[0]) * ics)), 0, hf.width - 1);
+    const int z0 = std::clamp(static_cast<int>(std::floor((b.min.z - hf.bmin[2]) * ics)), 0, hf.height - 1);
+    const int z1 = std::clamp(static_cast<int>(std::floor((b.max.z - hf.bmin[2]) * ics)), 0, hf.height - 1);
+    const int lo = std::clamp(static_cast<int>(std::floor((b.min.y - hf.bmin[1]) * ich)), 0, RC_SPAN_MAX_HEIGHT);
+    const int hi = std::clamp(static_cast<int>(std::ceil((b.max.y - hf.bmin[1]) * ich)), lo + 1, RC_SPAN_MAX_HEIGHT);
+    const auto smin = static_cast<unsigned short>(lo), smax = static_cast<unsigned short>(hi);
+    for (int z = z0; z <= z1; ++z)
+        for (int x = x0; x <= x1; ++x) {
+            rcSpan*& column = hf.spans[x + z * hf.width];
+            if (column) {
+                if (!rcAddSpan(&ctx, hf, x, z, smin, smax, RC_WALKABLE_AREA, flagMergeThr)) return false;
+                continue;
+            }
+            rcSpan* s = TakeSpan(hf);
+            if (!s) return false;
+            s->smin = smin;
+            s->smax = smax;
+            s->area = RC_WALKABLE_AREA;
+            s->next = nullptr;
+            column = s;
+        }
+    return true;
+}
+
 } // namespace
 
 bool NavMeshBuilder::Build(const std::vector<Vec3>& vertices, const std::vector<int>& indices,
-                           const std::vector<NavLinkSpec>& links, const NavBuildSettings& s, NavMeshBlob& out,
-                           std::string& error) {
+                           const std::vector<NavBox>& boxes, const std::vector<NavLinkSpec>& links,
+                           const NavBuildSettings& s, NavMeshBlob& out, std::string& error) {
     out.Reset();
     out.polygonCount = 0;
     out.linkCount = 0;
@@ -114,8 +168,12 @@ bool NavMeshBuilder::Build(const std::vector<Vec3>& vertices, const std::vector<
         error = "navigation build settings out of range";
         return false;
     }
-    if (indices.empty() || indices.size() % 3 != 0) {
-        error = "no triangles to build a navigation mesh from";
+    if (indices.size() % 3 != 0) {
+        error = "triangle indices do not come in threes";
+        return false;
+    }
+    if (indices.empty() && boxes.empty()) {
+        error = "no geometry to build a navigation mesh from";
         return false;
     }
     const int nverts = static_cast<int>(vertices.size());
@@ -129,11 +187,20 @@ bool NavMeshBuilder::Build(const std::vector<Vec3>& vertices, const std::vector<
             error = "vertex is not a finite number";
             return false;
         }
+    for (const NavBox& b : boxes)
+        if (!Finite(b.min) || !Finite(b.max) || b.min.x > b.max.x || b.min.y > b.max.y || b.min.z > b.max.z) {
+            error = "box is not a finite, ordered box";
+            return false;
+        }
     const int ntris = static_cast<int>(indices.size() / 3);
-    const float* verts = &vertices[0].x;
+    const float* verts = vertices.empty() ? nullptr : &vertices[0].x;
 
-    float bmin[3], bmax[3];
-    rcCalcBounds(verts, nverts, bmin, bmax);
+    float bmin[3] = {1e30f, 1e30f, 1e30f}, bmax[3] = {-1e30f, -1e30f, -1e30f};
+    if (nverts > 0) rcCalcBounds(verts, nverts, bmin, bmax);
+    for (const NavBox& b : boxes) {
+        rcVmin(bmin, &b.min.x);
+        rcVmax(bmax, &b.max.x);
+    }
     // Link ends must be inside the tile to be connected at all.
     for (const NavLinkSpec& l : links)
         for (const Vec3& p : {l.start, l.end}) {
@@ -161,7 +228,7 @@ bool NavMeshBuilder::Build(const std::vector<Vec3>& vertices, const std::vector<
     cfg.minRegionArea = static_cast<int>(s.minRegionArea / (s.cellSize * s.cellSize));
     // Small regions stay apart: merging them into big ones makes long contours, and turning
     // those into polygons costs the cube of their length.
-    cfg.mergeRegionArea = std::max(8, static_cast<int>(1.0f / (s.cellSize * s.cellSize)));
+    cfg.mergeRegionArea = std::max(8, static_cast<int>(0.4f / (s.cellSize * s.cellSize)));
     cfg.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
     cfg.detailSampleDist = s.cellSize * 6.0f;
     cfg.detailSampleMaxError = s.cellHeight * 2.0f;
@@ -180,9 +247,15 @@ bool NavMeshBuilder::Build(const std::vector<Vec3>& vertices, const std::vector<
         error = "out of memory for the heightfield";
         return false;
     }
+    for (const NavBox& b : boxes)
+        if (!FillBox(ctx, *solid, b, cfg.walkableClimb)) {
+            error = "out of memory for the heightfield";
+            return false;
+        }
     std::vector<unsigned char> areas;
     MarkWalkable(vertices, indices, s.agentMaxSlope, areas);
-    if (!rcRasterizeTriangles(&ctx, verts, nverts, indices.data(), areas.data(), ntris, *solid, cfg.walkableClimb)) {
+    if (ntris > 0 &&
+        !rcRasterizeTriangles(&ctx, verts, nverts, indices.data(), areas.data(), ntris, *solid, cfg.walkableClimb)) {
         error = "rasterising failed";
         return false;
     }

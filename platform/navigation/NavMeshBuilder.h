@@ -40,6 +40,15 @@ struct NavLinkSpec {
     bool operator==(const NavLinkSpec&) const = default;
 };
 
+// A solid axis-aligned box in world space (most level geometry). Filled column by column,
+// far cheaper than rasterising its twelve triangles.
+struct NavBox {
+    Vec3 min{0.0f};
+    Vec3 max{0.0f};
+
+    bool operator==(const NavBox&) const = default;
+};
+
 // A finished single-tile mesh, ready for the runtime. Owns Detour's allocation.
 class NavMeshBlob {
 public:
@@ -75,8 +84,8 @@ public:
     // `indices` holds three vertex indices per triangle. Returns false with a reason in
     // `error` when nothing walkable comes out or an input is out of range.
     static bool Build(const std::vector<Vec3>& vertices, const std::vector<int>& indices,
-                      const std::vector<NavLinkSpec>& links, const NavBuildSettings& settings,
-                      NavMeshBlob& out, std::string& error);
+                      const std::vector<NavBox>& boxes, const std::vector<NavLinkSpec>& links,
+                      const NavBuildSettings& settings, NavMeshBlob& out, std::string& error);
 };
 
 } // namespace br

@@ -1,6 +1,8 @@
 #include "platform/navigation/NavMeshSurface.h"
 
 #include <chrono>
+#include <cmath>
+#include <limits>
 
 #include "platform/core/Log.h"
 #include "platform/navigation/NavAgent.h"
@@ -16,6 +18,23 @@ using Clock = std::chrono::steady_clock;
 
 double MsSince(Clock::time_point t0) {
     return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+// Turned only by quarter turns (or not at all), so its box stays a box along the world axes.
+bool AxisAligned(const Mat4& m) {
+    for (int c = 0; c < 3; ++c) {
+        const Vec3 axis(m[c]);
+        const float len = glm::length(axis);
+        if (len <= 0.0f) return false;
+        int big = 0;
+        for (int k = 0; k < 3; ++k) {
+            const float a = std::fabs(axis[k]) / len;
+            if (a > 1.0f - 1e-5f) ++big;
+            else if (a > 1e-3f) return false;
+        }
+        if (big != 1) return false;
+    }
+    return true;
 }
 
 // The faces of a closed shape that look down only mark the shape's underside; the voxels
@@ -57,7 +76,7 @@ NavBuildSettings NavMeshSurface::Settings() const {
 }
 
 void NavMeshSurface::CollectGeometry(std::vector<Vec3>& vertices, std::vector<int>& indices,
-                                     std::vector<NavLinkSpec>& links) const {
+                                     std::vector<NavBox>& boxes, std::vector<NavLinkSpec>& links) const {
     std::vector<Collider*> colliders;
     std::vector<NavLink*> navLinks;
     if (collectChildrenOnly) {
@@ -71,6 +90,20 @@ void NavMeshSurface::CollectGeometry(std::vector<Vec3>& vertices, std::vector<in
         if (!c->IsActiveAndEnabled() || c->IsTrigger() || c->AttachedBody()) continue;
         // A body-less collider on an agent would otherwise become ground under itself.
         if (c->Object().GetComponentInParent<NavAgent>()) continue;
+        if (c->Shape() == ColliderShape::Box && AxisAligned(c->Object().LocalToWorld())) {
+            // Its eight corners give the box exactly.
+            const std::size_t firstVertex = vertices.size(), firstIndex = indices.size();
+            c->GetWorldTriangles(vertices, indices);
+            NavBox box{Vec3(std::numeric_limits<float>::max()), Vec3(std::numeric_limits<float>::lowest())};
+            for (std::size_t i = firstVertex; i < vertices.size(); ++i) {
+                box.min = glm::min(box.min, vertices[i]);
+                box.max = glm::max(box.max, vertices[i]);
+            }
+            vertices.resize(firstVertex);
+            indices.resize(firstIndex);
+            if (box.min.x <= box.max.x) boxes.push_back(box);
+            continue;
+        }
         const std::size_t first = indices.size();
         c->GetWorldTriangles(vertices, indices);
         if (c->Shape() != ColliderShape::Mesh) DropUndersides(vertices, indices, first);
@@ -91,9 +124,10 @@ bool NavMeshSurface::BuildNavMesh() {
     const auto t0 = Clock::now();
     std::vector<Vec3> vertices;
     std::vector<int> indices;
+    std::vector<NavBox> boxes;
     std::vector<NavLinkSpec> links;
-    CollectGeometry(vertices, indices, links);
-    const bool ok = Install(vertices, indices, links);
+    CollectGeometry(vertices, indices, boxes, links);
+    const bool ok = Install(vertices, indices, boxes, links);
     _lastBuildMs = MsSince(t0);
     return ok;
 }
@@ -101,18 +135,19 @@ bool NavMeshSurface::BuildNavMesh() {
 bool NavMeshSurface::BuildFromTriangles(const std::vector<Vec3>& vertices, const std::vector<int>& indices,
                                         const std::vector<NavLinkSpec>& links) {
     const auto t0 = Clock::now();
-    const bool ok = Install(vertices, indices, links);
+    const bool ok = Install(vertices, indices, {}, links);
     _lastBuildMs = MsSince(t0);
     return ok;
 }
 
 bool NavMeshSurface::Install(const std::vector<Vec3>& vertices, const std::vector<int>& indices,
-                             const std::vector<NavLinkSpec>& links) {
+                             const std::vector<NavBox>& boxes, const std::vector<NavLinkSpec>& links) {
     _world = &GetScene().GetOrAddSystem<NavWorld>();
     _triangleCount = static_cast<int>(indices.size() / 3);
+    _boxCount = static_cast<int>(boxes.size());
     const NavBuildSettings settings = Settings();
-    _lastBuildReused = !_built.Empty() && settings == _builtSettings && indices == _builtIndices &&
-                       vertices == _builtVertices && links == _builtLinks;
+    _lastBuildReused = !_built.Empty() && settings == _builtSettings && boxes == _builtBoxes &&
+                       indices == _builtIndices && vertices == _builtVertices && links == _builtLinks;
     if (_lastBuildReused) {
         if (HasData()) return true;
         if (_world->InstallMesh(_built.Clone(), this)) return true;
@@ -121,7 +156,7 @@ bool NavMeshSurface::Install(const std::vector<Vec3>& vertices, const std::vecto
     NavMeshBlob blob;
     std::string error;
     _built = NavMeshBlob();
-    if (!NavMeshBuilder::Build(vertices, indices, links, settings, blob, error)) {
+    if (!NavMeshBuilder::Build(vertices, indices, boxes, links, settings, blob, error)) {
         _lastError = error;
         _polygonCount = 0;
         _linkCount = 0;
@@ -132,6 +167,7 @@ bool NavMeshSurface::Install(const std::vector<Vec3>& vertices, const std::vecto
     _built = blob.Clone();
     _builtVertices = vertices;
     _builtIndices = indices;
+    _builtBoxes = boxes;
     _builtLinks = links;
     _builtSettings = settings;
     _polygonCount = blob.polygonCount;

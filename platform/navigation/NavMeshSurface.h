@@ -46,14 +46,16 @@ public:
     // The same over given world-space triangles (three indices each) and links.
     bool BuildFromTriangles(const std::vector<Vec3>& vertices, const std::vector<int>& indices,
                             const std::vector<NavLinkSpec>& links = {});
-    // What BuildNavMesh would build from.
-    void CollectGeometry(std::vector<Vec3>& vertices, std::vector<int>& indices,
+    // What BuildNavMesh would build from: axis-aligned box colliders as boxes, the other
+    // colliders as triangles.
+    void CollectGeometry(std::vector<Vec3>& vertices, std::vector<int>& indices, std::vector<NavBox>& boxes,
                          std::vector<NavLinkSpec>& links) const;
     void RemoveData();
     bool HasData() const;
 
     NavBuildSettings Settings() const;
     int TriangleCount() const { return _triangleCount; }   // input of the last build
+    int BoxCount() const { return _boxCount; }
     int PolygonCount() const { return _polygonCount; }
     int LinkCount() const { return _linkCount; }           // links connected in the last build
     double LastBuildMs() const { return _lastBuildMs; }
@@ -62,18 +64,20 @@ public:
     const std::string& LastError() const { return _lastError; }
 
 private:
-    bool Install(const std::vector<Vec3>& vertices, const std::vector<int>& indices,
+    bool Install(const std::vector<Vec3>& vertices, const std::vector<int>& indices, const std::vector<NavBox>& boxes,
                  const std::vector<NavLinkSpec>& links);
 
     NavWorld* _world = nullptr;
     // The input and result of the last successful build, to skip building the same again.
     std::vector<Vec3> _builtVertices;
     std::vector<int> _builtIndices;
+    std::vector<NavBox> _builtBoxes;
     std::vector<NavLinkSpec> _builtLinks;
     NavBuildSettings _builtSettings;
     NavMeshBlob _built;
     bool _lastBuildReused = false;
     int _triangleCount = 0;
+    int _boxCount = 0;
     int _polygonCount = 0;
     int _linkCount = 0;
     double _lastBuildMs = 0.0;

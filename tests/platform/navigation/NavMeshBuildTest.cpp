@@ -17,7 +17,8 @@ TEST(NavMeshBuild, TwoFloorsJoinedByARampMakeOneWalkableMesh) {
     TwoFloorsWithRamp(s);
     ASSERT_TRUE(s.surface.BuildNavMesh()) << s.surface.LastError();
     EXPECT_TRUE(s.surface.HasData());
-    EXPECT_EQ(s.surface.TriangleCount(), 30);   // three boxes, undersides left out
+    EXPECT_EQ(s.surface.BoxCount(), 2);         // the floors
+    EXPECT_EQ(s.surface.TriangleCount(), 10);   // the tilted ramp, underside left out
     EXPECT_GT(s.surface.PolygonCount(), 0);
 
     Vec3 onUpper;
@@ -35,6 +36,25 @@ TEST(NavMeshBuild, TwoFloorsJoinedByARampMakeOneWalkableMesh) {
         }
     }
     EXPECT_GT(NavMesh::PathLength(corners), glm::distance(kLowerPoint, kUpperPoint));
+
+    // Built from the colliders' bare triangles instead, the mesh answers the same.
+    std::vector<Vec3> v;
+    std::vector<int> idx;
+    for (const Collider* c : s.scene.FindComponents<Collider>()) c->GetWorldTriangles(v, idx);
+    const int polygons = s.surface.PolygonCount();
+    ASSERT_TRUE(s.surface.BuildFromTriangles(v, idx));
+    EXPECT_NEAR(s.surface.PolygonCount(), polygons, 4);
+    std::vector<Vec3> again;
+    ASSERT_EQ(NavMesh::CalculatePath(s.scene, kLowerPoint, kUpperPoint, again), NavPathStatus::Complete);
+    EXPECT_NEAR(NavMesh::PathLength(again), NavMesh::PathLength(corners), 0.2f);
+    for (const Vec3& p : {Vec3(0, 0, 0), Vec3(3, 2, 15), Vec3(0, 1, 7)}) {
+        Vec3 a, b;
+        ASSERT_TRUE(NavMesh::SamplePosition(s.scene, p, 0.5f, b));
+        ASSERT_TRUE(s.surface.BuildNavMesh());
+        ASSERT_TRUE(NavMesh::SamplePosition(s.scene, p, 0.5f, a));
+        EXPECT_NEAR(a.y, b.y, 0.02f);
+        ASSERT_TRUE(s.surface.BuildFromTriangles(v, idx));
+    }
 }
 
 TEST(NavMeshBuild, FloorsWithoutAConnectionAreNotReachableFromEachOther) {
