@@ -1,8 +1,10 @@
 #include "game/scene/GameSceneBuilder.h"
 
+#include "game/bot/AutoplayBot.h"
 #include "game/flow/DelayAction.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
+#include "game/flow/PanelManager.h"
 #include "game/persistence/ButtonSound.h"
 #include "game/persistence/DataPersistenceManager.h"
 #include "game/persistence/LoopSoundPlayer.h"
@@ -13,6 +15,7 @@
 #include "platform/audio/AudioLibrary.h"
 #include "platform/audio/AudioPlayer.h"
 #include "platform/core/Log.h"
+#include "platform/core/Paths.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiButton.h"
@@ -31,6 +34,7 @@ GameSceneRefs GameSceneBuilder::Build() {
     BuildInterface();
     BuildMusic();
     BuildLevel();
+    BuildAutoplay();
     Wire();
     return _refs;
 }
@@ -103,10 +107,26 @@ void GameSceneBuilder::BuildLevel() {
     LevelManager& level = _scene.CreateObject("LevelManager").AddComponent<LevelManager>();
     level.testLevelNumber = _options.testLevel;
     _refs.levelManager = &level;
+
+    const std::filesystem::path assets = _options.assetDir.empty() ? Paths::AssetDirectory() : _options.assetDir;
+    const FlowConfig flow = FlowConfig::Load((assets / "config").string());
+    _refs.flow = FlowBuilder(_scene, flow, _sounds).Build(_refs.canvas->Object());
+}
+
+void GameSceneBuilder::BuildAutoplay() {
+    if (!_options.autoplay) return;
+    AutoplayBot& bot = _scene.CreateObject("AutoplayBot").AddComponent<AutoplayBot>();
+    bot.levelManager = _refs.levelManager;
+    bot.panelManager = _refs.flow.panelManager;
+    bot.playButton = _refs.flow.playButton;
+    bot.loadLevelButton = _refs.flow.loadLevelButton;
+    bot.continueAfterRace = _options.autoplayContinues;
+    _refs.autoplayBot = &bot;
 }
 
 void GameSceneBuilder::Wire() {
     _refs.gameManager->levelManager = _refs.levelManager;
+    FlowBuilder::Wire(*_refs.levelManager, _refs.flow);
     _refs.settings->soundButton = _refs.soundButton;
     _refs.settings->vibrationButton = _refs.vibrationButton;
     _refs.settings->soundOn = _refs.soundOn;

@@ -1,10 +1,12 @@
 #pragma once
+#include "game/scene/FlowBuilder.h"
 #include "game/scene/GameConfig.h"
 #include "game/scene/GameSceneOptions.h"
 
 namespace br {
 
 class AudioLibrary;
+class AutoplayBot;
 class AudioPlayer;
 class ButtonSound;
 class Canvas;
@@ -37,6 +39,8 @@ struct GameSceneRefs {
     AudioPlayer* musicPlayer = nullptr;
     LoopSoundPlayer* music = nullptr;
     LevelManager* levelManager = nullptr;
+    FlowRefs flow;
+    AutoplayBot* autoplayBot = nullptr;   // with the autoplay option only
 };
 
 // Plays the scene editor's part: creates the game scene's objects and components and sets
@@ -59,6 +63,7 @@ private:
     void BuildSettingsPanel(SceneObject& canvas);
     void BuildMusic();
     void BuildLevel();
+    void BuildAutoplay();
     void Wire();
 
     UiButton& MakeSwitchButton(SceneObject& parent, const char* name, float x, SceneObject*& onMark);
