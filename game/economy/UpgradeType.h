@@ -9,4 +9,14 @@ enum class UpgradeType : std::int32_t {
     Push = 2,
 };
 
+// The enumeration's own name: the upgrade button's title.
+constexpr const char* UpgradeTypeName(UpgradeType type) {
+    switch (type) {
+        case UpgradeType::Speed: return "Speed";
+        case UpgradeType::Push: return "Push";
+        case UpgradeType::Amount: break;
+    }
+    return "Amount";
+}
+
 } // namespace br

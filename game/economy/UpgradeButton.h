@@ -1,0 +1,46 @@
+#pragma once
+#include <functional>
+#include <vector>
+
+#include "game/economy/UpgradeType.h"
+#include "platform/core/EventList.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+
+namespace br {
+
+class SceneObject;
+class UiButton;
+class UiText;
+
+// The interface button of one upgrade: title, level and price labels, an ad badge, a
+// maximum-level badge, and an affordable and an unaffordable look. It stays clickable in
+// every state; what a click does is the manager's purchase handed over in Init.
+class UpgradeButton : public Component {
+public:
+    UiButton* button = nullptr;                 // editor
+    UiText* titleText = nullptr;                // editor
+    UiText* levelText = nullptr;                // editor
+    UiText* priceText = nullptr;                // editor
+    SceneObject* adObject = nullptr;            // editor: shown while an ad buys the next level
+    SceneObject* maxObject = nullptr;           // editor: shown at the table's last level
+    std::vector<SceneObject*> enableObjects;    // editor: the affordable look
+    std::vector<SceneObject*> disableObjects;   // editor: the unaffordable look
+
+    void Init(std::function<void()> upgrade, UpgradeType upgradeType);
+    // `levelNumber` is the level as shown (the saved level + 1). The unaffordable look is
+    // never shown at the maximum.
+    void UpdateValues(int price, int levelNumber, bool ad, bool isMax, bool disable);
+    // The purchase handed over in Init; nothing before it.
+    void Click();
+
+    void OnCreate() override;
+    void OnDestroy() override;
+
+private:
+    std::function<void()> _upgrade;
+    Ref<UiButton> _button;   // where the click listener lives
+    SubscriptionId _clickId = 0;
+};
+
+} // namespace br

@@ -1,0 +1,49 @@
+#include "game/scene/UiElements.h"
+
+#include "game/persistence/ButtonSound.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiRect.h"
+#include "platform/ui/UiText.h"
+
+namespace br::ui {
+
+SceneObject& Element(Scene& scene, SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size) {
+    SceneObject& o = scene.CreateObject(name, &parent);
+    o.AddComponent<UiRect>().Set(anchor, anchor, Vec2(0.5f), position, size);
+    return o;
+}
+
+SceneObject& Cover(Scene& scene, SceneObject& parent, const std::string& name) {
+    SceneObject& o = scene.CreateObject(name, &parent);
+    o.AddComponent<UiRect>().Set(Vec2(0.0f), Vec2(1.0f), Vec2(0.5f), Vec2(0.0f), Vec2(0.0f));
+    return o;
+}
+
+UiImage& Image(SceneObject& object, Color color, UiShape shape, std::string icon) {
+    UiImage& image = object.AddComponent<UiImage>();
+    image.color = color;
+    image.shape = shape;
+    image.icon = std::move(icon);
+    return image;
+}
+
+UiText& Label(Scene& scene, SceneObject& parent, const std::string& name, std::string text, float fontSize) {
+    SceneObject& o = Cover(scene, parent, name);
+    UiText& label = o.AddComponent<UiText>();
+    label.text = std::move(text);
+    label.fontSize = fontSize;
+    return label;
+}
+
+UiButton& Button(Scene& scene, SceneObject& parent, const std::string& name, const std::string& text, Vec2 position,
+                 Vec2 size, Color color) {
+    SceneObject& o = Element(scene, parent, name, Vec2(0.5f), position, size);
+    Image(o, color);
+    UiButton& button = o.AddComponent<UiButton>();
+    o.AddComponent<ButtonSound>();
+    Label(scene, o, "Label", text);
+    return button;
+}
+
+} // namespace br::ui

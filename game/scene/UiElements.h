@@ -1,0 +1,37 @@
+#pragma once
+#include <string>
+
+#include "platform/core/MathUtil.h"
+#include "platform/render/Color.h"
+#include "platform/ui/UiImage.h"
+
+namespace br {
+
+class Scene;
+class SceneObject;
+class UiButton;
+class UiText;
+
+// Small helpers the assembly steps use to lay out state-only interface elements the way an
+// interface designer would in the editor.
+namespace ui {
+
+inline const Color kPanelColor(0.1f, 0.1f, 0.15f, 0.92f);
+inline const Color kGreen(0.2f, 0.65f, 0.3f, 1.0f);
+inline const Color kGrey(0.45f, 0.45f, 0.5f, 1.0f);
+inline const Color kGold(1.0f, 0.8f, 0.2f, 1.0f);
+inline const Color kRed(0.9f, 0.2f, 0.2f, 1.0f);
+
+// Pinned at `anchor` of its parent, its centre `position` away.
+SceneObject& Element(Scene& scene, SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size);
+// Stretched over the whole parent.
+SceneObject& Cover(Scene& scene, SceneObject& parent, const std::string& name);
+UiImage& Image(SceneObject& object, Color color, UiShape shape = UiShape::RoundedRectangle, std::string icon = {});
+// A label covering `parent`.
+UiText& Label(Scene& scene, SceneObject& parent, const std::string& name, std::string text, float fontSize = 48.0f);
+// A rounded button with a click sound and a centred label, pinned at the parent's centre.
+UiButton& Button(Scene& scene, SceneObject& parent, const std::string& name, const std::string& text, Vec2 position,
+                 Vec2 size, Color color = kGreen);
+
+} // namespace ui
+} // namespace br
