@@ -1,6 +1,8 @@
 #include "game/boosters/MagnetController.h"
 
 #include "game/flow/GameManager.h"
+#include "game/services/AdManager.h"
+#include "platform/scene/Ref.h"
 #include "platform/scene/SceneObject.h"
 
 namespace br {
@@ -14,9 +16,10 @@ void MagnetController::OnStart() {
     if (freeObject) freeObject->SetActive(itsFree());
 }
 
-// The ad service of the game is not part of this build yet; until it is, no rewarded ad is
-// ever ready, so a paid pad shows its loading badge and grants nothing.
-bool MagnetController::RewardedAdLoaded() const { return false; }
+bool MagnetController::RewardedAdLoaded() const {
+    const AdManager* ads = AdManager::Instance();
+    return ads && ads->adLoaded();
+}
 
 void MagnetController::OnFrame(float dt) {
     (void)dt;
@@ -36,7 +39,13 @@ void MagnetController::Magnet(std::function<void()> start) {
         Grant(start);
         return;
     }
-    // Paid pads wait for a completed rewarded ad (see RewardedAdLoaded).
+    AdManager* ads = AdManager::Instance();
+    if (!ads) return;
+    Ref<MagnetController> self(this);
+    ads->ShowRewardedAd([self, start = std::move(start)] {
+        // A pad already used (or gone with its level) grants nothing more.
+        if (self && self->Object().ActiveSelf()) self->Grant(start);
+    });
 }
 
 } // namespace br

@@ -1,23 +1,17 @@
 #include "game/economy/ChestKeyManager.h"
 
-#include <charconv>
-
 #include "game/economy/CurrencyObjectManager.h"
 #include "game/flow/GameManager.h"
 #include "game/persistence/DataPersistenceManager.h"
+#include "game/persistence/DecimalText.h"
 #include "game/persistence/GameData.h"
-#include "platform/render/Camera.h"
-#include "platform/scene/Scene.h"
+#include "platform/core/Log.h"
 #include "platform/ui/UiText.h"
 
 namespace br {
 
 namespace {
-int ParseInt(const std::string& text) {
-    int value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return value;
-}
+int ParseInt(const std::string& text) { return DecimalText::Parse(text).value_or(0); }
 } // namespace
 
 int ChestKeyManager::numberOfKey() const { return ParseInt(_numberOfKey); }
@@ -38,11 +32,8 @@ void ChestKeyManager::AddKey(Vec3 position) {
     _keyLevelNumber = std::to_string(gm ? gm->levelNumber() : 0);
     Save();
     ShowKey();
-    if (CurrencyObjectManager* flying = CurrencyObjectManager::Instance()) {
-        const Camera* camera = Camera::Main(GetScene());
-        const Vec3 screen = camera ? camera->WorldToScreenPoint(position) : position;
-        flying->AddCurrencyObject(CurrencyType::Key, screen, keyPosition, false);
-    }
+    if (CurrencyObjectManager* flying = CurrencyObjectManager::Instance())
+        flying->AddCurrencyObject(CurrencyType::Key, flying->WorldToInterfacePoint(position), keyPosition, false);
 }
 
 bool ChestKeyManager::RemoveKey() {
@@ -67,6 +58,16 @@ void ChestKeyManager::OnStart() { ShowKey(); }
 void ChestKeyManager::LoadData(GameData& data) {
     _numberOfKey = data.numberOfKey;
     _keyLevelNumber = data.keyLevelNumber;
+    // More than 3 keys would open the panel with keys that no chest count was made for.
+    const auto keys = DecimalText::Parse(_numberOfKey);
+    if (!keys || *keys < 0 || *keys > _maxNumberOfKey) {
+        Log::Warning("Saved numberOfKey \"" + _numberOfKey + "\" is not a key count of 0 to 3; using 0");
+        _numberOfKey = std::string("0");
+    }
+    if (!DecimalText::Parse(_keyLevelNumber)) {
+        Log::Warning("Saved keyLevelNumber \"" + _keyLevelNumber + "\" is not a number; using 0");
+        _keyLevelNumber = std::string("0");
+    }
 }
 
 void ChestKeyManager::SaveData(GameData& data) {

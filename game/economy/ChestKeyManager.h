@@ -31,6 +31,7 @@ public:
     void FullKey(Vec3 position);
 
     void OnStart() override;
+    // A saved count outside 0..3, or text that is no number, is read as no key (logged).
     void LoadData(GameData& data) override;
     void SaveData(GameData& data) override;
 

@@ -1,29 +1,27 @@
 #include "game/economy/CoinManager.h"
 
-#include <charconv>
+#include <cstdint>
+#include <limits>
 
 #include "game/economy/CurrencyObjectManager.h"
 #include "game/persistence/DataPersistenceManager.h"
+#include "game/persistence/DecimalText.h"
 #include "game/persistence/GameData.h"
+#include "game/services/AdManager.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Ref.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/UiText.h"
 
 namespace br {
 
-namespace {
-int ParseInt(const std::string& text) {
-    int value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return value;
-}
-} // namespace
-
-int CoinManager::numberOfCoins() const { return ParseInt(_numberOfCoins); }
+int CoinManager::numberOfCoins() const { return DecimalText::Parse(_numberOfCoins).value_or(0); }
 
 void CoinManager::ChangeCoin(int value) {
-    // 32-bit arithmetic as the record holds it; wrap-around is the record's own limit.
-    const int balance = static_cast<int>(static_cast<unsigned>(value) + static_cast<unsigned>(numberOfCoins()));
-    _numberOfCoins = std::to_string(balance);
+    std::int64_t balance = static_cast<std::int64_t>(numberOfCoins()) + value;
+    if (balance > std::numeric_limits<int>::max()) balance = std::numeric_limits<int>::max();
+    if (balance < std::numeric_limits<int>::min()) balance = std::numeric_limits<int>::min();
+    _numberOfCoins = DecimalText::Format(static_cast<int>(balance));
     _changeCoinEvent.Invoke();
     if (DataPersistenceManager* save = DataPersistenceManager::Instance()) save->SaveData();
 }
@@ -42,7 +40,8 @@ void CoinManager::AddCoin(int value, SceneObject* coinObjectPosition) {
     ShowCoin();
     CurrencyObjectManager* flying = CurrencyObjectManager::Instance();
     if (!flying) return;
-    const Vec3 start = coinObjectPosition ? coinObjectPosition->Position() : Vec3(0.0f);
+    // A reward earned in the world (the coin booster on a racer) starts where it shows.
+    const Vec3 start = coinObjectPosition ? flying->InterfacePointOf(*coinObjectPosition) : Vec3(0.0f);
     for (int i = 0; i < kFlyingCoins; ++i) flying->AddCurrencyObject(CurrencyType::Coin, start, coinPosition, true);
 }
 
@@ -57,9 +56,28 @@ bool CoinManager::CheckAmountCoin(int amount) {
     return false;
 }
 
+void CoinManager::AdCoin(SceneObject* coinObjectPosition) {
+    AdManager* ads = AdManager::Instance();
+    if (!ads) return;
+    Ref<CoinManager> self(this);
+    Ref<SceneObject> from(coinObjectPosition);
+    ads->ShowRewardedAd([self, from] {
+        if (!self) return;
+        self->AddCoin(kAdCoins, from.Get());
+        if (self->notEnoughCoinsMessage) self->notEnoughCoinsMessage->SetActive(false);
+    });
+}
+
 void CoinManager::OnStart() { ShowCoin(); }
 
-void CoinManager::LoadData(GameData& data) { _numberOfCoins = data.numberOfCoins; }
+void CoinManager::LoadData(GameData& data) {
+    _numberOfCoins = data.numberOfCoins;
+    if (!DecimalText::Parse(_numberOfCoins)) {
+        const std::string fresh = GameData{}.numberOfCoins;
+        Log::Warning("Saved numberOfCoins \"" + _numberOfCoins + "\" is not a number; using " + fresh);
+        _numberOfCoins = fresh;
+    }
+}
 
 void CoinManager::SaveData(GameData& data) { data.numberOfCoins = _numberOfCoins; }
 

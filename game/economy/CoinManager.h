@@ -12,10 +12,12 @@ class SceneObject;
 class UiText;
 
 // The player's coin balance, kept as decimal text like the saved record. Every change is
-// announced and saved at once.
+// announced and saved at once. The balance stays within int: a change past the limit stops at
+// it rather than wrapping round.
 class CoinManager : public Singleton<CoinManager>, public IDataPersistence {
 public:
     static constexpr int kFlyingCoins = 21;
+    static constexpr int kAdCoins = 200;
 
     UiText* coinText = nullptr;                  // editor: the coin counter
     SceneObject* coinPosition = nullptr;         // editor: where flying coins go
@@ -29,12 +31,16 @@ public:
     void RemoveCoin(int value);
     // False (and the not-enough-coins message shown) when the balance is below amount.
     bool CheckAmountCoin(int amount);
+    // The not-enough-coins message's offer: 200 coins for a completed rewarded ad, flying
+    // from coinObjectPosition; the message hides with the reward.
+    void AdCoin(SceneObject* coinObjectPosition);
     SubscriptionId SubscribeChangeCoinEvent(std::function<void()> listener) {
         return _changeCoinEvent.Subscribe(std::move(listener));
     }
     void UnsubscribeChangeCoinEvent(SubscriptionId id) { _changeCoinEvent.Unsubscribe(id); }
 
     void OnStart() override;
+    // A saved balance that is not a decimal int is replaced by the fresh-save one, logged.
     void LoadData(GameData& data) override;
     void SaveData(GameData& data) override;
 

@@ -1,0 +1,54 @@
+#pragma once
+#include <vector>
+
+#include "platform/scene/Component.h"
+
+namespace br {
+
+class ChanceChest;
+class SceneObject;
+class UiButton;
+
+// The chance chest panel: opened at a level load while 3 keys are held; each tap on a chest
+// spends a key on a random coin prize. Once the keys are spent, a rewarded ad can refill them
+// once per visit, or the player leaves. Its object owns the panel and must stay active: the
+// prize and end-of-keys waits are its routines.
+class ChanceChestManager : public Component {
+public:
+    static constexpr int _maxNumberOfCoin = 100;
+    static constexpr int _coefficient = 5;
+
+    std::vector<ChanceChest*> chanceChests;      // editor
+    SceneObject* chanceChestPanel = nullptr;     // editor
+    SceneObject* fullKeyButtonObject = nullptr;  // editor
+    SceneObject* loseItButtonObject = nullptr;   // editor
+    UiButton* fullKeyButton = nullptr;           // editor
+    UiButton* loseItButton = nullptr;            // editor
+    SceneObject* keyPosition = nullptr;          // editor: where refilled keys start
+
+    // On every LoadLevel: opens the panel when 3 keys are held.
+    void ShowChanceChestPanel();
+    void InitChests();
+    // A chest's tap: opens it and spends a key, if one is held.
+    void GivePrize(ChanceChest& chanceChest);
+    // 25, 30, ... 95 coins, each equally likely.
+    int GetRandomCoin() const;
+    // Full-key button: a rewarded ad refills the keys.
+    void FullKey();
+    void CloseChanceChestPanel();
+
+    bool keyIsFulled() const { return _keyIsFulled; }
+
+    void OnCreate() override;
+
+private:
+    void RemoveKey();
+    Routine GivePrizeIE(ChanceChest& chanceChest);
+    Routine EndKeyIE();
+    void KeysRefilled();
+
+    bool _keyIsFulled = false;
+    int _visit = 0;
+};
+
+} // namespace br

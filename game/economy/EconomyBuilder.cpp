@@ -1,0 +1,382 @@
+#include "game/economy/EconomyBuilder.h"
+
+#include <memory>
+#include <string>
+
+#include "game/boosters/BoosterImage.h"
+#include "game/boosters/RandomBoosterManager.h"
+#include "game/economy/ChanceChest.h"
+#include "game/economy/ChanceChestManager.h"
+#include "game/economy/ChestKey.h"
+#include "game/economy/ChestKeyManager.h"
+#include "game/economy/CoefficientSelector.h"
+#include "game/economy/CoinManager.h"
+#include "game/economy/CurrencyObject.h"
+#include "game/economy/CurrencyObjectManager.h"
+#include "game/economy/LevelCoinManager.h"
+#include "game/persistence/ButtonSound.h"
+#include "game/scene/GameSceneOptions.h"
+#include "platform/audio/AudioLibrary.h"
+#include "platform/core/Log.h"
+#include "platform/core/Paths.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/Animator.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiRect.h"
+#include "platform/ui/UiText.h"
+
+namespace br {
+
+namespace {
+
+const Color kPanelColor(0.1f, 0.1f, 0.15f, 0.92f);
+const Color kGreen(0.2f, 0.65f, 0.3f, 1.0f);
+const Color kGrey(0.45f, 0.45f, 0.5f, 1.0f);
+const Color kGold(1.0f, 0.8f, 0.2f, 1.0f);
+
+// An interface element pinned at `anchor` of its parent, its centre `position` away.
+SceneObject& Element(Scene& scene, SceneObject& parent, const char* name, Vec2 anchor, Vec2 position, Vec2 size) {
+    SceneObject& o = scene.CreateObject(name, &parent);
+    o.AddComponent<UiRect>().Set(anchor, anchor, Vec2(0.5f), position, size);
+    return o;
+}
+
+// Stretched over the whole parent.
+SceneObject& Cover(Scene& scene, SceneObject& parent, const char* name) {
+    SceneObject& o = scene.CreateObject(name, &parent);
+    o.AddComponent<UiRect>().Set(Vec2(0.0f), Vec2(1.0f), Vec2(0.5f), Vec2(0.0f), Vec2(0.0f));
+    return o;
+}
+
+UiImage& Image(SceneObject& o, Color color, UiShape shape = UiShape::RoundedRectangle, std::string icon = {}) {
+    UiImage& image = o.AddComponent<UiImage>();
+    image.color = color;
+    image.shape = shape;
+    image.icon = std::move(icon);
+    return image;
+}
+
+UiText& Label(Scene& scene, SceneObject& parent, const char* name, std::string text, float fontSize = 48.0f) {
+    SceneObject& o = Cover(scene, parent, name);
+    UiText& label = o.AddComponent<UiText>();
+    label.text = std::move(text);
+    label.fontSize = fontSize;
+    return label;
+}
+
+UiButton& Button(Scene& scene, SceneObject& parent, const char* name, const char* text, Vec2 position, Vec2 size,
+                 Color color = kGreen) {
+    SceneObject& o = Element(scene, parent, name, Vec2(0.5f), position, size);
+    Image(o, color);
+    UiButton& button = o.AddComponent<UiButton>();
+    o.AddComponent<ButtonSound>();
+    Label(scene, o, "Label", text);
+    return button;
+}
+
+SceneObject& Panel(Scene& scene, SceneObject& parent, const char* name) {
+    SceneObject& panel = Cover(scene, parent, name);
+    Image(panel, kPanelColor, UiShape::Rectangle);
+    return panel;
+}
+
+const AudioClip* Clip(const AudioLibrary& sounds, const std::string& name) {
+    const AudioClip* clip = sounds.Get(name);
+    if (!clip && !name.empty()) Log::Info("economy.json: no sound named \"" + name + "\"; it stays silent");
+    return clip;
+}
+
+std::shared_ptr<const AnimatorController> ChestController() {
+    auto c = std::make_shared<AnimatorController>();
+    c->AddState("Closed").AddState("Open");
+    c->AddTransition("Closed", "Open", "Open");
+    c->AddTransition("Open", "Closed", "Close");
+    return c;
+}
+
+const char* BoosterIcon(BoosterType type) {
+    switch (type) {
+        case BoosterType::Magnet: return "magnet";
+        case BoosterType::Shield: return "shield";
+        case BoosterType::Fist: return "fist";
+        case BoosterType::Brick: return "brick";
+        case BoosterType::Coin: return "coin";
+    }
+    return "";
+}
+
+} // namespace
+
+EconomyBuilder::EconomyBuilder(Scene& scene, const EconomyConfig& config, const AudioLibrary& sounds)
+    : _scene(scene), _config(config), _sounds(sounds) {}
+
+EconomyRefs EconomyBuilder::BuildGameEconomy(Scene& scene, SceneObject& canvas, const AudioLibrary& sounds,
+                                             const GameSceneOptions& options) {
+    const std::filesystem::path assets = options.assetDir.empty() ? Paths::AssetDirectory() : options.assetDir;
+    const EconomyConfig config = EconomyConfig::Load(assets / "config");
+    return EconomyBuilder(scene, config, sounds).Build(canvas);
+}
+
+EconomyRefs EconomyBuilder::Build(SceneObject& canvas) {
+    EconomyRefs r;
+    // Managers first: others may reach their Instance from their own creation handlers.
+    r.coinManager = &_scene.CreateObject("CoinManager").AddComponent<CoinManager>();
+    r.chestKeyManager = &_scene.CreateObject("ChestKeyManager").AddComponent<ChestKeyManager>();
+    // The flying pictures' parent lies on the canvas, under everything else made here.
+    SceneObject& flying = Cover(_scene, canvas, "CurrencyObjects");
+    r.currencyObjectManager = &flying.AddComponent<CurrencyObjectManager>();
+    r.currencyObjectManager->currencyObjectPrefab = FlyingCurrencyTemplate();
+
+    BuildCounters(canvas, r);
+    BuildLevelReward(canvas, r);
+    BuildChanceChests(canvas, r);
+    BuildRoulette(canvas, r);
+    BuildNotEnoughCoins(canvas, r);
+    // Drawn over the panels.
+    flying.SetSiblingIndex(static_cast<int>(canvas.ChildCount()) - 1);
+    r.chestKeyPrefab = ChestKeyTemplate();
+    return r;
+}
+
+void EconomyBuilder::BuildCounters(SceneObject& canvas, EconomyRefs& r) {
+    SceneObject& coins = Element(_scene, canvas, "CoinCounter", Vec2(1.0f), Vec2(-200.0f, -80.0f), Vec2(320.0f, 100.0f));
+    Image(coins, Color(0.0f, 0.0f, 0.0f, 0.35f)).raycastTarget = false;
+    SceneObject& coinIcon = Element(_scene, coins, "Icon", Vec2(0.0f, 0.5f), Vec2(50.0f, 0.0f), Vec2(80.0f));
+    Image(coinIcon, kGold, UiShape::Circle, "coin").raycastTarget = false;
+    r.coinText = &Label(_scene, coins, "Text", "");
+    r.coinPosition = &coinIcon;
+
+    SceneObject& keys = Element(_scene, canvas, "KeyCounter", Vec2(1.0f), Vec2(-200.0f, -200.0f), Vec2(320.0f, 100.0f));
+    Image(keys, Color(0.0f, 0.0f, 0.0f, 0.35f)).raycastTarget = false;
+    SceneObject& keyIcon = Element(_scene, keys, "Icon", Vec2(0.0f, 0.5f), Vec2(50.0f, 0.0f), Vec2(80.0f));
+    Image(keyIcon, kGold, UiShape::Rectangle, "key").raycastTarget = false;
+    r.keyText = &Label(_scene, keys, "Text", "");
+    r.keyPosition = &keyIcon;
+
+    r.coinManager->coinText = r.coinText;
+    r.coinManager->coinPosition = r.coinPosition;
+    r.chestKeyManager->keyText = r.keyText;
+    r.chestKeyManager->keyPosition = r.keyPosition;
+}
+
+void EconomyBuilder::BuildNotEnoughCoins(SceneObject& canvas, EconomyRefs& r) {
+    SceneObject& message = Element(_scene, canvas, "NotEnoughCoinsMessage", Vec2(0.5f), Vec2(0.0f), Vec2(900.0f, 600.0f));
+    Image(message, kPanelColor);
+    Label(_scene, message, "Text", "Not enough coins!\nWatch a video for 200 coins?");
+    r.notEnoughCoinsAdButton = &Button(_scene, message, "AdButton", "+200", Vec2(-200.0f, -190.0f), Vec2(360.0f, 130.0f));
+    r.notEnoughCoinsCloseButton =
+        &Button(_scene, message, "CloseButton", "No thanks", Vec2(200.0f, -190.0f), Vec2(360.0f, 130.0f), kGrey);
+    CoinManager* coins = r.coinManager;
+    SceneObject* from = &r.notEnoughCoinsAdButton->Object();
+    r.notEnoughCoinsAdButton->onClick.Subscribe([coins, from] { coins->AdCoin(from); });
+    r.notEnoughCoinsCloseButton->onClick.Subscribe([&message] { message.SetActive(false); });
+    message.SetActive(false);
+    r.notEnoughCoinsMessage = &message;
+    r.coinManager->notEnoughCoinsMessage = &message;
+}
+
+void EconomyBuilder::BuildLevelReward(SceneObject& canvas, EconomyRefs& r) {
+    SceneObject& owner = Cover(_scene, canvas, "LevelReward");
+    r.levelCoinManager = &owner.AddComponent<LevelCoinManager>();
+    SceneObject& panel = Cover(_scene, owner, "LevelRewardPanel");
+    r.levelRewardPanel = &panel;
+
+    // The selector: sections in an arc above the reward, a needle turning about its foot.
+    SceneObject& selectorObject = Element(_scene, panel, "CoefficientSelector", Vec2(0.5f), Vec2(0.0f, 250.0f),
+                                          Vec2(800.0f, 400.0f));
+    CoefficientSelector& selector = selectorObject.AddComponent<CoefficientSelector>();
+    selector.coefficients = _config.coefficients;
+    selector.isWheelOfFortune = _config.isWheelOfFortune;
+    selector.startAngle = _config.isWheelOfFortune ? 0.0f : _config.startAngle;
+    selector.endAngle = _config.isWheelOfFortune ? -360.0f : _config.endAngle;
+    const int n = static_cast<int>(_config.coefficients.size());
+    const float sweep = selector.endAngle - selector.startAngle;
+    for (int i = 0; i < n; ++i) {
+        const float mid = glm::radians(selector.startAngle + sweep * (static_cast<float>(i) + 0.5f) / static_cast<float>(n));
+        // Angle 0 points straight up, positive angles to the left, as the needle turns.
+        const Vec2 at(-std::sin(mid) * 300.0f, std::cos(mid) * 300.0f - 150.0f);
+        const std::string name = "Section" + std::to_string(i);
+        SceneObject& section = Element(_scene, selectorObject, name.c_str(), Vec2(0.5f), at, Vec2(140.0f, 100.0f));
+        Image(section, i % 2 ? Color(0.9f, 0.45f, 0.2f, 1.0f) : Color(0.95f, 0.7f, 0.2f, 1.0f));
+        SceneObject& highlight = Cover(_scene, section, "Selected");
+        Image(highlight, Color(1.0f, 1.0f, 1.0f, 0.5f)).raycastTarget = false;
+        highlight.SetActive(false);
+        selector.coefficientTexts.push_back(&Label(_scene, section, "Text", ""));
+        selector.SelectedCoefficientObjects.push_back(&highlight);
+    }
+    SceneObject& needle = Element(_scene, selectorObject, "Needle", Vec2(0.5f), Vec2(0.0f, -150.0f), Vec2(20.0f, 280.0f));
+    needle.GetComponent<UiRect>()->SetPivot(Vec2(0.5f, 0.0f));
+    Image(needle, Color::White(), UiShape::Rectangle).raycastTarget = false;
+    selector.currentAngleTransform = &needle;
+    selector.currentCoefficientText = &Label(_scene, selectorObject, "CurrentCoefficient", "", 64.0f);
+    r.coefficientSelector = &selector;
+
+    SceneObject& reward = Element(_scene, panel, "LevelCoin", Vec2(0.5f), Vec2(0.0f, -50.0f), Vec2(400.0f, 120.0f));
+    Image(reward, Color(0.0f, 0.0f, 0.0f, 0.35f)).raycastTarget = false;
+    r.levelCoinText = &Label(_scene, reward, "Text", "", 72.0f);
+    r.multiplyCoinButton = &Button(_scene, panel, "MultiplyCoinButton", "Multiply", Vec2(0.0f, -250.0f), Vec2(520.0f, 150.0f));
+    r.coinButton = &Button(_scene, panel, "CoinButton", "No, thanks", Vec2(0.0f, -430.0f), Vec2(400.0f, 110.0f), kGrey);
+
+    r.levelCoinManager->levelCoinText = r.levelCoinText;
+    r.levelCoinManager->levelCoinTransform = &reward;
+    r.levelCoinManager->multiplyCoinButton = r.multiplyCoinButton;
+    r.levelCoinManager->coinButton = r.coinButton;
+    panel.SetActive(false);
+}
+
+void EconomyBuilder::BuildChanceChests(SceneObject& canvas, EconomyRefs& r) {
+    SceneObject& owner = Cover(_scene, canvas, "ChanceChests");
+    ChanceChestManager& manager = owner.AddComponent<ChanceChestManager>();
+    SceneObject& panel = Panel(_scene, owner, "ChanceChestPanel");
+    Label(_scene, Element(_scene, panel, "Title", Vec2(0.5f, 1.0f), Vec2(0.0f, -250.0f), Vec2(900.0f, 120.0f)), "Text",
+          "Open the chests!", 72.0f);
+    SceneObject& keyPosition = Element(_scene, panel, "KeyPosition", Vec2(0.5f, 1.0f), Vec2(0.0f, -380.0f), Vec2(80.0f));
+
+    const auto controller = ChestController();
+    const int columns = 3;
+    for (int i = 0; i < _config.chestCount; ++i) {
+        const int row = i / columns;
+        const int column = i % columns;
+        const Vec2 at(static_cast<float>(column - 1) * 300.0f, 350.0f - static_cast<float>(row) * 300.0f);
+        const std::string name = "Chest" + std::to_string(i);
+        SceneObject& chestObject = Element(_scene, panel, name.c_str(), Vec2(0.5f), at, Vec2(240.0f));
+        Image(chestObject, Color(0.6f, 0.35f, 0.15f, 1.0f), UiShape::RoundedRectangle, "chest").raycastTarget = false;
+        Animator& animator = chestObject.AddComponent<Animator>();
+        animator.SetController(controller);
+        ChanceChest& chest = chestObject.AddComponent<ChanceChest>();
+        SceneObject& buttonObject = Cover(_scene, chestObject, "Button");
+        Image(buttonObject, Color(1.0f, 1.0f, 1.0f, 0.0f), UiShape::Rectangle);
+        UiButton& button = buttonObject.AddComponent<UiButton>();
+        buttonObject.AddComponent<ButtonSound>();
+        button.onClick.Subscribe([&chest] { chest.OpenChest(); });
+        chest.animator = &animator;
+        chest.ButtonObject = &buttonObject;
+        chest.coinText = &Label(_scene, chestObject, "CoinText", "", 56.0f);
+        chest.coinTransform = &chestObject;
+        manager.chanceChests.push_back(&chest);
+        r.chanceChests.push_back(&chest);
+        r.chestButtons.push_back(&button);
+    }
+    r.fullKeyButton = &Button(_scene, panel, "FullKeyButton", "3 more keys", Vec2(0.0f, -650.0f), Vec2(520.0f, 150.0f));
+    r.chestLoseItButton =
+        &Button(_scene, panel, "LoseItButton", "No, thanks", Vec2(0.0f, -820.0f), Vec2(400.0f, 110.0f), kGrey);
+    r.fullKeyButton->Object().SetActive(false);
+    r.chestLoseItButton->Object().SetActive(false);
+
+    manager.chanceChestPanel = &panel;
+    manager.fullKeyButtonObject = &r.fullKeyButton->Object();
+    manager.loseItButtonObject = &r.chestLoseItButton->Object();
+    manager.fullKeyButton = r.fullKeyButton;
+    manager.loseItButton = r.chestLoseItButton;
+    manager.keyPosition = &keyPosition;
+    panel.SetActive(false);
+    r.chanceChestManager = &manager;
+    r.chanceChestPanel = &panel;
+}
+
+void EconomyBuilder::BuildRoulette(SceneObject& canvas, EconomyRefs& r) {
+    SceneObject& owner = Cover(_scene, canvas, "RandomBooster");
+    RandomBoosterManager& manager = owner.AddComponent<RandomBoosterManager>();
+    SceneObject& panel = Panel(_scene, owner, "RandomBoosterPanel");
+    Label(_scene, Element(_scene, panel, "Title", Vec2(0.5f), Vec2(0.0f, 420.0f), Vec2(900.0f, 120.0f)), "Text",
+          "Lucky booster!", 72.0f);
+    SceneObject& strip = Element(_scene, panel, "Strip", Vec2(0.5f), Vec2(0.0f, 100.0f), Vec2(1080.0f, 360.0f));
+
+    UiButton& take = Button(_scene, panel, "RewardButton", "Take it", Vec2(0.0f, -250.0f), Vec2(520.0f, 150.0f));
+    SceneObject& adBadge = Element(_scene, take.Object(), "Ad", Vec2(1.0f), Vec2(-10.0f), Vec2(90.0f));
+    Image(adBadge, Color(0.9f, 0.2f, 0.2f, 1.0f), UiShape::Circle, "ad").raycastTarget = false;
+    SceneObject& freeBadge = Element(_scene, take.Object(), "Free", Vec2(1.0f), Vec2(-10.0f), Vec2(90.0f));
+    Image(freeBadge, kGold, UiShape::Circle, "free").raycastTarget = false;
+    UiButton& refuse = Button(_scene, panel, "LoseItButton", "No, thanks", Vec2(0.0f, -430.0f), Vec2(400.0f, 110.0f), kGrey);
+    refuse.Object().SetActive(false);
+
+    manager.boosterTypes = _config.boosterTypes;
+    manager.randomBoosterPanel = &panel;
+    manager.boosterImagePrefab = BoosterImageTemplate();
+    manager.boosterImageParent = &strip;
+    manager.rewardButtonObject = &take.Object();   // shown: an idle roulette with it hidden would show it
+    manager.loseItButtonObject = &refuse.Object();
+    manager.rewardButton = &take;
+    manager.loseItButton = &refuse;
+    manager.adObject = &adBadge;
+    manager.freeObject = &freeBadge;
+    manager.selectSound = Clip(_sounds, _config.rouletteSelectSound);
+    panel.SetActive(false);
+    r.randomBoosterManager = &manager;
+    r.randomBoosterPanel = &panel;
+    r.rouletteRewardButton = &take;
+    r.rouletteLoseItButton = &refuse;
+}
+
+Template EconomyBuilder::FlyingCurrencyTemplate() const {
+    const AudioClip* coinSound = Clip(_sounds, _config.coinSound);
+    const AudioClip* keySound = Clip(_sounds, _config.keySound);
+    const float coinVolume = _config.coinSoundVolume;
+    const float keyVolume = _config.keySoundVolume;
+    return Template("CurrencyObject", [=](SceneObject& root) {
+        Scene& scene = root.GetScene();
+        // Sized only: the copy is already where it starts.
+        root.AddComponent<UiRect>().SetSizeDelta(Vec2(80.0f));
+        CurrencyObject& currency = root.AddComponent<CurrencyObject>();
+        SceneObject& coin = Cover(scene, root, "Coin");
+        Image(coin, kGold, UiShape::Circle, "coin").raycastTarget = false;
+        coin.SetActive(false);
+        SceneObject& key = Cover(scene, root, "Key");
+        Image(key, kGold, UiShape::Rectangle, "key").raycastTarget = false;
+        key.SetActive(false);
+        currency.currencyData = {{CurrencyType::Coin, &coin, coinSound, coinVolume},
+                                 {CurrencyType::Key, &key, keySound, keyVolume}};
+    });
+}
+
+Template EconomyBuilder::BoosterImageTemplate() const {
+    const AudioClip* tick = Clip(_sounds, _config.rouletteTickSound);
+    return Template("BoosterImage", [tick](SceneObject& root) {
+        Scene& scene = root.GetScene();
+        root.AddComponent<UiRect>().Set(Vec2(0.5f), Vec2(0.5f), Vec2(0.5f), Vec2(0.0f), Vec2(340.0f));
+        BoosterImage& picture = root.AddComponent<BoosterImage>();
+        SceneObject& background = Cover(scene, root, "Background");
+        picture.backgroundImage = &Image(background, Color::White());
+        SceneObject& selected = Cover(scene, root, "SelectedBackground");
+        picture.selectedBackgroundImage = &Image(selected, Color::White());
+        picture.selectedBackgroundImage->icon = "selected";
+        selected.SetActive(false);
+        SceneObject& look = Cover(scene, root, "Booster");
+        picture.boosterImage = &Image(look, Color::White(), UiShape::Rectangle);
+        for (BoosterType type : {BoosterType::Magnet, BoosterType::Shield, BoosterType::Fist, BoosterType::Brick,
+                                 BoosterType::Coin}) {
+            SceneObject& o = Cover(scene, look, BoosterTypeName(type));
+            Image(o, Color::White(), UiShape::Rectangle, BoosterIcon(type)).raycastTarget = false;
+            o.SetActive(false);
+            picture.boosterObjects.push_back(&o);
+        }
+        picture.collisionSound = tick;
+    });
+}
+
+Template EconomyBuilder::ChestKeyTemplate() const {
+    const AudioClip* pickup = Clip(_sounds, _config.keyPickupSound);
+    return Template("ChestKey", [pickup](SceneObject& root) {
+        root.SetTag("ChestKey");
+        Collider& collider = root.AddComponent<Collider>();
+        collider.SetSphere(0.5f, Vec3(0.0f, 0.6f, 0.0f));
+        collider.SetTrigger(true);
+        root.AddComponent<ChestKey>().keySound = pickup;
+        auto gold = std::make_shared<Material>("Economy/Key", kGold);
+        SceneObject& model = root.GetScene().CreateObject("Model", &root);
+        model.SetLocalPosition(Vec3(0.0f, 0.6f, 0.0f));
+        MeshRenderer& ring = model.AddComponent<MeshRenderer>();
+        ring.mesh = MeshDesc::Primitive(PrimitiveMesh::Cylinder, Vec3(0.4f, 0.08f, 0.4f));
+        ring.SetSharedMaterial(gold);
+        SceneObject& blade = root.GetScene().CreateObject("Blade", &model);
+        blade.SetLocalPosition(Vec3(0.0f, 0.0f, -0.4f));
+        MeshRenderer& bladeRenderer = blade.AddComponent<MeshRenderer>();
+        bladeRenderer.mesh = MeshDesc::Primitive(PrimitiveMesh::Box, Vec3(0.1f, 0.08f, 0.5f));
+        bladeRenderer.SetSharedMaterial(gold);
+    });
+}
+
+} // namespace br
