@@ -1,26 +1,19 @@
 #include "game/characters/CharacterSoundController.h"
 
-#include "game/flow/DelayAction.h"
 #include "game/persistence/SoundsManager.h"
 #include "game/persistence/VibrationManager.h"
 #include "platform/audio/AudioPlayer.h"
-#include "platform/scene/Ref.h"
+#include "platform/scene/Scene.h"
 
 namespace br {
 
+bool CharacterSoundController::endDelay() const { return GetScene().Time() + 1e-6 >= _endDelayTime; }
+
 void CharacterSoundController::PlaySound(const AudioClip* clip, float delayDuration) {
     SoundsManager* sounds = SoundsManager::Instance();
-    if (!sounds || !sounds->canPaySound() || !_endDelay) return;
+    if (!sounds || !sounds->canPaySound() || !endDelay()) return;
     if (soundPlayer) soundPlayer->PlayOneShot(clip, 1.0f);
-    _endDelay = false;
-    // The lock reopens through a delayed call that may outlive this racer in a torn-down
-    // scene: it checks the racer is still there.
-    Ref<CharacterSoundController> self(this);
-    auto reopen = [self] {
-        if (CharacterSoundController* s = self.Get()) s->_endDelay = true;
-    };
-    if (DelayAction* delay = DelayAction::Instance()) delay->StartAction(reopen, delayDuration);
-    else CallLater(delayDuration, reopen);
+    _endDelayTime = GetScene().Time() + delayDuration;
 }
 
 void CharacterSoundController::SmallVibration() {

@@ -36,7 +36,7 @@ public:
 
     bool isPlayer() const { return _isPlayer; }
     // A new sound may play (the lock is open).
-    bool endDelay() const { return _endDelay; }
+    bool endDelay() const;
 
 private:
     void PlaySound(const AudioClip* clip, float delayDuration);
@@ -44,7 +44,9 @@ private:
     void VerySmallVibration();
 
     bool _isPlayer = false;
-    bool _endDelay = true;
+    // The lock is kept as the game time at which it opens again rather than as a delayed call,
+    // so a racer's sounds start no routine (and allocate nothing) during a race.
+    double _endDelayTime = -1.0;
 };
 
 } // namespace br

@@ -62,17 +62,20 @@ namespace br::test {
 // floor each, climbing along +z, four bridges per stage (rise 0.2, depth 0.5), brick points
 // along the front of each floor, and the last stage with podium and coin grounds.
 //
-//   stage k floor: x [-8, 8], z [k*15 - 4, k*15 + 6], y = k * steps * rise
-//   its bridges:   from z = k*15 + 6 at x = -6, -2, 2, 6, `steps` steps, to stage k + 1
+//   stage k floor: x [-8, 8], z from FloorFront(k) 10 long, y = k * steps * rise
+//   its bridges:   from its back edge at x = -6, -2, 2, 6, `steps` steps, to stage k + 1
+// With the default 10 steps: stage 0 z [-4, 6] at y 0, stage 1 z [11, 21] at y 2.
 struct FixtureLevel {
     static constexpr float kRise = 0.2f;
     static constexpr float kDepth = 0.5f;
-    static constexpr float kStageSpacing = 15.0f;
     static constexpr std::array<float, 4> kBridgeX{-6.0f, -2.0f, 2.0f, 6.0f};
 
     static float FloorY(int stage, int steps) { return static_cast<float>(stage) * static_cast<float>(steps) * kRise; }
-    static float FloorFront(int stage) { return static_cast<float>(stage) * kStageSpacing - 4.0f; }
-    static float FloorBack(int stage) { return static_cast<float>(stage) * kStageSpacing + 6.0f; }
+    // Each floor is 10 long and the bridges between floors `steps` × depth.
+    static float FloorFront(int stage, int steps = 10) {
+        return static_cast<float>(stage) * (10.0f + static_cast<float>(steps) * kDepth) - 4.0f;
+    }
+    static float FloorBack(int stage, int steps = 10) { return FloorFront(stage, steps) + 10.0f; }
 
     static LevelLayout Make(int stages = 2, int steps = 10, int pointsPerStage = 8) {
         LevelLayout l;
@@ -81,12 +84,13 @@ struct FixtureLevel {
         for (int k = 0; k < stages; ++k) {
             StageLayout s;
             const float y = FloorY(k, steps);
-            s.floors.push_back({{-8.0f, FloorFront(k)}, {8.0f, FloorBack(k)}, y, 1.0f});
+            s.floors.push_back({{-8.0f, FloorFront(k, steps)}, {8.0f, FloorBack(k, steps)}, y, 1.0f});
             for (int p = 0; p < pointsPerStage; ++p)
-                s.brickPoints.push_back({-7.0f + 2.0f * static_cast<float>(p % 8), y, FloorBack(k) - 1.0f - static_cast<float>(p / 8)});
+                s.brickPoints.push_back(
+                    {-7.0f + 2.0f * static_cast<float>(p % 8), y, FloorBack(k, steps) - 1.0f - static_cast<float>(p / 8)});
             for (float x : kBridgeX) {
                 BridgeLayout b;
-                b.start = {x, y, FloorBack(k)};
+                b.start = {x, y, FloorBack(k, steps)};
                 b.steps = steps;
                 b.rise = kRise;
                 b.depth = kDepth;
@@ -95,7 +99,7 @@ struct FixtureLevel {
             l.stages.push_back(std::move(s));
         }
         const float top = FloorY(stages, steps);
-        const float front = FloorFront(stages);
+        const float front = FloorFront(stages, steps);
         LastStageLayout& last = l.lastStage;
         last.floor = {{-8.0f, front}, {8.0f, front + 10.0f}, top, 1.0f};
         last.podium = {Vec3{0.0f, top, front + 7.0f}, Vec3{-2.0f, top, front + 7.0f}, Vec3{2.0f, top, front + 7.0f}};

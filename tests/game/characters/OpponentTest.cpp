@@ -1,0 +1,235 @@
+#include <algorithm>
+#include <cmath>
+
+#include "tests/game/characters/RacerWorld.h"
+
+namespace br::test {
+namespace {
+
+TEST(Opponent, TheWantedCountGrowsWithTheStage) {
+    struct Case {
+        int stage;
+        int n;
+        int low, high;
+    };
+    const Case cases[] = {{0, 10, 3, 8}, {1, 10, 5, 8}, {2, 10, 7, 9}, {3, 12, 12, 12}};
+    RacerWorld w(FixtureLevel::Make(4, 4, 8), RacerWorldOptions::Racers(false, 1));
+    w.Start();
+    RacerParts& r = w.Racer(1);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.stage);
+        w.Place(1, {0.0f, FixtureLevel::FloorY(k.stage, 4), FixtureLevel::FloorFront(k.stage, 4) + 2.0f});
+        w.Step(2);
+        ASSERT_EQ(r.character->stageNumber(), k.stage);
+        const int n = k.n;
+        r.nonPlayer->Init(nullptr, nullptr, [n](int) { return n; });
+        int lowest = 1000, highest = -1;
+        for (int i = 0; i < 400; ++i) {
+            const int wanted = r.nonPlayer->GetNumberOfBrick();
+            lowest = std::min(lowest, wanted);
+            highest = std::max(highest, wanted);
+        }
+        // Drawn as a float and truncated: the top of the range is reached only by an exact draw.
+        EXPECT_EQ(lowest, k.low);
+        EXPECT_GE(highest, k.high == k.low ? k.high : k.high - 1);
+        EXPECT_LE(highest, k.high);
+    }
+}
+
+// An opponent on stage 0 with callbacks the test answers.
+struct Targets {
+    RacerWorld w{FixtureLevel::Make(), RacerWorldOptions::Racers(false, 1)};
+    RacerParts* r = nullptr;
+    SceneObject* step = nullptr;
+    SceneObject* brick = nullptr;
+    SceneObject* nextStageBrick = nullptr;
+    int wanted = 10;
+
+    Targets() {
+        w.Start();
+        r = &w.Racer(1);
+        step = &w.scene.CreateObject("Step");
+        step->SetPosition({2.0f, 0.0f, 6.2f});
+        brick = &w.scene.CreateObject("Brick");
+        brick->SetPosition({-3.0f, 0.0f, 2.0f});
+        nextStageBrick = &w.scene.CreateObject("Upper");
+        nextStageBrick->SetPosition({0.0f, 2.0f, 15.0f});
+        r->nonPlayer->Init(
+            [this](int stage, Vec3) { return stage == 0 ? brick : stage == 1 ? nextStageBrick : nullptr; },
+            [this](int) { return step; }, [this](int) { return wanted; });
+    }
+};
+
+TEST(Opponent, CollectsUntilItHasWhatItWantsThenBuildsUntilItRunsOut) {
+    Targets t;
+    CharacterController& c = *t.r->character;
+    EXPECT_EQ(t.r->nonPlayer->GetTarget(), t.brick->Position());
+    EXPECT_FALSE(t.r->nonPlayer->bridge());
+    c.AddBrick(8);   // 10 points: never more than 8 wanted on stage 0
+    EXPECT_EQ(t.r->nonPlayer->GetTarget(), t.step->Position());
+    EXPECT_TRUE(t.r->nonPlayer->bridge());
+    // In bridge mode it keeps building with a single brick left...
+    c.FallAllBricks();
+    c.AddBrick(1);
+    EXPECT_EQ(t.r->nonPlayer->GetTarget(), t.step->Position());
+    // ...and goes back for bricks as soon as that one is spent.
+    c.FallAllBricks();
+    EXPECT_EQ(t.r->nonPlayer->GetTarget(), t.brick->Position());
+    EXPECT_FALSE(t.r->nonPlayer->bridge());
+}
+
+TEST(Opponent, WithItsBridgeCompleteItHeadsForTheNextStageOrItsForwardPoint) {
+    Targets t;
+    t.step = nullptr;
+    EXPECT_EQ(t.r->nonPlayer->GetTarget(), t.nextStageBrick->Position());
+    t.nextStageBrick = nullptr;
+    const Vec3 forward = t.r->character->Object().Forward();
+    EXPECT_EQ(t.r->nonPlayer->GetTarget(), forward);
+}
+
+TEST(Opponent, SpendingItsLastBrickOnTheBridgeSwitchesTargetsWithoutReachingTheStep) {
+    Targets t;
+    CharacterController& c = *t.r->character;
+    c.AddBrick(8);
+    t.r->nonPlayer->Init([&t](int, Vec3) { return t.brick; }, [&t](int) { return t.step; }, [](int) { return 10; });
+    ASSERT_TRUE(t.r->nonPlayer->bridge());
+    c.FallAllBricks();
+    t.w.Step();
+    EXPECT_FALSE(t.r->nonPlayer->bridge());
+    EXPECT_NEAR(glm::length(t.r->agent->Destination() - t.brick->Position()), 0.0f, 0.1f);
+}
+
+TEST(Opponent, SpeedIsAFreshDrawAtEveryLevelAndUpgrade) {
+    RacerWorld w(FixtureLevel::Make(), RacerWorldOptions::Racers(false, 1));
+    w.Start();
+    RacerParts& r = w.Racer(1);
+    float lowest = 100.0f, highest = -1.0f;
+    for (int i = 0; i < 200; ++i) {
+        w.upgrades->upgradeEvent.InvokeEvent(UpgradeType::Speed, 1.0f);
+        const float extra = r.character->additionalSpeed();
+        lowest = std::min(lowest, extra);
+        highest = std::max(highest, extra);
+    }
+    EXPECT_GE(lowest, 1.0f);
+    EXPECT_LE(highest, 3.25f);
+    EXPECT_LT(lowest, 1.2f);
+    EXPECT_GT(highest, 3.0f);
+    w.Seconds(0.05f);
+    EXPECT_FLOAT_EQ(r.agent->speed, r.character->speed());
+}
+
+TEST(Opponent, AnOpponentThatDoesNotMoveIsPushedBackOneUnit) {
+    RacerWorld w(FixtureLevel::Make(), RacerWorldOptions::Racers(false, 1));
+    w.Start();
+    RacerParts& r = w.Racer(1);
+    // Nothing to go for: the target is its own forward vector taken as a point, (0, 0, 1),
+    // exactly where it stands, so it does not move.
+    w.Place(1, {0.0f, 0.0f, 1.0f});
+    r.nonPlayer->Init([](int, Vec3) { return nullptr; }, [](int) { return nullptr; }, [](int) { return 0; });
+    w.Step(3);
+    const Vec3 at = r.root->Position();
+    bool pushed = false;
+    for (int i = 0; i < 10 && !pushed; ++i) {
+        w.Step();
+        pushed = r.root->Position().z < at.z - 0.5f;
+    }
+    EXPECT_TRUE(pushed);
+}
+
+TEST(Opponent, AWalkingOpponentIsNeverPushed) {
+    RacerWorld w(FixtureLevel::Make(), RacerWorldOptions::Racers(false, 1));
+    w.Start();
+    RacerParts& r = w.Racer(1);
+    SceneObject& far = w.scene.CreateObject("Far");
+    far.SetPosition({7.0f, 0.0f, 5.0f});
+    w.Place(1, {-6.0f, 0.0f, -3.0f});
+    r.nonPlayer->Init([&far](int, Vec3) { return &far; }, [](int) { return nullptr; }, [](int) { return 0; });
+    Vec3 last = r.root->Position();
+    float worstBack = 0.0f;
+    for (int i = 0; i < 100; ++i) {
+        w.Step();
+        const Vec3 p = r.root->Position();
+        worstBack = std::max(worstBack, glm::length(p - last));
+        last = p;
+    }
+    EXPECT_LT(worstBack, 0.5f) << "no one-unit jumps";
+    EXPECT_LT(glm::length(r.root->Position() - far.Position()), 15.3f - 8.0f) << "it walked on at its speed";
+}
+
+TEST(Opponent, StandsStillWhileTheRaceDoesNotRun) {
+    RacerWorld w(FixtureLevel::Make(), RacerWorldOptions::Racers(false, 1));
+    w.Start();
+    RacerParts& r = w.Racer(1);
+    w.playing = false;
+    const Vec3 at = r.root->Position();
+    w.Seconds(1.0f);
+    EXPECT_TRUE(r.agent->isStopped);
+    EXPECT_LT(glm::length(r.root->Position() - at), 0.05f);
+}
+
+// An opponent whose bridges are all laid heads for the next stage; a trampoline next to it
+// is the shorter way up, crossed as a parabola set by the pad it stands on.
+TEST(Opponent, CrossesALinkWithTheParabolaOfThePadItStoodOn) {
+    struct Case {
+        PropType type;
+        OffMeshLinkMoveMethod method;
+        float duration;
+    };
+    for (const Case& k : {Case{PropType::Trampoline, OffMeshLinkMoveMethod::Parabola, 1.0f},
+                          Case{PropType::Fan, OffMeshLinkMoveMethod::SlowParabola, 1.5f}}) {
+        SCOPED_TRACE(static_cast<int>(k.type));
+        LevelLayout l = FixtureLevel::Make();
+        PropLayout pad;
+        pad.type = k.type;
+        pad.position = {0.0f, 0.0f, 3.0f};
+        pad.end = {0.0f, 2.0f, 13.0f};
+        l.stages[0].props.push_back(pad);
+        RacerWorld w(l, RacerWorldOptions::Racers(false, 1));
+        w.Start();
+        RacerParts& r = w.Racer(1);
+        r.linkMover->m_Method = OffMeshLinkMoveMethod::Teleport;   // the pad decides
+        SceneObject& goal = w.scene.CreateObject("Goal");
+        goal.SetPosition({0.0f, 2.0f, 17.0f});
+        w.Place(1, {0.0f, 0.0f, 0.0f});
+        r.nonPlayer->Init([&goal](int, Vec3) { return &goal; }, [](int) { return nullptr; }, [](int) { return 0; });
+
+        ASSERT_TRUE(w.StepUntil([&] { return r.linkMover->crossing(); }, 5.0f));
+        EXPECT_EQ(r.linkMover->m_Method, k.method);
+        const Vec3 from = r.root->Position();
+        const double start = w.scene.Time();
+        float peakAboveLine = -10.0f;
+        while (r.linkMover->crossing() && w.scene.Time() - start < 3.0) {
+            w.scene.Tick(Time::kHeadlessFrame);
+            const Vec3 p = r.root->Position();
+            const float along = glm::clamp((p.z - from.z) / (pad.end.z - from.z), 0.0f, 1.0f);
+            peakAboveLine = std::max(peakAboveLine, p.y - (from.y + (pad.end.y - from.y) * along));
+        }
+        EXPECT_NEAR(w.scene.Time() - start, k.duration, 0.05);
+        EXPECT_NEAR(peakAboveLine, 2.0f, 0.1f);
+        ASSERT_TRUE(w.StepUntil([&] { return glm::length(r.root->Position() - goal.Position()) < 0.3f; }, 4.0f));
+        EXPECT_EQ(r.character->stageNumber(), 1);
+        EXPECT_FALSE(r.character->isDead());
+        EXPECT_EQ(w.PlayedCount(k.type == PropType::Trampoline ? "trampoline" : "fan"), 1);
+    }
+}
+
+TEST(Opponent, AloneOnTheFixtureItCollectsBuildsAndReachesTheLastStage) {
+    RacerWorld w(FixtureLevel::Make(2, 10, 16), RacerWorldOptions::Racers(false, 1));
+    w.Start();
+    CharacterController& c = *w.Racer(1).character;
+    int mostCarried = 0;
+    ASSERT_TRUE(w.StepUntil(
+        [&] {
+            mostCarried = std::max(mostCarried, c.numberOfBricks());
+            return !w.log.lastStage.empty();
+        },
+        120.0f))
+        << "stage " << c.stageNumber() << " bricks " << c.numberOfBricks();
+    EXPECT_EQ(w.log.lastStage.front(), 1);
+    EXPECT_GT(mostCarried, 0);
+    EXPECT_FALSE(c.isDead());
+    EXPECT_EQ(w.log.changeStageTo, std::vector<int>{1});
+}
+
+} // namespace
+} // namespace br::test
