@@ -78,7 +78,8 @@ void FlowBuilder::BuildLeaderboard(SceneObject& panel, FlowRefs& r) {
     UiLayout& layout = board.AddComponent<UiLayout>();
     layout.direction = LayoutDirection::Vertical;
     layout.spacing = 8.0f;
-    r.leaderboardManager = &board.AddComponent<LeaderboardManager>();
+    // The manager stays active with the rows hidden: it colours them before the first race.
+    r.leaderboardManager = &_scene.CreateObject("LeaderboardManager").AddComponent<LeaderboardManager>();
 
     for (int slot = 0; slot < 4; ++slot) {
         SceneObject& row = _scene.CreateObject("Row" + std::to_string(slot), &board);

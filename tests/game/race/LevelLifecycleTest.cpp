@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include "tests/game/race/RaceWorld.h"
+
+namespace br::test {
+namespace {
+
+int CountActiveBricks(Scene& scene, const SceneObject* under, bool inside) {
+    int n = 0;
+    for (NewBrick* b : scene.FindComponents<NewBrick>(true)) {
+        if (!b->Object().ActiveSelf()) continue;
+        const bool in = under && b->Object().IsChildOf(*under);
+        n += in == inside ? 1 : 0;
+    }
+    return n;
+}
+
+// The racers collect and lay for a while, then the level is reloaded: nothing of the old
+// level is left, every loose brick in play lies on the new level's brick points, the racers
+// stand at their starts with a fresh stack, and nothing lies outside the level.
+TEST(LevelLifecycle, ResetTearsDownWithoutStaleBricks) {
+    RaceWorld w({SaveAt(3, 3)});
+    w.Start();
+    const ObjectId oldLevel = w.levelManager->currentLevel()->Object().Id();
+    std::array<int, 4> startingStack{};
+    for (int slot = 0; slot < 4; ++slot) startingStack[static_cast<std::size_t>(slot)] = w.Racer(slot).numberOfBricks();
+    w.game->PlayGame();
+    w.Seconds(12.0f);   // the opponents pick up bricks and lay steps
+    int carried = 0;
+    for (int slot = 1; slot < 4; ++slot) carried += w.Racer(slot).numberOfBricks();
+    ASSERT_GT(carried, 0) << "the opponents should be carrying bricks before the reset";
+
+    w.game->LoadLevel();
+    w.Frames(2);   // the old level goes at the end of the first frame; racers set up on the next
+    ASSERT_TRUE(w.levelManager->charactersReady());
+    EXPECT_EQ(w.scene.Resolve(oldLevel), nullptr);
+    ASSERT_NE(w.levelManager->currentLevel(), nullptr);
+    EXPECT_EQ(w.flow.levelParent->ChildCount(), 1u);
+
+    const SceneObject& level = w.levelManager->currentLevel()->Object();
+    EXPECT_EQ(CountActiveBricks(w.scene, &level, false), 0) << "bricks left outside the new level";
+    for (int slot = 0; slot < 4; ++slot) {
+        CharacterController& racer = w.Racer(slot);
+        EXPECT_EQ(racer.stageNumber(), 0);
+        EXPECT_FALSE(racer.isDead());
+        EXPECT_EQ(racer.numberOfBricks(), startingStack[static_cast<std::size_t>(slot)]) << "slot " << slot;
+        EXPECT_LT(math::Distance(racer.Object().Position(), kRacerStartPoints[static_cast<std::size_t>(slot)]), 0.05f);
+        // Each colour lies on its own points of stage 0, no more than it was dealt.
+        Stage& stage0 = *w.levelManager->currentLevel()->stages()[0];
+        EXPECT_EQ(w.LooseBricks(slot, 0), stage0.GetNumberOfNewBricks(slot)) << "slot " << slot;
+    }
+}
+
+} // namespace
+} // namespace br::test
