@@ -3,10 +3,14 @@
 #include <optional>
 #include <string>
 
+#include "game/flow/DelayAction.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/persistence/DataPersistenceManager.h"
 #include "game/persistence/FileDataHandler.h"
+#include "game/level/Level.h"
+#include "game/level/Stage.h"
+#include "platform/ui/UiText.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Scene.h"
 #include "tests/support/TempDir.h"
@@ -124,6 +128,135 @@ TEST_F(LevelManagerTest, PlayGameStartsTheRaceAndResetStopsIt) {
     EXPECT_TRUE(lm->isPlaying());
     gm->LoadLevel();
     EXPECT_FALSE(lm->isPlaying());
+}
+
+} // namespace
+} // namespace br
+
+namespace br {
+namespace {
+
+// LevelManager loading the real layouts, with the parts of the scene that loading touches:
+// the level parent, the level labels, and a brick pool for the stages to deal into.
+class LevelLoadTest : public ::testing::Test {
+protected:
+    void Start(GameData saved, int testLevel = 0) {
+        handler.Save(saved);
+        scene.CreateObject("DataPersistenceManager").AddComponent<DataPersistenceManager>();
+        gm = &scene.CreateObject("GameManager").AddComponent<GameManager>();
+        scene.CreateObject("DelayAction").AddComponent<DelayAction>();
+        lm = &scene.CreateObject("LevelManager").AddComponent<LevelManager>();
+        lm->testLevelNumber = testLevel;
+        lm->levelParent = &scene.CreateObject("LevelParent");
+        label = &scene.CreateObject("Label").AddComponent<UiText>();
+        lm->levelNumberTexts = {label};
+        gm->levelManager = lm;
+        scene.FinishAssembly();
+        scene.Tick(1.0f / 60);
+        scene.Tick(1.0f / 60);
+    }
+    // Wall objects of every stage of the level in play.
+    int Walls() const {
+        int n = 0;
+        for (Stage* stage : lm->currentLevel()->stages())
+            n += static_cast<int>(stage->wallsParent ? stage->wallsParent->ChildCount() : 0);
+        return n;
+    }
+    static GameData Numbers(int level, int layout) {
+        GameData d;
+        d.levelNumber = std::to_string(level);
+        d.currentLevelNumber = std::to_string(layout);
+        return d;
+    }
+
+    test::TempDir dir;
+    test::DataDirOverride dataDir{dir.Path()};
+    FileDataHandler<GameData> handler{dir.Path(), "data.json"};
+    Scene scene;
+    GameManager* gm = nullptr;
+    LevelManager* lm = nullptr;
+    UiText* label = nullptr;
+};
+
+struct WallCase {
+    int level;
+    int layout;
+    bool walls;
+};
+
+class LevelWalls : public LevelLoadTest, public ::testing::WithParamInterface<WallCase> {};
+
+// Walls follow the level number, not the layout: a layout that has walls (1 to 20 do) gets
+// them up to level 20 and not after the layouts wrap.
+TEST_P(LevelWalls, StandUpToLevelTwenty) {
+    const WallCase& c = GetParam();
+    Start(Numbers(c.level, c.layout));
+    ASSERT_NE(lm->currentLevel(), nullptr);
+    EXPECT_EQ(lm->layoutInPlay(), c.layout);
+    EXPECT_EQ(label->text, "Lvl " + std::to_string(c.level));
+    if (c.walls) EXPECT_GT(Walls(), 0);
+    else EXPECT_EQ(Walls(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelWalls,
+                         ::testing::Values(WallCase{1, 1, true}, WallCase{20, 20, true}, WallCase{21, 21, false},
+                                           WallCase{61, 1, false}, WallCase{125, 5, false}));
+
+// After the win at level 60 on layout 60 the next load is layout 1, Lvl 61, without walls.
+TEST_F(LevelLoadTest, TheLayoutsWrapAfterSixtyWhileTheLevelCounts) {
+    Start(Numbers(60, 60));
+    gm->LevelWon();
+    gm->LoadLevel();
+    scene.Tick(1.0f / 60);
+    EXPECT_EQ(lm->layoutInPlay(), 1);
+    EXPECT_EQ(label->text, "Lvl 61");
+    EXPECT_EQ(Walls(), 0) << "layout 1 has walls, level 61 does not";
+    EXPECT_EQ(lm->levelParent->ChildCount(), 1u);
+}
+
+struct TestLevelCase {
+    int testLevel;
+    int wantLayout;
+    const char* error;   // nullptr: none logged
+};
+
+class TestLevel : public LevelLoadTest, public ::testing::WithParamInterface<TestLevelCase> {};
+
+// A test layout that exists is loaded instead of the saved one (the label keeps the saved
+// level number); one that does not is named in an error and the saved layout is loaded.
+TEST_P(TestLevel, LoadsItOrSaysWhyNot) {
+    const TestLevelCase& c = GetParam();
+    LogCapture log;
+    Start(Numbers(12, 3), c.testLevel);
+    ASSERT_NE(lm->currentLevel(), nullptr);
+    EXPECT_EQ(lm->layoutInPlay(), c.wantLayout);
+    EXPECT_EQ(label->text, "Lvl 12");
+    if (c.error) {
+        ASSERT_EQ(log.Errors().size(), 1u);
+        EXPECT_NE(log.Errors()[0].find(c.error), std::string::npos) << log.Errors()[0];
+        EXPECT_NE(log.Errors()[0].find("loading the saved layout 3"), std::string::npos) << log.Errors()[0];
+    } else {
+        EXPECT_TRUE(log.Errors().empty());
+    }
+    // A reload says it no more.
+    gm->LoadLevel();
+    scene.Tick(1.0f / 60);
+    EXPECT_EQ(lm->layoutInPlay(), c.wantLayout);
+    EXPECT_LE(log.Errors().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Numbers, TestLevel,
+                         ::testing::Values(TestLevelCase{7, 7, nullptr}, TestLevelCase{60, 60, nullptr},
+                                           TestLevelCase{61, 3, "level layout 61 does not exist"},
+                                           TestLevelCase{1000, 3, "level layout 1000 does not exist"}));
+
+// A layout file that fails to load is reported with the file's own problem.
+TEST(LevelLayoutProblem, NamesTheLayoutAndTheProblem) {
+    EXPECT_EQ(LevelManager::LayoutProblem(1), "");
+    EXPECT_EQ(LevelManager::LayoutProblem(60), "");
+    EXPECT_EQ(LevelManager::LayoutProblem(0), "level layout 0 does not exist (layouts are 1 to 60)");
+    EXPECT_EQ(LevelManager::LayoutProblem(-5), "level layout -5 does not exist (layouts are 1 to 60)");
+    EXPECT_EQ(LevelManager::LayoutProblem(61), "level layout 61 does not exist (layouts are 1 to 60)");
 }
 
 } // namespace
