@@ -1,4 +1,6 @@
 #pragma once
+#include <memory>
+
 #include "platform/scene/Component.h"
 
 namespace br {
@@ -9,6 +11,8 @@ class AudioClip;
 class ChestKey : public Component {
 public:
     const AudioClip* keySound = nullptr;   // editor
+    // Keeps keySound alive when it is the key template's own copy.
+    std::shared_ptr<const AudioClip> keySoundOwner;
 
     // Counts the key (nothing beyond 3 held), plays its sound and removes it.
     void Reward();

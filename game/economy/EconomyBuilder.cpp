@@ -14,7 +14,9 @@
 #include "game/economy/CurrencyObject.h"
 #include "game/economy/CurrencyObjectManager.h"
 #include "game/economy/LevelCoinManager.h"
+#include "game/flow/LevelManager.h"
 #include "game/persistence/ButtonSound.h"
+#include "game/resources/ResourcesManager.h"
 #include "game/scene/GameSceneOptions.h"
 #include "platform/audio/AudioLibrary.h"
 #include "platform/core/Log.h"
@@ -139,6 +141,20 @@ EconomyRefs EconomyBuilder::Build(SceneObject& canvas) {
     flying.SetSiblingIndex(static_cast<int>(canvas.ChildCount()) - 1);
     r.chestKeyPrefab = ChestKeyTemplate();
     return r;
+}
+
+void EconomyBuilder::Wire(const EconomyRefs& refs, LevelManager& levelManager, SceneObject* levelWonPanel) {
+    levelManager.levelCoinManager = refs.levelCoinManager;
+    levelManager.randomBoosterManager = refs.randomBoosterManager;
+    // The reward's widgets show and hide with the level-won panel; its manager stays on the
+    // always-active owner, so its wait for the next level survives the panel closing.
+    if (levelWonPanel && refs.levelRewardPanel) {
+        refs.levelRewardPanel->SetParent(levelWonPanel, false);
+        refs.levelRewardPanel->SetActive(true);
+    }
+    LevelBuildOptions options;
+    options.chestKeyPrefab = refs.chestKeyPrefab;
+    ResourcesManager::SetLevelBuildOptions(std::move(options));
 }
 
 void EconomyBuilder::BuildCounters(SceneObject& canvas, EconomyRefs& r) {
@@ -358,13 +374,18 @@ Template EconomyBuilder::BoosterImageTemplate() const {
 }
 
 Template EconomyBuilder::ChestKeyTemplate() const {
-    const AudioClip* pickup = Clip(_sounds, _config.keyPickupSound);
+    // The levels keep this template beyond the scene that lent it: it carries its own copy
+    // of the clip rather than a pointer into the scene's sound library.
+    const AudioClip* found = Clip(_sounds, _config.keyPickupSound);
+    std::shared_ptr<const AudioClip> pickup = found ? std::make_shared<const AudioClip>(*found) : nullptr;
     return Template("ChestKey", [pickup](SceneObject& root) {
         root.SetTag("ChestKey");
         Collider& collider = root.AddComponent<Collider>();
         collider.SetSphere(0.5f, Vec3(0.0f, 0.6f, 0.0f));
         collider.SetTrigger(true);
-        root.AddComponent<ChestKey>().keySound = pickup;
+        ChestKey& key = root.AddComponent<ChestKey>();
+        key.keySound = pickup.get();
+        key.keySoundOwner = pickup;
         auto gold = std::make_shared<Material>("Economy/Key", kGold);
         SceneObject& model = root.GetScene().CreateObject("Model", &root);
         model.SetLocalPosition(Vec3(0.0f, 0.6f, 0.0f));

@@ -14,6 +14,7 @@ class CoefficientSelector;
 class CoinManager;
 class CurrencyObjectManager;
 class LevelCoinManager;
+class LevelManager;
 class RandomBoosterManager;
 class Scene;
 class SceneObject;
@@ -74,6 +75,9 @@ public:
     // platform's) and builds. Throws ConfigError for a setting that cannot be used.
     static EconomyRefs BuildGameEconomy(Scene& scene, SceneObject& canvas, const AudioLibrary& sounds,
                                         const GameSceneOptions& options);
+    // Once everything exists: the level manager's reward and roulette, the reward shown with
+    // the level-won panel (when there is one), and the key lent to every level built.
+    static void Wire(const EconomyRefs& refs, LevelManager& levelManager, SceneObject* levelWonPanel);
 
     Template FlyingCurrencyTemplate() const;
     Template BoosterImageTemplate() const;

@@ -63,6 +63,7 @@ void GameSceneBuilder::BuildInterface() {
     SceneObject& canvas = _scene.CreateObject("Canvas");
     _refs.canvas = &canvas.AddComponent<Canvas>();
     ServicesBuilder::BuildGameServices(_scene, canvas, _options);
+    _refs.economy = EconomyBuilder::BuildGameEconomy(_scene, canvas, _sounds, _options);
     BuildSettingsPanel(canvas);
 }
 
@@ -127,6 +128,7 @@ void GameSceneBuilder::BuildAutoplay() {
 void GameSceneBuilder::Wire() {
     _refs.gameManager->levelManager = _refs.levelManager;
     FlowBuilder::Wire(*_refs.levelManager, _refs.flow);
+    EconomyBuilder::Wire(_refs.economy, *_refs.levelManager, _refs.flow.levelWonPanel);
     _refs.settings->soundButton = _refs.soundButton;
     _refs.settings->vibrationButton = _refs.vibrationButton;
     _refs.settings->soundOn = _refs.soundOn;

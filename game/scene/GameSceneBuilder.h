@@ -1,4 +1,5 @@
 #pragma once
+#include "game/economy/EconomyBuilder.h"
 #include "game/scene/FlowBuilder.h"
 #include "game/scene/GameConfig.h"
 #include "game/scene/GameSceneOptions.h"
@@ -40,6 +41,7 @@ struct GameSceneRefs {
     LoopSoundPlayer* music = nullptr;
     LevelManager* levelManager = nullptr;
     FlowRefs flow;
+    EconomyRefs economy;
     AutoplayBot* autoplayBot = nullptr;   // with the autoplay option only
 };
 
