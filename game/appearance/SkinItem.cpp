@@ -1,6 +1,12 @@
 #include "game/appearance/SkinItem.h"
 
+#include <string>
+
+#include "game/economy/CoinManager.h"
+#include "game/persistence/SoundsManager.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiText.h"
 
 namespace br {
 
@@ -8,6 +14,15 @@ void SkinItem::Init(std::function<bool()> checkIsLock, std::function<void()> unl
     _checkIsLock = std::move(checkIsLock);
     _unlock = std::move(unlock);
     _select = std::move(select);
+    if (priceText) priceText->text = std::to_string(price);
+    if (buyButton && !_buyButton) {
+        _buyButton = buyButton;
+        _buyId = buyButton->onClick.Subscribe([this] { Buy(); });
+    }
+    if (selectButton && !_selectButton) {
+        _selectButton = selectButton;
+        _selectId = selectButton->onClick.Subscribe([this] { Select(); });
+    }
     if (price <= 0 && IsLocked()) {
         Unlock();
         Select();
@@ -15,8 +30,29 @@ void SkinItem::Init(std::function<bool()> checkIsLock, std::function<void()> unl
     UpdateSkinItemStatus();
 }
 
+void SkinItem::OnDestroy() {
+    if (UiButton* b = _buyButton.Get()) b->onClick.Unsubscribe(_buyId);
+    if (UiButton* b = _selectButton.Get()) b->onClick.Unsubscribe(_selectId);
+    _buyButton = nullptr;
+    _selectButton = nullptr;
+}
+
 void SkinItem::SetSelectedObject(bool value) {
     if (selectedObject) selectedObject->SetActive(value);
+}
+
+void SkinItem::Buy() {
+    if (!IsLocked()) {
+        Select();
+        return;
+    }
+    CoinManager* coins = CoinManager::Instance();
+    if (!coins || !coins->CheckAmountCoin(price)) return;
+    coins->RemoveCoin(price);
+    Unlock();
+    Select();
+    UpdateSkinItemStatus();
+    if (SoundsManager* sounds = SoundsManager::Instance()) sounds->PlaySound(buySound);
 }
 
 void SkinItem::Select() {

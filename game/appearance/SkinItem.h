@@ -1,36 +1,51 @@
 #pragma once
 #include <functional>
 
+#include "platform/core/EventList.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
 
 namespace br {
 
+class AudioClip;
 class SceneObject;
+class UiButton;
+class UiText;
 
-// One entry of a skin catalogue: a skin with a price that is locked, unlocked or selected.
-// Its catalogue (Skin) hands it callbacks bound to its skin number. The shop's buttons, price
-// label and purchase are wired on top of this by the shop panel.
+// One entry of the skin shop: a skin with a price that is locked (bought with coins),
+// unlocked (selected with its button) or selected (marked). Its catalogue (Skin) hands it
+// callbacks bound to its skin number.
 class SkinItem : public Component {
 public:
+    UiButton* buyButton = nullptr;           // editor
+    UiButton* selectButton = nullptr;        // editor
     SceneObject* unlockObject = nullptr;     // editor: shown while unlocked
     SceneObject* lockObject = nullptr;       // editor: shown while locked
     SceneObject* selectedObject = nullptr;   // editor: marker of the selected skin
+    UiText* priceText = nullptr;             // editor
+    const AudioClip* buySound = nullptr;     // editor: played after a purchase
     int price = 0;                           // editor: coins; 0 or less is free
 
-    // Called once by the catalogue. A free item still locked is unlocked and selected here.
+    // Called once by the catalogue: shows the price and wires the two buttons. A free item
+    // still locked is unlocked and selected here.
     void Init(std::function<bool()> checkIsLock, std::function<void()> unlock, std::function<void()> select);
     void SetSelectedObject(bool value);
 
+    // The buy button: with enough coins the price is paid and the skin unlocked, selected and
+    // saved; otherwise the coin manager shows its not-enough-coins message and nothing
+    // changes. An item already unlocked is only selected: nothing is paid twice.
+    void Buy();
     // Nothing happens for a locked item; otherwise the catalogue stores and announces the
     // choice, then this item shows its marker.
     void Select();
-    // Unlocks through the catalogue (which saves); the purchase itself is the shop's.
+    // Unlocks through the catalogue (which saves); the purchase itself is Buy.
     void Unlock();
     // Without callbacks (before Init) an item counts as locked.
     bool IsLocked() const;
     void UpdateSkinItemStatus();
 
     void OnStart() override;
+    void OnDestroy() override;
 
 private:
     void SetLock(bool value);
@@ -38,6 +53,9 @@ private:
     std::function<bool()> _checkIsLock;
     std::function<void()> _unlock;
     std::function<void()> _select;
+    // Where the click listeners live; a second Init reuses them.
+    Ref<UiButton> _buyButton, _selectButton;
+    SubscriptionId _buyId = 0, _selectId = 0;
 };
 
 } // namespace br

@@ -1,0 +1,47 @@
+#pragma once
+#include <functional>
+#include <vector>
+
+#include "platform/scene/Component.h"
+
+namespace br {
+
+class SceneObject;
+class UiButton;
+
+// One tab of the skin shop: its page, its preview and its tab button with two looks.
+struct SkinPanel {
+    SceneObject* panel = nullptr;                  // editor: the tab's page
+    SceneObject* skinObject = nullptr;             // editor: the tab's preview
+    SceneObject* buttonUnselectedIcon = nullptr;   // editor
+    SceneObject* buttonSelectedIcon = nullptr;     // editor
+    UiButton* button = nullptr;                    // editor: the tab button
+
+    // The tab button's click calls `onClick`, then selects this tab. The tab must stay where
+    // it is (the manager's list is not changed after its start).
+    void Init(std::function<void()> onClick);
+    // Shows the page and the preview, and the tab button's selected look.
+    void Select();
+};
+
+// The skin shop panel with one tab per group of skins; it opens on its first tab every time.
+class SkinPanelManager : public Component {
+public:
+    SceneObject* panel = nullptr;          // editor: the whole shop
+    std::vector<SkinPanel> skinPanels;     // editor: the first is the default tab
+
+    // The shop button.
+    void ShowPanel();
+    // The shop's close button.
+    void HidePanel();
+    // Every tab unselected: pages and previews hidden, tab buttons in their unselected look.
+    void InactiveAllPanels();
+
+    // Init: every tab's button first hides all tabs.
+    void OnStart() override;
+
+private:
+    bool _initialized = false;
+};
+
+} // namespace br

@@ -1,0 +1,229 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/appearance/EnvironmentBuilder.h"
+#include "game/appearance/EnvironmentManager.h"
+#include "game/appearance/GroundItemSelector.h"
+#include "game/appearance/LevelIndicator.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelManager.h"
+#include "game/persistence/GameData.h"
+#include "game/persistence/Settings.h"
+#include "game/persistence/SoundsManager.h"
+#include "game/persistence/VibrationManager.h"
+#include "platform/audio/AudioBackend.h"
+#include "platform/audio/AudioLibrary.h"
+#include "platform/audio/AudioPlayer.h"
+#include "platform/audio/SilentAudioBackend.h"
+#include "platform/core/Paths.h"
+#include "platform/core/Time.h"
+#include "platform/scene/Scene.h"
+#include "platform/services/RecordingVibration.h"
+#include "platform/services/Services.h"
+#include "platform/ui/UiButton.h"
+#include "tests/support/TempDir.h"
+
+namespace br {
+namespace {
+
+// The environment manager as the game builds it (shipped environment.json), its indicator
+// row and message, under a game and level manager whose level number the test sets; sound
+// and vibration recorded.
+class EnvironmentWorld {
+public:
+    EnvironmentWorld() {
+        Services::SetVibration(&vibration);
+        AudioBackend::Set(&audio);
+        sounds.Add(AudioClip("newEnvironment", std::vector<float>(64, 0.1f)));
+        config = EnvironmentConfig::Load(Paths::Asset("config"));
+        game = &scene.CreateObject("GameManager").AddComponent<GameManager>();
+        SceneObject& soundObject = scene.CreateObject("SoundsManager");
+        soundObject.AddComponent<SoundsManager>().soundPlayer = &soundObject.AddComponent<AudioPlayer>();
+        scene.CreateObject("VibrationManager").AddComponent<VibrationManager>();
+        EnvironmentBuilder builder(scene, config, sounds);
+        environment = &builder.BuildManager();
+        // As in the game: the decorations go with the level.
+        decorations = &scene.CreateObject("LevelParent");
+        environment->decorationsParent = decorations;
+        SceneObject& canvas = scene.CreateObject("Canvas");
+        builder.BuildInterface(*environment, canvas, refs);
+        levels = &scene.CreateObject("LevelManager").AddComponent<LevelManager>();
+        levels->levelParent = decorations;
+        game->levelManager = levels;
+        scene.CreateObject("Settings").AddComponent<Settings>();
+    }
+    ~EnvironmentWorld() {
+        AudioBackend::Set(nullptr);
+        Services::SetVibration(nullptr);
+    }
+
+    void Start(int levelNumber) {
+        SetLevel(levelNumber);
+        scene.FinishAssembly();
+        // The settings switch sound and vibration on; the game manager loads the first level.
+        scene.Tick(Time::kHeadlessFrame);
+    }
+    void SetLevel(int levelNumber) {
+        GameData data;
+        data.levelNumber = std::to_string(levelNumber);
+        levels->LoadData(data);
+    }
+    void Load() { game->LoadLevel(); }
+    // The level is won: the level manager counts the next level, then it is loaded.
+    void WinAndLoadNext() {
+        game->gameEvent.InvokeEvent(GameEventType::LevelWon);
+        Load();
+    }
+    void LoseAndReload() {
+        game->gameEvent.InvokeEvent(GameEventType::GameOver);
+        Load();
+    }
+    // 'x' completed, 'o' current, '-' locked, left to right.
+    std::string Row() const {
+        std::string row;
+        for (const LevelIndicator* i : refs.levelIndicators) {
+            const bool current = i->currentLevelIndicatorObject->ActiveSelf();
+            const bool completed = i->completedLevelIndicatorObject->ActiveSelf();
+            EXPECT_FALSE(current && completed);
+            row += current ? 'o' : completed ? 'x' : '-';
+        }
+        return row;
+    }
+    int MessageSounds() const {
+        int n = 0;
+        for (const PlayedSound& p : audio.Played()) n += p.clip == "newEnvironment" ? 1 : 0;
+        return n;
+    }
+    bool MessageShown() const { return refs.newEnvironmentMessage->ActiveSelf(); }
+
+    RecordingVibration vibration;
+    SilentAudioBackend audio;
+    AudioLibrary sounds;
+    EnvironmentConfig config;
+    Scene scene;
+    GameManager* game = nullptr;
+    LevelManager* levels = nullptr;
+    EnvironmentManager* environment = nullptr;
+    SceneObject* decorations = nullptr;
+    EnvironmentRefs refs;
+};
+
+TEST(Environment, GroundNextGroundAndIndicatorsFollowTheLevelNumber) {
+    struct Case {
+        int level, ground, nextGround;
+        const char* row;
+    };
+    const Case cases[] = {
+        {1, 0, 1, "o---------"},   {5, 0, 1, "xxxxo-----"},   {10, 0, 1, "xxxxxxxxxo"}, {11, 1, 2, "o---------"},
+        {13, 1, 2, "xxo-------"},  {20, 1, 2, "xxxxxxxxxo"},  {21, 2, 3, "o---------"}, {55, 5, 0, "xxxxo-----"},
+        {60, 5, 0, "xxxxxxxxxo"},  {61, 0, 1, "o---------"},  {70, 0, 1, "xxxxxxxxxo"}, {71, 1, 2, "o---------"},
+        {110, 4, 5, "xxxxxxxxxo"}, {119, 5, 0, "xxxxxxxxo-"}, {120, 5, 0, "xxxxxxxxxo"}, {121, 0, 1, "o---------"},
+    };
+    EnvironmentWorld world;
+    std::vector<int> announced;
+    world.environment->SubscribeOnChangeEnvironmentEvent([&](int ground) { announced.push_back(ground); });
+    world.Start(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        announced.clear();
+        world.SetLevel(c.level);
+        world.Load();
+        EXPECT_EQ(world.environment->groundNumber(), c.ground);
+        EXPECT_EQ(world.environment->nextGroundNumber(), c.nextGround);
+        EXPECT_EQ(announced, std::vector<int>{c.ground});
+        EXPECT_EQ(world.Row(), c.row);
+    }
+}
+
+TEST(Environment, TheNewEnvironmentMessageFollowsAWonTenthLevelOnly) {
+    struct Case {
+        const char* what;
+        int level;
+        void (EnvironmentWorld::*then)();
+        bool shown;
+    };
+    const Case cases[] = {
+        {"level 10 won, 11 loads", 10, &EnvironmentWorld::WinAndLoadNext, true},
+        {"level 60 won, 61 loads", 60, &EnvironmentWorld::WinAndLoadNext, true},
+        {"level 11 won, 12 loads", 11, &EnvironmentWorld::WinAndLoadNext, false},
+        {"game over on 11, 11 reloads", 11, &EnvironmentWorld::LoseAndReload, false},
+        {"level 11 loads again", 11, &EnvironmentWorld::Load, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EnvironmentWorld world;
+        world.Start(c.level);
+        // Never at the first start, even at the first level of a group.
+        EXPECT_FALSE(world.MessageShown());
+        (world.*c.then)();
+        EXPECT_EQ(world.MessageShown(), c.shown);
+        EXPECT_EQ(world.MessageSounds(), c.shown ? 1 : 0);
+        EXPECT_EQ(world.vibration.Vibrations(), c.shown ? std::vector<long>{40} : std::vector<long>{});
+        if (!c.shown) continue;
+        // Shown until its button hides it; the next level load does not show it again.
+        world.Load();
+        EXPECT_TRUE(world.MessageShown());
+        ASSERT_TRUE(world.refs.newEnvironmentOkButton->Click());
+        EXPECT_FALSE(world.MessageShown());
+        world.Load();
+        EXPECT_FALSE(world.MessageShown());
+        EXPECT_EQ(world.MessageSounds(), 1);
+    }
+}
+
+TEST(Environment, EveryLevelLoadPlacesTheDecorationOfItsGroundOnTheDecorationLayer) {
+    EnvironmentWorld world;
+    world.Start(13);
+    world.scene.Tick(Time::kHeadlessFrame);   // the selector sets itself up before its first frame
+    const SceneObject* set = nullptr;
+    for (const SceneObject* child : world.decorations->Children())
+        if (child->Name() == "Decorations") set = child;
+    ASSERT_NE(set, nullptr);
+    const SceneObject& items = *set->Child(0);
+    ASSERT_EQ(items.ChildCount(), 1u);
+    const SceneObject& copy = *items.Child(0);
+    EXPECT_EQ(copy.Name(), "Decoration1");
+    EXPECT_EQ(copy.Layer(), world.config.decorationLayer);
+    ASSERT_GT(copy.ChildCount(), 0u);
+    EXPECT_EQ(copy.Child(0)->Layer(), world.config.decorationLayer);
+    EXPECT_EQ(copy.ChildCount(), world.config.grounds[1].props.size() * world.config.places.size());
+
+    // The level parent is emptied with the level: each load leaves one set of decorations.
+    world.SetLevel(47);
+    world.Load();
+    world.scene.Tick(Time::kHeadlessFrame);
+    std::vector<std::string> sets;
+    for (const SceneObject* child : world.decorations->Children())
+        if (child->Name() == "Decorations") sets.push_back(child->Child(0)->Child(0)->Name());
+    EXPECT_EQ(sets, std::vector<std::string>{"Decoration4"});
+}
+
+TEST(GroundItemSelector, TheNextGroupsDecorationAndEarlierCopiesKept) {
+    EnvironmentWorld world;
+    SceneObject& holder = world.scene.CreateObject("NextGround");
+    GroundItemSelector& next = holder.AddComponent<GroundItemSelector>();
+    EnvironmentBuilder builder(world.scene, world.config, world.sounds);
+    for (int g = 0; g < EnvironmentConfig::kGroundCount; ++g) next.items.push_back(builder.GroundItemTemplate(g));
+    next.isNextGround = true;
+    next.GroundItemLayerMask = 1u << 5;
+    world.Start(55);
+    world.scene.Tick(Time::kHeadlessFrame);
+    ASSERT_EQ(holder.ChildCount(), 1u);
+    EXPECT_EQ(holder.Child(0)->Name(), "Decoration0");   // level 65's ground
+    EXPECT_EQ(holder.Child(0)->Layer(), 5);
+
+    world.SetLevel(5);
+    world.Load();   // the change event: ground 0 handed over, the next group's (1) placed
+    ASSERT_EQ(holder.ChildCount(), 2u);
+    EXPECT_EQ(holder.Child(0)->Name(), "Decoration0");
+    EXPECT_EQ(holder.Child(1)->Name(), "Decoration1");
+}
+
+TEST(GroundItemSelector, LayerIsTheMasksRoundedBaseTwoLogarithm) {
+    const std::pair<std::uint32_t, int> cases[] = {{1, 0}, {2, 1}, {256, 8}, {1u << 31, 31}, {3, 2}, {5, 2}, {0, 0}};
+    for (auto [mask, layer] : cases) EXPECT_EQ(GroundItemSelector::LayerOf(mask), layer) << mask;
+}
+
+} // namespace
+} // namespace br
