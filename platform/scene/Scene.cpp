@@ -154,7 +154,8 @@ void Scene::Tick(float frameSeconds) {
             Component* c = _stepList[i];
             if (c && c->_started && c->_enabledCalled) c->OnPhysicsStep(_physicsStep);
         }
-        for (auto& s : _systems) s.system->PhysicsStep(*this, _physicsStep);
+        // By index: a system's step may add another system (one asked for from a contact).
+        for (std::size_t i = 0; i < _systems.size(); ++i) _systems[i].system->PhysicsStep(*this, _physicsStep);
         _inPhysicsStep = false;
         FlushCreated();
         RunPendingStarts();
@@ -168,7 +169,7 @@ void Scene::Tick(float frameSeconds) {
         Component* c = _frameList[i];
         if (c && c->_started && c->_enabledCalled) c->OnFrame(scaled);
     }
-    for (auto& s : _systems) s.system->Frame(*this, scaled);
+    for (std::size_t i = 0; i < _systems.size(); ++i) _systems[i].system->Frame(*this, scaled);
     FlushCreated();
 
     RunRoutines();
