@@ -37,11 +37,12 @@ EnvironmentManager& EnvironmentBuilder::BuildGameEnvironmentManager(Scene& scene
 }
 
 EnvironmentRefs EnvironmentBuilder::BuildGameEnvironmentInterface(Scene& scene, EnvironmentManager& manager,
-                                                                  SceneObject& parent, const AudioLibrary& sounds,
+                                                                  SceneObject& indicatorParent, SceneObject& messageParent,
+                                                                  const AudioLibrary& sounds,
                                                                   const GameSceneOptions& options) {
     const EnvironmentConfig config = EnvironmentConfig::Load(ConfigDir(options));
     EnvironmentRefs refs;
-    EnvironmentBuilder(scene, config, sounds).BuildInterface(manager, parent, refs);
+    EnvironmentBuilder(scene, config, sounds).BuildInterface(manager, indicatorParent, messageParent, refs);
     return refs;
 }
 
@@ -92,11 +93,12 @@ Template EnvironmentBuilder::DecorationsTemplate() const {
     });
 }
 
-void EnvironmentBuilder::BuildInterface(EnvironmentManager& manager, SceneObject& parent, EnvironmentRefs& refs) {
+void EnvironmentBuilder::BuildInterface(EnvironmentManager& manager, SceneObject& indicatorParent,
+                                        SceneObject& messageParent, EnvironmentRefs& refs) {
     refs.environmentManager = &manager;
     const int count = _config.levelIndicatorCount;
     const float spacing = 80.0f;
-    SceneObject& row = ui::Element(_scene, parent, "LevelIndicators", Vec2(0.5f, 1.0f), Vec2(0.0f, -330.0f),
+    SceneObject& row = ui::Element(_scene, indicatorParent, "LevelIndicators", Vec2(0.5f, 1.0f), Vec2(0.0f, -330.0f),
                                    Vec2(spacing * static_cast<float>(count), 80.0f));
     for (int i = 0; i < count; ++i) {
         const float x = (static_cast<float>(i) - static_cast<float>(count - 1) * 0.5f) * spacing;
@@ -116,7 +118,7 @@ void EnvironmentBuilder::BuildInterface(EnvironmentManager& manager, SceneObject
     }
     refs.levelIndicatorRow = &row;
 
-    SceneObject& message = ui::Element(_scene, parent, "NewEnvironmentMessage", Vec2(0.5f), Vec2(0.0f, 300.0f),
+    SceneObject& message = ui::Element(_scene, messageParent, "NewEnvironmentMessage", Vec2(0.5f), Vec2(0.0f, 300.0f),
                                        Vec2(860.0f, 420.0f));
     ui::Image(message, ui::kPanelColor);
     SceneObject& text = ui::Element(_scene, message, "Text", Vec2(0.5f, 1.0f), Vec2(0.0f, -130.0f), Vec2(800.0f, 200.0f));

@@ -33,7 +33,9 @@ public:
     EnvironmentBuilder(Scene& scene, const EnvironmentConfig& config, const AudioLibrary& sounds);
 
     EnvironmentManager& BuildManager();
-    void BuildInterface(EnvironmentManager& manager, SceneObject& parent, EnvironmentRefs& refs);
+    // The indicator row under `indicatorParent`, the message under `messageParent`.
+    void BuildInterface(EnvironmentManager& manager, SceneObject& indicatorParent, SceneObject& messageParent,
+                        EnvironmentRefs& refs);
 
     // A level's decorations: the current ground's and, when wanted, the next group's.
     Template DecorationsTemplate() const;
@@ -44,7 +46,8 @@ public:
     // platform's); throw ConfigError for a setting that cannot be used.
     static EnvironmentManager& BuildGameEnvironmentManager(Scene& scene, const AudioLibrary& sounds,
                                                            const GameSceneOptions& options);
-    static EnvironmentRefs BuildGameEnvironmentInterface(Scene& scene, EnvironmentManager& manager, SceneObject& parent,
+    static EnvironmentRefs BuildGameEnvironmentInterface(Scene& scene, EnvironmentManager& manager,
+                                                         SceneObject& indicatorParent, SceneObject& messageParent,
                                                          const AudioLibrary& sounds, const GameSceneOptions& options);
 
 private:

@@ -151,7 +151,7 @@ void SkinShopBuilder::BuildShop(SkinManager& manager, SceneObject& canvas, Scene
     refs.panelManager = &panels;
     refs.shopPanel = &panel;
 
-    SceneObject& shop = ui::Element(_scene, buttonParent, "Shop", Vec2(0.0f, 1.0f), Vec2(130.0f, -360.0f), Vec2(200.0f, 130.0f));
+    SceneObject& shop = ui::Element(_scene, buttonParent, "Shop", Vec2(0.0f, 1.0f), Vec2(140.0f, -480.0f), Vec2(200.0f, 130.0f));
     refs.shopButton = &ui::Button(_scene, shop, "ShopButton", "Shop", Vec2(0.0f), Vec2(200.0f, 130.0f), ui::kGold);
     refs.shopButton->onClick.Subscribe([&panels] { panels.ShowPanel(); });
 }

@@ -44,7 +44,7 @@ UpgradeManager& UpgradeBuilder::BuildManager() {
 }
 
 void UpgradeBuilder::BuildButtons(UpgradeManager& manager, SceneObject& parent, UpgradeRefs& refs) {
-    SceneObject& row = ui::Element(_scene, parent, "Upgrades", Vec2(0.5f, 0.0f), Vec2(0.0f, 300.0f), Vec2(1000.0f, 300.0f));
+    SceneObject& row = ui::Element(_scene, parent, "Upgrades", Vec2(0.5f, 0.0f), Vec2(0.0f, 700.0f), Vec2(1000.0f, 300.0f));
     refs.upgradeManager = &manager;
     refs.buttonRow = &row;
     const UpgradeType types[] = {UpgradeType::Amount, UpgradeType::Speed, UpgradeType::Push};

@@ -1,5 +1,8 @@
 #include "game/scene/GameSceneBuilder.h"
 
+#include <algorithm>
+
+#include "game/appearance/EnvironmentManager.h"
 #include "game/bot/AutoplayBot.h"
 #include "game/flow/DelayAction.h"
 #include "game/flow/GameManager.h"
@@ -30,10 +33,13 @@ GameSceneBuilder::GameSceneBuilder(Scene& scene, const GameConfig& config, const
 
 GameSceneRefs GameSceneBuilder::Build() {
     BuildPersistence();
+    BuildUpgrades();
     BuildManagers();
+    BuildAppearance();
     BuildInterface();
     BuildMusic();
     BuildLevel();
+    BuildProgressInterface();
     BuildAutoplay();
     Wire();
     return _refs;
@@ -43,6 +49,12 @@ void GameSceneBuilder::BuildPersistence() {
     auto& dpm = _scene.CreateObject("DataPersistenceManager").AddComponent<DataPersistenceManager>();
     dpm.saveCodeWord = _config.saveCodeWord;
     _refs.dataPersistenceManager = &dpm;
+}
+
+// Before the game manager: the upgrades are announced to the racers before the first level
+// load sets them up.
+void GameSceneBuilder::BuildUpgrades() {
+    _refs.upgrades.upgradeManager = &UpgradeBuilder::BuildGameUpgradeManager(_scene, _sounds, _options);
 }
 
 void GameSceneBuilder::BuildManagers() {
@@ -57,6 +69,13 @@ void GameSceneBuilder::BuildManagers() {
     if (!_refs.soundsManager->buttonSound) Log::Warning("game.json: no sound named \"" + _config.buttonSound + "\"");
 
     _refs.vibrationManager = &_scene.CreateObject("VibrationManager").AddComponent<VibrationManager>();
+}
+
+// After the game manager, whose events both follow from their creation.
+void GameSceneBuilder::BuildAppearance() {
+    _refs.shop.skinManager = &SkinShopBuilder::BuildGameSkinManager(_scene);
+    _refs.environment.environmentManager =
+        &EnvironmentBuilder::BuildGameEnvironmentManager(_scene, _sounds, _options);
 }
 
 void GameSceneBuilder::BuildInterface() {
@@ -114,6 +133,23 @@ void GameSceneBuilder::BuildLevel() {
     _refs.flow = FlowBuilder(_scene, flow, _sounds).Build(_refs.canvas->Object());
 }
 
+// The upgrade buttons, the shop button and the level indicators sit on the home panel; the
+// shop and the new-environment message over the panels, and the messages a purchase may
+// raise (not enough coins, the ad's) over the shop.
+void GameSceneBuilder::BuildProgressInterface() {
+    SceneObject& canvas = _refs.canvas->Object();
+    SceneObject& home = _refs.flow.homePanel ? *_refs.flow.homePanel : canvas;
+    _refs.upgrades = UpgradeBuilder::BuildGameUpgradeButtons(_scene, *_refs.upgrades.upgradeManager, home);
+    _refs.shop = SkinShopBuilder::BuildGameShop(_scene, *_refs.shop.skinManager, canvas, home, _sounds, _options);
+    _refs.environment = EnvironmentBuilder::BuildGameEnvironmentInterface(
+        _scene, *_refs.environment.environmentManager, home, canvas, _sounds, _options);
+    for (const char* name : {"NotEnoughCoinsMessage", "AdNotReadyMessage", "AdLoadingPanel", "CurrencyObjects"}) {
+        const std::vector<SceneObject*>& children = canvas.Children();
+        auto it = std::find_if(children.begin(), children.end(), [name](const SceneObject* c) { return c->Name() == name; });
+        if (it != children.end()) (*it)->SetSiblingIndex(static_cast<int>(children.size()) - 1);
+    }
+}
+
 void GameSceneBuilder::BuildAutoplay() {
     if (!_options.autoplay) return;
     AutoplayBot& bot = _scene.CreateObject("AutoplayBot").AddComponent<AutoplayBot>();
@@ -129,6 +165,8 @@ void GameSceneBuilder::Wire() {
     _refs.gameManager->levelManager = _refs.levelManager;
     FlowBuilder::Wire(*_refs.levelManager, _refs.flow);
     EconomyBuilder::Wire(_refs.economy, *_refs.levelManager, _refs.flow.levelWonPanel);
+    // The decorations of each level go with the level copy.
+    _refs.environment.environmentManager->decorationsParent = _refs.flow.levelParent;
     _refs.settings->soundButton = _refs.soundButton;
     _refs.settings->vibrationButton = _refs.vibrationButton;
     _refs.settings->soundOn = _refs.soundOn;

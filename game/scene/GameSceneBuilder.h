@@ -1,5 +1,8 @@
 #pragma once
+#include "game/appearance/EnvironmentBuilder.h"
+#include "game/appearance/SkinShopBuilder.h"
 #include "game/economy/EconomyBuilder.h"
+#include "game/economy/UpgradeBuilder.h"
 #include "game/scene/FlowBuilder.h"
 #include "game/scene/GameConfig.h"
 #include "game/scene/GameSceneOptions.h"
@@ -42,6 +45,9 @@ struct GameSceneRefs {
     LevelManager* levelManager = nullptr;
     FlowRefs flow;
     EconomyRefs economy;
+    UpgradeRefs upgrades;
+    SkinShopRefs shop;
+    EnvironmentRefs environment;
     AutoplayBot* autoplayBot = nullptr;   // with the autoplay option only
 };
 
@@ -60,11 +66,14 @@ public:
 
 private:
     void BuildPersistence();
+    void BuildUpgrades();
     void BuildManagers();
+    void BuildAppearance();
     void BuildInterface();
     void BuildSettingsPanel(SceneObject& canvas);
     void BuildMusic();
     void BuildLevel();
+    void BuildProgressInterface();
     void BuildAutoplay();
     void Wire();
 

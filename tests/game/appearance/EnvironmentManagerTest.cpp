@@ -47,7 +47,7 @@ public:
         decorations = &scene.CreateObject("LevelParent");
         environment->decorationsParent = decorations;
         SceneObject& canvas = scene.CreateObject("Canvas");
-        builder.BuildInterface(*environment, canvas, refs);
+        builder.BuildInterface(*environment, canvas, canvas, refs);
         levels = &scene.CreateObject("LevelManager").AddComponent<LevelManager>();
         levels->levelParent = decorations;
         game->levelManager = levels;
