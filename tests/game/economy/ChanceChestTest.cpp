@@ -11,6 +11,8 @@
 #include "game/economy/CoinManager.h"
 #include "game/economy/CurrencyObjectManager.h"
 #include "platform/render/Animator.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Canvas.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiText.h"
@@ -60,14 +62,21 @@ TEST(ChestKeys, AKeyPickedUpWithThreeHeldVanishesWithItsSoundAndAddsNothing) {
     EXPECT_TRUE(t.scene->FindObjectsWithTag("ChestKey").empty());
 }
 
-TEST(ChestKeys, APickedUpKeyFliesFromWhereTheCameraSeesIt) {
+TEST(ChestKeys, APickedUpKeyFliesFromWhereTheCameraShowsItOnTheCanvas) {
     test::EconomyTestScene t;
     t.Start();
+    // A window of half the reference size: two canvas units per pixel.
+    t.canvas->SetScreenSize(Vec2(540.0f, 960.0f));
+    SceneObject& eye = t.scene->CreateObject("Camera");
+    eye.SetTag("MainCamera");
+    eye.SetPosition(Vec3(0.0f, 0.0f, -10.0f));
+    eye.AddComponent<Camera>().viewportSize = Vec2(540.0f, 960.0f);
     SceneObject& key = t.r.chestKeyPrefab.Instantiate(*t.scene, nullptr, Vec3(0.0f), math::kIdentity);
     key.GetComponent<ChestKey>()->Reward();
     ASSERT_EQ(t.FlyingCount(), 1u);
-    // Without a camera the world point is taken as it is.
-    EXPECT_EQ(t.r.currencyObjectManager->Object().Child(0)->Position(), Vec3(0.0f));
+    const Vec3 start = t.r.currencyObjectManager->Object().Child(0)->Position();
+    EXPECT_NEAR(start.x, 540.0f, 0.01f);   // the middle of the canvas
+    EXPECT_NEAR(start.y, 960.0f, 0.01f);
     EXPECT_EQ(t.r.chestKeyManager->numberOfKey(), 1);
     EXPECT_EQ(t.SoundsNamed("keyPickup"), 1);
 }

@@ -7,6 +7,7 @@
 #include "game/economy/CurrencyObject.h"
 #include "game/economy/CurrencyObjectManager.h"
 #include "game/economy/LevelCoinManager.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiText.h"
@@ -58,6 +59,20 @@ TEST_F(CoinManagerTest, AddCoinWithAStartSendsTwentyOneCoinsWhateverTheValue) {
     coins().AddCoin(5, t.r.coinButton ? &t.r.coinButton->Object() : nullptr);
     EXPECT_EQ(coins().numberOfCoins(), 105);
     EXPECT_EQ(t.Saved().numberOfCoins, "105");
+    EXPECT_EQ(t.FlyingCount(), 21u);
+}
+
+TEST_F(CoinManagerTest, CoinsEarnedInTheWorldStartWhereTheCameraShowsThatPlace) {
+    SceneObject& eye = t.scene->CreateObject("Camera");
+    eye.SetTag("MainCamera");
+    eye.SetPosition(Vec3(0.0f, 0.0f, -10.0f));
+    eye.AddComponent<Camera>();
+    SceneObject& racer = t.scene->CreateObject("AddCoinPoint");   // on a racer, not the canvas
+    coins().AddCoin(200, &racer);
+    for (SceneObject* o : t.r.currencyObjectManager->Object().Children()) {
+        const Vec3 p = o->Position();
+        EXPECT_LE(std::hypot(p.x - 540.0f, p.y - 960.0f), 150.0f + 1e-3f);
+    }
     EXPECT_EQ(t.FlyingCount(), 21u);
 }
 
