@@ -11,6 +11,9 @@ namespace br {
 // Knocks down every racer the fist touches (the owner itself is immune while it is on).
 class FistBooster : public Booster {
 public:
+    // Room for every collider a sweep can touch, so a race never grows the buffer.
+    FistBooster() { _hits.reserve(64); }
+
     static constexpr float radius = 1.0f;
     ProbeRay ray;
 

@@ -15,6 +15,9 @@ class SceneObject;
 // twice the look and twice the reach.
 class MagnetBooster : public Booster {
 public:
+    // Room for every collider a sweep can touch, so a race never grows the buffer.
+    MagnetBooster() { _hits.reserve(64); }
+
     static constexpr float kNormalRadius = 1.5f;
     static constexpr float kStrongRadius = 3.0f;
 

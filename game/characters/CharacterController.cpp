@@ -44,7 +44,7 @@ void ShowEffect(SceneObject* effect) {
 
 void CharacterController::OnCreate() {
     _getBrick = [this](NewBrick& brick) { GetBrick(brick); };
-    _hits.reserve(32);
+    _hits.reserve(64);
 }
 
 void CharacterController::Init(int colorNumber, CharacterCallback onLastStage, CanMoveCallback onCanMove,
@@ -393,7 +393,14 @@ Routine CharacterController::StandUp() {
     _standingUp = false;
 }
 
+bool CharacterController::RefusesHit() const {
+    return (_isPlayer && numberOfBricks() < 5) || _hitting || _currentBridgeStepIndex > 0 ||
+           (boosterManager && boosterManager->activeShield());
+}
+
 void CharacterController::Hit(Vec3 characterPosition, int colorNumber) {
+    // The fist touches its own racer every step; a refused knock-down starts no routine.
+    if (RefusesHit()) return;
     const Vec3 v = Object().Position() - characterPosition;
     const float len = glm::length(v);
     const Vec3 direction = len > 1e-5f ? v / len : Vec3(0.0f);
@@ -401,10 +408,7 @@ void CharacterController::Hit(Vec3 characterPosition, int colorNumber) {
 }
 
 Routine CharacterController::HitIE(Vec3 direction, int hitColorNumber) {
-    if (_isPlayer && numberOfBricks() < 5) co_return;
-    if (_hitting) co_return;
-    if (_currentBridgeStepIndex > 0) co_return;
-    if (boosterManager && boosterManager->activeShield()) co_return;
+    if (RefusesHit()) co_return;
     _hitting = true;
     _hitColorNumber = hitColorNumber;
     SetAnimation(CharacterAnimationType::Fall);

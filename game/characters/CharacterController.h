@@ -124,6 +124,7 @@ private:
     void Death();
     Routine StandUp();
     Routine HitIE(Vec3 direction, int hitColorNumber);
+    bool RefusesHit() const;
     void Jump(Vec3 targetPosition, bool isSlow);
     void Slide(Vec3 targetPosition);
     void SetBoostersObject(bool value);
