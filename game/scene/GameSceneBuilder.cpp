@@ -4,6 +4,7 @@
 
 #include "game/appearance/EnvironmentManager.h"
 #include "game/bot/AutoplayBot.h"
+#include "game/bot/AutoplayShopper.h"
 #include "game/flow/DelayAction.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
@@ -41,6 +42,7 @@ GameSceneRefs GameSceneBuilder::Build() {
     BuildLevel();
     BuildProgressInterface();
     BuildAutoplay();
+    BuildAutoplayShopper();
     Wire();
     return _refs;
 }
@@ -159,6 +161,27 @@ void GameSceneBuilder::BuildAutoplay() {
     bot.loadLevelButton = _refs.flow.loadLevelButton;
     bot.continueAfterRace = _options.autoplayContinues;
     _refs.autoplayBot = &bot;
+}
+
+// The bot's life between races: chests, upgrades and skins through their buttons.
+void GameSceneBuilder::BuildAutoplayShopper() {
+    if (!_options.autoplay) return;
+    AutoplayShopper& shopper = _scene.CreateObject("AutoplayShopper").AddComponent<AutoplayShopper>();
+    shopper.levelManager = _refs.levelManager;
+    shopper.panelManager = _refs.flow.panelManager;
+    shopper.playButton = _refs.flow.playButton;
+    shopper.upgradeManager = _refs.upgrades.upgradeManager;
+    shopper.upgradeButtons = _refs.upgrades.uiButtons;
+    shopper.shopButton = _refs.shop.shopButton;
+    shopper.shopCloseButton = _refs.shop.closeButton;
+    shopper.shopPanel = _refs.shop.shopPanel;
+    shopper.shopTabButtons = _refs.shop.tabButtons;
+    shopper.skinItems = _refs.shop.items;
+    shopper.selectButtons = _refs.shop.selectButtons;
+    shopper.chanceChestPanel = _refs.economy.chanceChestPanel;
+    shopper.chestButtons = _refs.economy.chestButtons;
+    shopper.chestLoseItButton = _refs.economy.chestLoseItButton;
+    _refs.autoplayShopper = &shopper;
 }
 
 void GameSceneBuilder::Wire() {

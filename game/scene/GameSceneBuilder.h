@@ -11,6 +11,7 @@ namespace br {
 
 class AudioLibrary;
 class AutoplayBot;
+class AutoplayShopper;
 class AudioPlayer;
 class ButtonSound;
 class Canvas;
@@ -49,6 +50,7 @@ struct GameSceneRefs {
     SkinShopRefs shop;
     EnvironmentRefs environment;
     AutoplayBot* autoplayBot = nullptr;   // with the autoplay option only
+    AutoplayShopper* autoplayShopper = nullptr;   // with the autoplay option only
 };
 
 // Plays the scene editor's part: creates the game scene's objects and components and sets
@@ -75,6 +77,7 @@ private:
     void BuildLevel();
     void BuildProgressInterface();
     void BuildAutoplay();
+    void BuildAutoplayShopper();
     void Wire();
 
     UiButton& MakeSwitchButton(SceneObject& parent, const char* name, float x, SceneObject*& onMark);
