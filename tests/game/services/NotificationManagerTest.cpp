@@ -53,6 +53,14 @@ TEST(NotificationManager, EachStartReplacesAllRemindersByElevenFreshOnes) {
     }
 }
 
+// The manager alone, so no other start draws from the shared generator before it.
+void StartAlone() {
+    Scene scene;
+    scene.CreateObject("NotificationManager").AddComponent<NotificationManager>();
+    scene.FinishAssembly();
+    scene.Tick(Time::kHeadlessFrame);
+}
+
 TEST(NotificationManager, EveryReminderCarriesTheRowOfItsOwnDraw) {
     test::RecordingServices services;
     for (std::uint64_t seed : {1u, 2u, 77u}) {
@@ -62,7 +70,7 @@ TEST(NotificationManager, EveryReminderCarriesTheRowOfItsOwnDraw) {
         std::vector<int> draws;
         for (int i = 0; i < 11; ++i) draws.push_back(Random::Range(0, 4));
         Random::Seed(seed);
-        StartGame();
+        StartAlone();
         const auto& sent = services.notifications.Sent();
         ASSERT_EQ(sent.size(), 11u);
         for (std::size_t i = 0; i < 11; ++i) {
