@@ -33,6 +33,10 @@ int GameApp::Run() {
             return 2;
         }
     }
+    if (_options.races && !_options.autoplay) {
+        std::fprintf(_err, "brickrise: --races needs --autoplay: the races are played by the bot\n");
+        return 2;
+    }
     if (!_options.headless) std::fprintf(_out, "The game window is not built yet; running headless.\n");
     try {
         return RunHeadless();
@@ -52,6 +56,9 @@ int GameApp::RunHeadless() {
     scene.seed = _options.seed ? *_options.seed : (std::uint64_t(std::random_device{}()) << 32) ^ std::random_device{}();
     scene.testLevel = _options.level.value_or(0);
     scene.autoplay = _options.autoplay;
+    // More than one race: the bot goes on after each as a player would.
+    const std::size_t racesWanted = static_cast<std::size_t>(_options.races.value_or(1));
+    if (_options.races) scene.autoplayContinues = true;
 
     GameSession session(scene);
     session.Start();
@@ -74,7 +81,7 @@ int GameApp::RunHeadless() {
         if (refs.levelManager) {
             report.Observe(*refs.levelManager);
             if (view) view->Frame(*refs.levelManager, session.Time());
-            if (_options.autoplay && report.Decided(*refs.levelManager)) break;
+            if (_options.autoplay && report.Decided(*refs.levelManager) && report.Races().size() >= racesWanted) break;
         }
         if (paced) {
             next += frame;
@@ -82,6 +89,7 @@ int GameApp::RunHeadless() {
         }
     }
     if (refs.levelManager) report.Finish(*refs.levelManager, session.Time());
+    if (refs.autoplayShopper) report.SetLedger(*refs.autoplayShopper);
 
     if (view && refs.levelManager) view->Frame(*refs.levelManager, session.Time() + 1.0);   // the final standings
     if (_options.autoplay || _options.live) {

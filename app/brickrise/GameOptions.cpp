@@ -33,6 +33,15 @@ std::string ParseLevel(std::string_view text, std::optional<int>& out) {
     return {};
 }
 
+std::string ParseRaces(std::string_view text, std::optional<int>& out) {
+    int v = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || v < 1)
+        return "expected a number of races (1 or more), got '" + std::string(text) + "'";
+    out = v;
+    return {};
+}
+
 } // namespace
 
 void GameOptions::Register(OptionParser& p, GameOptions& o) {
@@ -51,6 +60,10 @@ void GameOptions::Register(OptionParser& p, GameOptions& o) {
                [&o](std::string_view v) { return ParseLevel(v, o.level); });
     p.AddFlag("autoplay", "a bot plays the race with the player's joystick; the run ends when the race is decided",
               [&o] { o.autoplay = true; });
+    p.AddValue("races", "K",
+               "with --autoplay: play K races in a row as a player would (taking the reward after a win, "
+               "reloading after a loss, opening chests, shopping now and then), then exit",
+               [&o](std::string_view v) { return ParseRaces(v, o.races); });
     p.AddValue("report", "FILE", "write a JSON report of the races to FILE when the run ends",
                [&o](std::string_view v) -> std::string {
                    if (v.empty()) return "expected a file name";

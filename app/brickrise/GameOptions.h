@@ -20,6 +20,7 @@ struct GameOptions {
     std::optional<int> level;        // layout to play instead of the saved one
     bool autoplay = false;           // a bot plays; the run ends when the race is decided
     std::optional<std::filesystem::path> report;   // JSON race report written at the end
+    std::optional<int> races;        // with autoplay: this many races in a row, then exit
     bool realtime = false;           // pace a headless run at real-time speed
     bool live = false;               // print the race leaderboard as it goes
 

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/bot/AutoplayShopper.h"
 #include "game/characters/CharacterController.h"
 
 namespace br {
@@ -86,6 +87,21 @@ void RaceReport::Finish(const LevelManager& lm, double now) {
     if (record.outcome == RaceOutcome::None && record.playTime >= 0.0) _races.push_back(FromRecord(lm, record, now));
 }
 
+void RaceReport::SetLedger(const AutoplayShopper& shopper) {
+    _ledger = Ledger{};
+    _ledger.present = true;
+    _ledger.start = shopper.startCoins();
+    _ledger.spent = shopper.spent();
+    _ledger.chestsOpened = shopper.chestsOpened();
+    const std::vector<int>& paid = shopper.paidPerVisit();
+    for (int p : paid) _ledger.paid += p;
+    // The bot plays every level it loads: race i is level visit i.
+    for (std::size_t i = 0; i < _races.size(); ++i) _races[i].coinsPaid = i < paid.size() ? paid[i] : 0;
+    for (const AutoplayShopper::Purchase& p : shopper.purchases()) _ledger.purchases.push_back({p.visit, p.item, p.price});
+    for (const AutoplayShopper::SkinPick& p : shopper.skinPicks())
+        _ledger.skinPicks.push_back({p.visit, p.type, p.skinNumber});
+}
+
 std::string RaceReport::ToJson() const {
     nlohmann::ordered_json root;
     root["seed"] = _seed;
@@ -104,9 +120,26 @@ std::string RaceReport::ToJson() const {
                               {"dead", x.dead}, {"score", x.score}});
         r["racers"] = std::move(racers);
         r["podium"] = race.podium;
+        if (_ledger.present) r["coinsPaid"] = race.coinsPaid;
         races.push_back(std::move(r));
     }
     root["races"] = std::move(races);
+    if (_ledger.present) {
+        nlohmann::ordered_json coins;
+        coins["start"] = _ledger.start;
+        coins["paid"] = _ledger.paid;
+        coins["spent"] = _ledger.spent;
+        nlohmann::ordered_json purchases = nlohmann::ordered_json::array();
+        for (const Ledger::Entry& e : _ledger.purchases)
+            purchases.push_back({{"levelVisit", e.visit}, {"item", e.what}, {"price", e.number}});
+        coins["purchases"] = std::move(purchases);
+        nlohmann::ordered_json picks = nlohmann::ordered_json::array();
+        for (const Ledger::Entry& e : _ledger.skinPicks)
+            picks.push_back({{"levelVisit", e.visit}, {"type", e.what}, {"skinNumber", e.number}});
+        root["coins"] = std::move(coins);
+        root["chestsOpened"] = _ledger.chestsOpened;
+        root["skinPicks"] = std::move(picks);
+    }
     return root.dump(2) + "\n";
 }
 

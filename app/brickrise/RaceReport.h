@@ -8,6 +8,8 @@
 
 namespace br {
 
+class AutoplayShopper;
+
 // The races of one run as the report file lists them. Observe() after every frame notes each
 // race once it is decided (and its podium, a frame later); Finish() adds the race still
 // running when the run stops, as a timeout.
@@ -29,6 +31,23 @@ public:
         double seconds = 0.0;
         std::vector<Racer> racers;
         std::vector<int> podium;
+        int coinsPaid = 0;       // every rise of the balance during this race's level visit
+    };
+    // The autoplay run's coins: the balance at the start, what was paid and what the bot's
+    // purchases cost, and its purchases and skin picks by level visit (0 = the first race's).
+    struct Ledger {
+        struct Entry {
+            int visit = 0;
+            std::string what;
+            int number = 0;   // a purchase's price, a skin pick's skin number
+        };
+        bool present = false;
+        int start = 0;
+        int paid = 0;
+        int spent = 0;
+        int chestsOpened = 0;
+        std::vector<Entry> purchases;
+        std::vector<Entry> skinPicks;
     };
 
     explicit RaceReport(std::uint64_t seed) : _seed(seed) {}
@@ -37,6 +56,9 @@ public:
     // True once the race in play is decided and fully recorded (its podium, when it has one).
     bool Decided(const LevelManager& levelManager) const;
     void Finish(const LevelManager& levelManager, double now);
+    // Takes the autoplay run's coin ledger; each race gets what its level visit paid.
+    void SetLedger(const AutoplayShopper& shopper);
+    const Ledger& ledger() const { return _ledger; }
 
     const std::vector<Race>& Races() const { return _races; }
     std::string ToJson() const;
@@ -48,6 +70,7 @@ private:
 
     std::uint64_t _seed;
     std::vector<Race> _races;
+    Ledger _ledger;
     // The record being watched: a race is identified by its play time and end time.
     double _notedPlay = -1.0;
     double _notedEnd = -1.0;
