@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include "game/economy/CoinManager.h"
+#include "game/economy/UpgradeButton.h"
+#include "game/economy/UpgradeConfig.h"
+#include "game/economy/UpgradeManager.h"
+#include "game/persistence/FileDataHandler.h"
+#include "game/persistence/GameData.h"
+#include "platform/core/Paths.h"
+#include "platform/services/AdService.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiText.h"
+#include "tests/support/GameSceneFixture.h"
+#include "tests/support/RecordingServices.h"
+
+namespace br {
+namespace {
+
+// The upgrades as the game scene assembles them, from the shipped tables.
+TEST(UpgradesInTheGame, TheHomeScreenButtonsBuyWithCoinsOrAnAdAndTheLevelsAreSaved) {
+    test::RecordingServices services;
+    test::GameSceneFixture game;
+    game.Start();
+    game.Step(2);
+    const UpgradeRefs& r = game.Refs().upgrades;
+    const UpgradeConfig tables = UpgradeConfig::Load(Paths::Asset("config"));
+    ASSERT_NE(r.upgradeManager, nullptr);
+    EXPECT_EQ(r.buttonRow->Parent(), game.Refs().flow.homePanel);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(r.buttons[i]->levelText->text, "1");
+        EXPECT_EQ(r.buttons[i]->priceText->text, std::to_string(tables.Of(static_cast<UpgradeType>(i))[0].price));
+    }
+
+    // A fresh game's coins pay for the cheapest first level.
+    CoinManager& coins = *game.Refs().economy.coinManager;
+    const int start = coins.numberOfCoins();
+    const int price = tables.amount[0].price;
+    ASSERT_LE(price, start);
+    ASSERT_TRUE(r.uiButtons[0]->Click());
+    EXPECT_EQ(coins.numberOfCoins(), start - price);
+    EXPECT_EQ(r.buttons[0]->levelText->text, "2");
+
+    // What is left does not cover the next level: it is offered for an ad.
+    while (coins.numberOfCoins() >= r.upgradeManager->amountData.price()) r.uiButtons[0]->Click();
+    const int balance = coins.numberOfCoins();
+    const std::string level = r.upgradeManager->amountData.levelNumber;
+    ASSERT_LE(r.upgradeManager->amountData.price(), UpgradeManager::_maxCoinForAd);
+    EXPECT_TRUE(r.buttons[0]->adObject->ActiveSelf());
+    services.ads.FinishLoad(AdType::Rewarded);
+    ASSERT_TRUE(r.uiButtons[0]->Click());
+    services.ads.Complete();
+    EXPECT_EQ(coins.numberOfCoins(), balance);
+    EXPECT_EQ(r.upgradeManager->amountData.LevelNumber(), std::stoi(level) + 1);
+
+    const GameData saved = FileDataHandler<GameData>(game.dir.Path(), "data.json").Load().value_or(GameData{});
+    EXPECT_EQ(saved.amountUpgradeLevelNumber, r.upgradeManager->amountData.levelNumber);
+    EXPECT_EQ(saved.numberOfCoins, std::to_string(balance));
+}
+
+} // namespace
+} // namespace br
