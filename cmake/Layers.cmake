@@ -2,6 +2,10 @@
 # needs no CMake edit. CONFIGURE_DEPENDS re-globs on the next build.
 function(br_layer name dir)
   file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS "${dir}/*.cpp")
+  # Folders that belong to another library (the window half of a layer) stay out.
+  foreach(_skip ${BR_LAYER_EXCLUDE_DIRS})
+    list(FILTER _srcs EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${_skip}/")
+  endforeach()
   if(_srcs)
     add_library(${name} STATIC ${_srcs})
   else()

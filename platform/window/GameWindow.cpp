@@ -1,0 +1,122 @@
+#include "platform/window/GameWindow.h"
+
+#include <chrono>
+
+#include <SDL.h>
+
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/render/Camera.h"
+#include "platform/render/gl/Gl.h"
+#include "platform/render/gl/GlRenderer.h"
+#include "platform/render/models/ModelLibrary.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/Canvas.h"
+#include "platform/window/Letterbox.h"
+#include "platform/window/Screenshot.h"
+
+namespace br {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+float Seconds(Clock::duration d) { return std::chrono::duration<float>(d).count(); }
+
+// A long stall (a dragged window, a breakpoint) must not become one giant game step.
+constexpr float kLongestFrame = 0.1f;
+
+} // namespace
+
+std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& options, std::string& error) {
+    std::unique_ptr<GameWindow> g(new GameWindow());
+    g->_window = Window::Open(options, error);
+    if (!g->_window) return nullptr;
+    g->_models = std::make_unique<ModelLibrary>();
+    g->_renderer = std::make_unique<GlRenderer>(*g->_models);
+    if (!g->_renderer->Init(g->_window->Dialect(), error)) return nullptr;
+    return g;
+}
+
+GameWindow::~GameWindow() {
+    // GL objects go while the context still exists.
+    _renderer.reset();
+}
+
+void GameWindow::FitScene(Scene& scene) {
+    _window->DrawableSize(_drawableWidth, _drawableHeight);
+    _viewport = Letterbox::Fit(_drawableWidth, _drawableHeight, Canvas::kReferenceSize.x / Canvas::kReferenceSize.y);
+    const Vec2 size(static_cast<float>(std::max(_viewport.width, 1)), static_cast<float>(std::max(_viewport.height, 1)));
+    // The scene works in the game rectangle's pixels: cameras project into it and canvases
+    // scale to it.
+    for (Camera* c : scene.FindComponents<Camera>(true))
+        if (c->targetTexture == 0 && c->viewportSize != size) c->viewportSize = size;
+    for (Canvas* c : scene.FindComponents<Canvas>(true))
+        if (c->ScreenSize() != size) c->SetScreenSize(size);
+}
+
+void GameWindow::PumpEvents(Scene&) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) _quit = true;
+        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) _quit = true;
+    }
+}
+
+void GameWindow::DrawFrame(Scene& scene) {
+    FitScene(scene);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, _drawableWidth, _drawableHeight);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0.06f, 0.06f, 0.08f, 1.0f);   // the bars beside the portrait view
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    _renderer->RenderScene(scene, _viewport);
+    _lastStats = _renderer->Stats();
+}
+
+int GameWindow::Run(Scene& scene, const StepFunction& step, const RunOptions& options, std::FILE* out) {
+    _quit = false;
+    auto last = Clock::now();
+    std::uint64_t frame = 0;
+    float lastFrameSeconds = 0.0f;
+    while (!_quit) {
+        const auto start = Clock::now();
+        float dt = options.fixedFrames ? Time::kHeadlessFrame : std::min(Seconds(start - last), kLongestFrame);
+        last = start;
+        PumpEvents(scene);
+        if (_quit) break;
+        const auto beforeStep = Clock::now();
+        if (step) step(dt);
+        const auto beforeDraw = Clock::now();
+        DrawFrame(scene);
+        const auto afterDraw = Clock::now();
+        ++frame;
+        const bool lastFrame = options.frames > 0 && frame >= options.frames;
+        if (lastFrame && !options.screenshot.empty()) {
+            glFinish();
+            lastFrameSeconds = Seconds(Clock::now() - start);
+            std::string error;
+            const auto pixels = Screenshot::ReadFramebuffer(_drawableWidth, _drawableHeight);
+            if (!Screenshot::WritePng(options.screenshot, _drawableWidth, _drawableHeight, pixels, error)) {
+                Log::Error("Screenshot: " + error);
+                return 1;
+            }
+        }
+        _window->Swap();
+        _times.Record(Seconds(Clock::now() - start), Seconds(beforeDraw - beforeStep), Seconds(afterDraw - beforeDraw));
+        if (lastFrame) break;
+    }
+    if (options.verbose && out) {
+        std::fprintf(out, "Window: %llu frames, %d x %d (game view %d x %d), OpenGL %s.\n",
+                     static_cast<unsigned long long>(frame), _drawableWidth, _drawableHeight, _viewport.width,
+                     _viewport.height, _window->GlDescription().c_str());
+        std::fprintf(out, "Last frame: %u draw calls, %llu triangles, %u instances of %u renderers (%u cast shadows).\n",
+                     _lastStats.drawCalls, static_cast<unsigned long long>(_lastStats.triangles), _lastStats.instances,
+                     _lastStats.renderers, _lastStats.shadowCasters);
+        std::fprintf(out, "Frame time: %.2f ms on average (update %.2f ms, draw %.2f ms), worst %.2f ms",
+                     _times.AverageFrameMs(), _times.AverageUpdateMs(), _times.AverageRenderMs(), _times.WorstFrameMs());
+        if (lastFrameSeconds > 0.0f) std::fprintf(out, "; the screenshot's frame %.2f ms", lastFrameSeconds * 1000.0f);
+        std::fprintf(out, ".\n");
+    }
+    return 0;
+}
+
+} // namespace br

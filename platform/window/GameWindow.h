@@ -1,0 +1,68 @@
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/render/gl/RenderStats.h"
+#include "platform/window/FrameTimes.h"
+#include "platform/window/Window.h"
+
+namespace br {
+
+class GlRenderer;
+class ModelLibrary;
+class Scene;
+
+// The game in a window: each frame reads input, advances the scene through the caller's step,
+// draws the world and the interface letterboxed to the portrait reference shape, and shows
+// it. The loop itself knows nothing of the game; the app hands it the scene and the step.
+class GameWindow {
+public:
+    struct RunOptions {
+        std::uint64_t frames = 0;              // 0: until the window is closed
+        std::filesystem::path screenshot;      // written after the last frame
+        bool fixedFrames = false;              // 1/60 s per frame whatever the clock says
+        bool verbose = false;                  // print draw calls and frame times at the end
+    };
+    using StepFunction = std::function<void(float seconds)>;
+
+    static std::unique_ptr<GameWindow> Open(const WindowOptions& options, std::string& error);
+    ~GameWindow();
+    GameWindow(const GameWindow&) = delete;
+    GameWindow& operator=(const GameWindow&) = delete;
+
+    ModelLibrary& Models() { return *_models; }
+    GlRenderer& Renderer() { return *_renderer; }
+    Window& GetWindow() { return *_window; }
+
+    // 0 when the run ended as asked, 1 when the screenshot could not be written.
+    int Run(Scene& scene, const StepFunction& step, const RunOptions& options, std::FILE* out = stdout);
+    // Asks Run to return after the current frame.
+    void RequestQuit() { _quit = true; }
+
+    // Draws one frame of `scene` into the back buffer (no input, no step, no swap).
+    void DrawFrame(Scene& scene);
+    // The game's rectangle inside the window this frame.
+    const PixelRect& Viewport() const { return _viewport; }
+    const FrameTimes& Times() const { return _times; }
+    const RenderStats& LastStats() const { return _lastStats; }
+
+private:
+    GameWindow() = default;
+    void PumpEvents(Scene& scene);
+    void FitScene(Scene& scene);
+
+    std::unique_ptr<Window> _window;
+    std::unique_ptr<ModelLibrary> _models;
+    std::unique_ptr<GlRenderer> _renderer;
+    PixelRect _viewport;
+    int _drawableWidth = 0, _drawableHeight = 0;
+    FrameTimes _times;
+    RenderStats _lastStats;
+    bool _quit = false;
+};
+
+} // namespace br

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Runs the window suite's drawing tests under Xvfb (without a display they skip).
+# $1 = brickrise binary (unused here), $2 = source dir; BR_WINDOW_TESTS names the suite.
+set -euo pipefail
+tests="${BR_WINDOW_TESTS:?BR_WINDOW_TESTS is not set (run through ctest)}"
+command -v xvfb-run >/dev/null || { echo "xvfb-run is missing: run scripts/setup" >&2; exit 1; }
+# Mesa and D-Bus keep a few allocations to the end and unload the libraries that made them,
+# so LeakSanitizer cannot tell them apart from ours; the headless suites check our code.
+export ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+export BR_ASSET_DIR="${BR_ASSET_DIR:-$2/assets}"
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+xvfb-run -a -s "-screen 0 1280x1024x24" "$tests" --gtest_brief=1 >"$out/log" 2>&1 || { cat "$out/log"; exit 1; }
+if grep -q "SKIPPED" "$out/log"; then
+    cat "$out/log"
+    echo "window tests skipped under Xvfb: no window could be opened" >&2
+    exit 1
+fi
+tail -3 "$out/log"

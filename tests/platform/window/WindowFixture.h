@@ -1,0 +1,118 @@
+#pragma once
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "game/bricks/BrickTemplates.h"
+#include "game/characters/RacerFactory.h"
+#include "game/level/Level.h"
+#include "game/level/LevelBuilder.h"
+#include "platform/core/Paths.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/scene/Scene.h"
+#include "platform/window/GameWindow.h"
+#include "platform/window/Screenshot.h"
+
+namespace br::test {
+
+// One window for the tests that draw: they share it, and skip where there is no display
+// (tests/cli/window_gl.sh runs them under Xvfb).
+class WindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) return;
+        WindowOptions options;
+        options.width = 270;
+        options.height = 480;
+        options.vsync = false;
+        options.resizable = false;
+        std::string error;
+        Shared() = GameWindow::Open(options, error);
+        if (!Shared()) ErrorText() = error;
+    }
+    static void TearDownTestSuite() { Shared().reset(); }
+    void SetUp() override {
+        if (!Shared()) GTEST_SKIP() << "no window: " << (ErrorText().empty() ? "no display" : ErrorText());
+    }
+
+    static GameWindow& Win() { return *Shared(); }
+    // Draws the scene and reads the whole window back, top-down RGBA.
+    static std::vector<std::uint8_t> Draw(Scene& scene, int& width, int& height) {
+        Win().DrawFrame(scene);
+        Win().GetWindow().DrawableSize(width, height);
+        return Screenshot::ReadFramebuffer(width, height);
+    }
+
+private:
+    static std::unique_ptr<GameWindow>& Shared() {
+        static std::unique_ptr<GameWindow> w;
+        return w;
+    }
+    static std::string& ErrorText() {
+        static std::string e;
+        return e;
+    }
+};
+
+// A shipped layout built on its own, with the materials the level builder gives it.
+inline Level* BuildLayout(Scene& scene, int layout) {
+    std::string error;
+    Level* level = LevelBuilder::BuildFile(scene, Paths::Asset("levels/" + std::to_string(layout) + ".json").string(),
+                                           "levels/" + std::to_string(layout) + ".json", nullptr, {}, error);
+    EXPECT_NE(level, nullptr) << error;
+    return level;
+}
+
+inline std::vector<MeshRenderer*> Renderers(SceneObject& root) {
+    std::vector<MeshRenderer*> out;
+    root.GetComponentsInChildren(out, true);
+    return out;
+}
+
+// The racers' stand-in colours: blue, red, green, yellow.
+inline constexpr Color kSlotColors[4] = {{0.15f, 0.45f, 0.95f}, {0.92f, 0.2f, 0.2f}, {0.2f, 0.8f, 0.3f}, {0.98f, 0.82f, 0.1f}};
+
+// A layout with the four racers on their start points in their colours, loose bricks of
+// every colour on the first stage, and the game camera behind the player, the way the game
+// scene shows a level before the race (the scene is not assembled: nothing runs, it is
+// only looked at).
+struct RaceView {
+    Level* level = nullptr;
+    std::vector<RacerParts> racers;
+    CameraParts camera;
+};
+
+inline RaceView BuildRaceView(Scene& scene, int layout) {
+    RaceView v;
+    v.level = BuildLayout(scene, layout);
+    RacerConfig config;
+    RacerFactory factory(scene, config);
+    for (int slot = 0; slot < 4; ++slot) {
+        SceneObject& start = scene.CreateObject("Start " + std::to_string(slot));
+        start.SetPosition(kRacerStartPoints[static_cast<std::size_t>(slot)]);
+        RacerParts parts = slot == 0 ? factory.BuildPlayer(start, nullptr, nullptr) : factory.BuildOpponent(start, slot);
+        auto look = std::make_shared<Material>("Colors/" + std::to_string(slot), kSlotColors[slot]);
+        for (MeshRenderer* r : Renderers(*parts.root))
+            r->SetSharedMaterial(look);
+        v.racers.push_back(parts);
+    }
+    v.camera = factory.BuildCamera(v.racers[0].root);
+    if (v.level)
+        if (SceneObject* points = v.level->Object().Find("Stages/Stage 0/BrickPoints")) {
+            Template brick = BrickTemplates::LooseBrick();
+            int i = 0;
+            for (SceneObject* p : points->Children()) {
+                SceneObject& b = brick.Instantiate(scene, nullptr, p->Position(), math::kIdentity);
+                auto look = std::make_shared<Material>("Brick", kSlotColors[i++ % 4]);
+                for (MeshRenderer* r : Renderers(b)) r->SetSharedMaterial(look);
+            }
+        }
+    return v;
+}
+
+} // namespace br::test
