@@ -9,6 +9,7 @@
 
 #include "app/brickrise/RaceReport.h"
 #include "app/brickrise/RaceView.h"
+#include "app/brickrise/WindowRun.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/persistence/Settings.h"
@@ -37,8 +38,18 @@ int GameApp::Run() {
         std::fprintf(_err, "brickrise: --races needs --autoplay: the races are played by the bot\n");
         return 2;
     }
-    if (!_options.headless) std::fprintf(_out, "The game window is not built yet; running headless.\n");
+    const bool windowOnly = _options.screenshot || _options.frames || _options.size || _options.fullscreen || _options.windowed;
+    if (_options.headless && windowOnly) {
+        std::fprintf(_err, "brickrise: --headless has no window: --windowed, --fullscreen, --size, --screenshot and "
+                           "--frames need one\n");
+        return 2;
+    }
+    if (_options.windowed && _options.fullscreen) {
+        std::fprintf(_err, "brickrise: --windowed and --fullscreen ask for opposite things; choose one\n");
+        return 2;
+    }
     try {
+        if (!_options.headless) return WindowRun(_options, _out, _err, _stop).Run();
         return RunHeadless();
     } catch (const ConfigError& e) {
         std::fprintf(_err, "brickrise: %s\n", e.what());

@@ -42,6 +42,31 @@ std::string ParseRaces(std::string_view text, std::optional<int>& out) {
     return {};
 }
 
+std::string ParseSize(std::string_view text, std::optional<std::pair<int, int>>& out) {
+    const std::size_t x = text.find('x');
+    int w = 0, h = 0;
+    const char* end = text.data() + text.size();
+    if (x != std::string_view::npos) {
+        auto a = std::from_chars(text.data(), text.data() + x, w);
+        auto b = std::from_chars(text.data() + x + 1, end, h);
+        if (a.ec == std::errc() && a.ptr == text.data() + x && b.ec == std::errc() && b.ptr == end && w >= 64 &&
+            h >= 64 && w <= 16384 && h <= 16384) {
+            out = std::make_pair(w, h);
+            return {};
+        }
+    }
+    return "expected WIDTHxHEIGHT in pixels (64 to 16384 each), got '" + std::string(text) + "'";
+}
+
+std::string ParseFrames(std::string_view text, std::optional<std::uint64_t>& out) {
+    std::uint64_t v = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || v < 1)
+        return "expected a number of frames (1 or more), got '" + std::string(text) + "'";
+    out = v;
+    return {};
+}
+
 } // namespace
 
 void GameOptions::Register(OptionParser& p, GameOptions& o) {
@@ -73,6 +98,20 @@ void GameOptions::Register(OptionParser& p, GameOptions& o) {
     p.AddFlag("realtime", "run a headless game at real-time speed (otherwise as fast as it can)",
               [&o] { o.realtime = true; });
     p.AddFlag("live", "print the race leaderboard as the race goes", [&o] { o.live = true; });
+    p.AddFlag("windowed", "play in a window (the default)", [&o] { o.windowed = true; });
+    p.AddFlag("fullscreen", "play on the whole screen (the game keeps its portrait shape, with bars)",
+              [&o] { o.fullscreen = true; });
+    p.AddValue("size", "WxH", "the window's size in pixels (default 540x960)",
+               [&o](std::string_view v) { return ParseSize(v, o.size); });
+    p.AddValue("screenshot", "FILE", "write a PNG of the window after the last frame (see --frames)",
+               [&o](std::string_view v) -> std::string {
+                   if (v.empty()) return "expected a file name";
+                   o.screenshot = std::filesystem::path(v);
+                   return {};
+               });
+    p.AddValue("frames", "N", "in the window: draw N frames of 1/60 s game time each, then exit (default with "
+               "--screenshot: 60)",
+               [&o](std::string_view v) { return ParseFrames(v, o.frames); });
     p.AddFlag("verbose", "log what happens and print a summary at the end", [&o] { o.verbose = true; });
     p.AddFlag("help", "show this text and exit", [&o] { o.help = true; });
 }

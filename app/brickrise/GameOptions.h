@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/brickrise/OptionParser.h"
@@ -23,6 +24,12 @@ struct GameOptions {
     std::optional<int> races;        // with autoplay: this many races in a row, then exit
     bool realtime = false;           // pace a headless run at real-time speed
     bool live = false;               // print the race leaderboard as it goes
+    // The window (the default unless headless).
+    bool windowed = false;           // asked for a window explicitly (the default anyway)
+    bool fullscreen = false;
+    std::optional<std::pair<int, int>> size;   // the window's width and height in pixels
+    std::optional<std::filesystem::path> screenshot;   // a PNG of the last frame
+    std::optional<std::uint64_t> frames;       // draw this many frames (1/60 s each), then exit
 
     // Registers every brickrise option on `parser`, writing into `options`. A new option is
     // one more line here and a field above.

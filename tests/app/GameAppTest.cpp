@@ -52,14 +52,63 @@ TEST(GameApp, RunsTheAskedGameTimeAndSummarises) {
     EXPECT_EQ(c.out.find("window"), std::string::npos);
 }
 
-TEST(GameApp, WithoutHeadlessItSaysThereIsNoWindowYetAndRunsHeadless) {
+// Without --headless the game wants its window; where no display can give one it says so and
+// points at --headless instead of running something else.
+TEST(GameApp, WithoutHeadlessAndWithoutADisplayItFailsPointingAtHeadless) {
+    struct Env {
+        const char* name;
+        std::string saved;
+        bool had;
+    };
+    Env env[] = {{"DISPLAY", {}, false}, {"WAYLAND_DISPLAY", {}, false}, {"SDL_VIDEODRIVER", {}, false}};
+    for (Env& e : env)
+        if (const char* v = std::getenv(e.name)) {
+            e.saved = v;
+            e.had = true;
+        }
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    setenv("SDL_VIDEODRIVER", "x11", 1);
     test::TempDir dir;
     GameOptions o;
     o.seconds = 0.5;
     o.dataDir = dir.Path();
     Captured c = RunGame(o);
-    EXPECT_EQ(c.code, 0);
-    EXPECT_NE(c.out.find("The game window is not built yet; running headless."), std::string::npos);
+    for (const Env& e : env) {
+        if (e.had) setenv(e.name, e.saved.c_str(), 1);
+        else unsetenv(e.name);
+    }
+    EXPECT_EQ(c.code, 1);
+    EXPECT_NE(c.err.find("cannot open the game window"), std::string::npos) << c.err;
+    EXPECT_NE(c.err.find("--headless"), std::string::npos) << c.err;
+}
+
+TEST(GameApp, WindowOptionsWithHeadlessAreAUsageError) {
+    struct Case {
+        const char* what;
+        void (*set)(GameOptions&);
+    };
+    const Case cases[] = {
+        {"--screenshot", [](GameOptions& o) { o.screenshot = "shot.png"; }},
+        {"--frames", [](GameOptions& o) { o.frames = 10; }},
+        {"--size", [](GameOptions& o) { o.size = std::make_pair(300, 400); }},
+        {"--fullscreen", [](GameOptions& o) { o.fullscreen = true; }},
+        {"--windowed", [](GameOptions& o) { o.windowed = true; }},
+    };
+    for (const Case& k : cases) {
+        GameOptions o;
+        o.headless = true;
+        k.set(o);
+        Captured c = RunGame(o);
+        EXPECT_EQ(c.code, 2) << k.what;
+        EXPECT_NE(c.err.find("--headless has no window"), std::string::npos) << k.what << ": " << c.err;
+    }
+    GameOptions both;
+    both.windowed = true;
+    both.fullscreen = true;
+    Captured c = RunGame(both);
+    EXPECT_EQ(c.code, 2);
+    EXPECT_NE(c.err.find("choose one"), std::string::npos) << c.err;
 }
 
 TEST(GameApp, ABadCodeWordStopsTheStartNamingTheSetting) {

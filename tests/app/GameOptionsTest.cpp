@@ -69,11 +69,46 @@ TEST(GameOptions, RefusesWhatItCannotUseAndSaysWhy) {
     }
 }
 
+TEST(GameOptions, ReadsTheWindowOptions) {
+    GameOptions o;
+    auto r = ParseArgs({"--fullscreen", "--size", "720x1280", "--screenshot=shot.png", "--frames", "240"}, o);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_TRUE(o.fullscreen);
+    ASSERT_TRUE(o.size);
+    EXPECT_EQ(o.size->first, 720);
+    EXPECT_EQ(o.size->second, 1280);
+    EXPECT_EQ(o.screenshot.value_or(""), "shot.png");
+    EXPECT_EQ(o.frames.value_or(0), 240u);
+
+    struct Case {
+        std::vector<const char*> args;
+        const char* says;
+    };
+    const Case bad[] = {
+        {{"--size", "720"}, "--size: expected WIDTHxHEIGHT"},
+        {{"--size", "720x"}, "--size: expected WIDTHxHEIGHT"},
+        {{"--size", "x1280"}, "--size: expected WIDTHxHEIGHT"},
+        {{"--size", "10x10"}, "--size: expected WIDTHxHEIGHT"},
+        {{"--size", "720x1280x3"}, "--size: expected WIDTHxHEIGHT"},
+        {{"--frames", "0"}, "--frames: expected a number of frames"},
+        {{"--frames", "-5"}, "--frames: expected a number of frames"},
+        {{"--screenshot="}, "--screenshot: expected a file name"},
+        {{"--windowed=1"}, "--windowed takes no value"},
+    };
+    for (const Case& c : bad) {
+        GameOptions b;
+        auto res = ParseArgs(c.args, b);
+        EXPECT_FALSE(res.ok) << c.args[0];
+        EXPECT_NE(res.error.find(c.says), std::string::npos) << res.error;
+    }
+}
+
 TEST(GameOptions, UsageNamesTheProgramAndEveryOption) {
     GameOptions o;
     auto r = ParseArgs({}, o);
     EXPECT_EQ(r.usage.rfind("usage: brickrise [options]", 0), 0u);
-    for (const char* name : {"--headless", "--seconds T", "--data-dir DIR", "--seed S", "--verbose", "--help"})
+    for (const char* name : {"--headless", "--seconds T", "--data-dir DIR", "--seed S", "--verbose", "--help",
+                             "--windowed", "--fullscreen", "--size WxH", "--screenshot FILE", "--frames N"})
         EXPECT_NE(r.usage.find(name), std::string::npos) << name;
 }
 

@@ -1,0 +1,84 @@
+#include "app/brickrise/WindowRun.h"
+
+#include <random>
+
+#include "app/brickrise/RaceReport.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelManager.h"
+#include "game/scene/GameSession.h"
+#include "platform/core/Log.h"
+#include "platform/window/GameWindow.h"
+
+namespace br {
+
+WindowRun::WindowRun(const GameOptions& options, std::FILE* out, std::FILE* err, const std::atomic<bool>& stop)
+    : _options(options), _out(out), _err(err), _stop(stop) {}
+
+int WindowRun::Run() {
+    WindowOptions window;
+    if (_options.size) {
+        window.width = _options.size->first;
+        window.height = _options.size->second;
+    }
+    window.fullscreen = _options.fullscreen && !_options.windowed;
+    // A screenshot run is a measurement: it must not wait for the display's refresh.
+    window.vsync = !_options.screenshot && !_options.frames;
+    std::string error;
+    std::unique_ptr<GameWindow> game = GameWindow::Open(window, error);
+    if (!game) {
+        std::fprintf(_err, "brickrise: cannot open the game window (%s); --headless runs the game without one\n",
+                     error.c_str());
+        return 1;
+    }
+
+    GameSceneOptions scene;
+    scene.headless = false;
+    if (_options.dataDir) scene.dataDir = *_options.dataDir;
+    scene.seed = _options.seed ? *_options.seed : (std::uint64_t(std::random_device{}()) << 32) ^ std::random_device{}();
+    scene.testLevel = _options.level.value_or(0);
+    scene.autoplay = _options.autoplay;
+    if (_options.races) scene.autoplayContinues = true;
+    GameSession session(scene);
+    session.Start();
+
+    GameWindow::RunOptions run;
+    run.fixedFrames = _options.screenshot.has_value() || _options.frames.has_value();
+    run.frames = _options.frames.value_or(_options.screenshot ? 60 : 0);
+    if (_options.seconds && !_options.frames) run.frames = GameSession::FramesFor(*_options.seconds);
+    if (_options.seconds && run.frames == 0) run.frames = 1;
+    run.fixedFrames = run.fixedFrames || _options.seconds.has_value();
+    if (_options.screenshot) run.screenshot = *_options.screenshot;
+    run.verbose = _options.verbose;
+
+    const GameSceneRefs& refs = session.Refs();
+    RaceReport report(scene.seed);
+    const std::size_t racesWanted = static_cast<std::size_t>(_options.races.value_or(0));
+    GameWindow* loop = game.get();
+    auto step = [&](float seconds) {
+        session.Step(seconds);
+        if (refs.levelManager) {
+            report.Observe(*refs.levelManager);
+            if (racesWanted > 0 && report.Decided(*refs.levelManager) && report.Races().size() >= racesWanted)
+                loop->RequestQuit();
+        }
+        if (_stop.load()) loop->RequestQuit();
+    };
+    int code = game->Run(session.GetScene(), step, run, _out);
+
+    if (refs.levelManager) report.Finish(*refs.levelManager, session.Time());
+    if (refs.autoplayShopper) report.SetLedger(*refs.autoplayShopper);
+    if (_options.report) {
+        if (!report.Write(*_options.report, error)) {
+            std::fprintf(_err, "brickrise: %s\n", error.c_str());
+            code = 1;
+        }
+    }
+    if (_options.verbose && refs.gameManager && refs.levelManager)
+        std::fprintf(_out, "Ran %llu frames (%.2f s of game time) in the window, seed %llu; level %d (layout %d).\n",
+                     static_cast<unsigned long long>(session.Frames()), session.Time(),
+                     static_cast<unsigned long long>(scene.seed), refs.gameManager->levelNumber(),
+                     refs.levelManager->LayoutNumber());
+    return code;
+}
+
+} // namespace br
