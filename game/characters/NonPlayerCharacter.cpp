@@ -66,9 +66,20 @@ Vec3 NonPlayerCharacter::GetTarget() {
     const int wanted = GetNumberOfBrick();
     if (step && (character->numberOfBricks() >= wanted || _bridge)) {
         _bridge = true;
+        _lastBridgeStep = step;
         return step->Position();
     }
     if (brick) return brick->Position();
+    // Its bridge is complete and the stage above has no brick for it (the top stage's bridge
+    // leads to the last stage, which has none): it walks on over the top of that bridge
+    // rather than back towards the level's origin.
+    if (!step)
+        if (SceneObject* last = _lastBridgeStep.Get(); last && last->Parent() && last->Parent()->ChildCount() >= 2) {
+            const SceneObject* steps = last->Parent();
+            const Vec3 top = steps->Child(steps->ChildCount() - 1)->Position();
+            const Vec3 below = steps->Child(steps->ChildCount() - 2)->Position();
+            return top + (top - below) * 2.0f;
+        }
     return racer.Forward();
 }
 

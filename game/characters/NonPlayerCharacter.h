@@ -3,6 +3,8 @@
 
 #include "platform/core/MathUtil.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/SceneObject.h"
 
 namespace br {
 
@@ -55,6 +57,7 @@ private:
     float _elapsedTimeStuck = 0.0f;
     Vec3 _previousCharacterPosition{0.0f};
     float _upgradeSpeed = 0.0f;
+    Ref<SceneObject> _lastBridgeStep;   // the last step it went to lay
 };
 
 } // namespace br
