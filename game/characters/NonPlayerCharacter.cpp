@@ -35,6 +35,8 @@ void NonPlayerCharacter::Init(NewBrickPositionCallback onGetNewBrickPosition, Br
     _onGetNewBrickPosition = std::move(onGetNewBrickPosition);
     _onGetBridgeStep = std::move(onGetBridgeStep);
     _onGetNumberOfNewBricks = std::move(onGetNumberOfNewBricks);
+    _knownStage = character ? character->stageNumber() : 0;
+    _lastBridgeStep = nullptr;
     if (navMeshAgent) navMeshAgent->SetDestination(GetTarget());
     SetAdditionalSpeed();
 }
@@ -97,7 +99,11 @@ void NonPlayerCharacter::OnPhysicsStep(float dt) {
     character->SetAnimation(CharacterAnimationType::Walk);
     character->SetRotation(navMeshAgent->Velocity());
     const Vec3 position = character->Object().Position();
-    if (math::Distance(navMeshAgent->Destination(), position) < 0.1f ||
+    // A target chosen on the stage it just left would lead it back down onto that stage's
+    // bridge, whose steps kill a racer of another stage: it chooses again on arrival.
+    const bool stageChanged = character->stageNumber() != _knownStage;
+    _knownStage = character->stageNumber();
+    if (stageChanged || math::Distance(navMeshAgent->Destination(), position) < 0.1f ||
         (_bridge && character->numberOfBricks() == 0))
         navMeshAgent->SetDestination(GetTarget());
 }

@@ -58,6 +58,7 @@ private:
     Vec3 _previousCharacterPosition{0.0f};
     float _upgradeSpeed = 0.0f;
     Ref<SceneObject> _lastBridgeStep;   // the last step it went to lay
+    int _knownStage = 0;
 };
 
 } // namespace br

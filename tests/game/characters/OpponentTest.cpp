@@ -87,6 +87,22 @@ TEST(Opponent, WithItsBridgeCompleteItHeadsForTheNextStageOrItsForwardPoint) {
     EXPECT_EQ(t.r->nonPlayer->GetTarget(), forward);
 }
 
+// Without a brick above (the top stage leads to the last stage, which has none) an opponent
+// that has built a bridge walks on over its top instead of back to the forward point.
+TEST(Opponent, WithNothingAboveItWalksOnOverTheTopOfTheBridgeItBuilt) {
+    Targets t;
+    t.step = &t.w.Step(0, 1, 3).Object();
+    t.r->character->AddBrick(8);
+    EXPECT_EQ(t.r->nonPlayer->GetTarget(), t.step->Position());
+    t.step = nullptr;
+    t.nextStageBrick = nullptr;
+    const Vec3 top = t.w.Step(0, 1, 9).Object().Position();
+    const Vec3 below = t.w.Step(0, 1, 8).Object().Position();
+    const Vec3 target = t.r->nonPlayer->GetTarget();
+    EXPECT_NEAR(glm::length(target - (top + (top - below) * 2.0f)), 0.0f, 1e-4f);
+    EXPECT_GT(target.z, 11.0f) << "on stage 1's floor, beyond the bridge";
+}
+
 TEST(Opponent, SpendingItsLastBrickOnTheBridgeSwitchesTargetsWithoutReachingTheStep) {
     Targets t;
     CharacterController& c = *t.r->character;
