@@ -6,7 +6,9 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/scene/GameSession.h"
+#include "platform/audio/sdl/SdlAudioBackend.h"
 #include "platform/core/Log.h"
+#include "platform/input/sdl/GamepadRumble.h"
 #include "platform/window/GameWindow.h"
 
 namespace br {
@@ -31,8 +33,15 @@ int WindowRun::Run() {
         return 1;
     }
 
+    // Sound and rumble first: the session installs them for its whole life.
+    SdlAudioBackend audio;
+    audio.Open();
+    GamepadRumble rumble(game->Input());
+
     GameSceneOptions scene;
     scene.headless = false;
+    scene.audio = &audio;
+    scene.vibration = &rumble;
     if (_options.dataDir) scene.dataDir = *_options.dataDir;
     scene.seed = _options.seed ? *_options.seed : (std::uint64_t(std::random_device{}()) << 32) ^ std::random_device{}();
     scene.testLevel = _options.level.value_or(0);

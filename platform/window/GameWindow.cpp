@@ -3,15 +3,23 @@
 #include <chrono>
 
 #include <SDL.h>
+#include <imgui.h>
 
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/input/Joystick.h"
+#include "platform/input/sdl/SdlInput.h"
 #include "platform/render/Camera.h"
 #include "platform/render/gl/Gl.h"
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/render/models/ModelLibrary.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiRect.h"
+#include "platform/ui/draw/Inspector.h"
+#include "platform/ui/draw/UiDrawer.h"
+#include "platform/window/ImGuiLayer.h"
 #include "platform/window/Letterbox.h"
 #include "platform/window/Screenshot.h"
 
@@ -30,14 +38,25 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& options, std::
     std::unique_ptr<GameWindow> g(new GameWindow());
     g->_window = Window::Open(options, error);
     if (!g->_window) return nullptr;
+    g->_vsync = g->_window->Vsync();
     g->_models = std::make_unique<ModelLibrary>();
     g->_renderer = std::make_unique<GlRenderer>(*g->_models);
     if (!g->_renderer->Init(g->_window->Dialect(), error)) return nullptr;
+    g->_imgui = ImGuiLayer::Create(*g->_window, error);
+    if (!g->_imgui) return nullptr;
+    g->_drawer = std::make_unique<UiDrawer>(g->_imgui->Fonts());
+    g->_inspector = std::make_unique<Inspector>();
+    // Gamepads are welcome but not needed: without the subsystem the keys and mouse remain.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) Log::Info(std::string("No gamepads: ") + SDL_GetError());
+    g->_input = std::make_unique<SdlInput>();
     return g;
 }
 
 GameWindow::~GameWindow() {
+    _input.reset();
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     // GL objects go while the context still exists.
+    _imgui.reset();
     _renderer.reset();
 }
 
@@ -45,20 +64,74 @@ void GameWindow::FitScene(Scene& scene) {
     _window->DrawableSize(_drawableWidth, _drawableHeight);
     _viewport = Letterbox::Fit(_drawableWidth, _drawableHeight, Canvas::kReferenceSize.x / Canvas::kReferenceSize.y);
     const Vec2 size(static_cast<float>(std::max(_viewport.width, 1)), static_cast<float>(std::max(_viewport.height, 1)));
-    // The scene works in the game rectangle's pixels: cameras project into it and canvases
-    // scale to it.
+    // The scene works in the game rectangle's pixels: cameras project into it, canvases scale
+    // to it and the joystick measures drags in it.
     for (Camera* c : scene.FindComponents<Camera>(true))
         if (c->targetTexture == 0 && c->viewportSize != size) c->viewportSize = size;
-    for (Canvas* c : scene.FindComponents<Canvas>(true))
+    float scale = 1.0f;
+    for (Canvas* c : scene.FindComponents<Canvas>(true)) {
         if (c->ScreenSize() != size) c->SetScreenSize(size);
+        scale = c->ScaleFactor();
+    }
+    for (Joystick* j : scene.FindComponents<Joystick>(true)) {
+        const Canvas* own = Canvas::Of(j->Object());
+        j->canvasScale = own ? own->ScaleFactor() : scale;
+    }
 }
 
-void GameWindow::PumpEvents(Scene&) {
+void GameWindow::PumpEvents(Scene& scene) {
+    InputFrame frame{_viewport, _drawableHeight, _imgui->PixelsPerPoint(), _drawableWidth};
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        _imgui->ProcessEvent(e);
         if (e.type == SDL_QUIT) _quit = true;
-        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) _quit = true;
+        // The inspector takes the pointer only while it is open and under it.
+        const bool pointerTaken = _inspector->open && _imgui->WantsPointer();
+        const bool keysTaken = _inspector->open && _imgui->WantsKeys();
+        _input->Handle(e, scene, frame, pointerTaken, keysTaken);
     }
+    const SdlInput::Requests r = _input->TakeRequests();
+    if (r.quit) _quit = true;
+    if (r.toggleInspector) _inspector->open = !_inspector->open;
+    if (r.toggleFrameOverlay) _inspector->frameOverlay = !_inspector->frameOverlay;
+    if (r.toggleFullscreen) _window->SetFullscreen(!_window->Fullscreen());
+    _input->Update(scene);
+}
+
+void GameWindow::DrawInterface(Scene& scene) {
+    _imgui->NewFrame();
+    UiFrame frame;
+    frame.viewport = _viewport;
+    frame.drawableHeight = _drawableHeight;
+    frame.pixelsPerPoint = _imgui->PixelsPerPoint();
+    frame.worldToClip = _renderer->MainView().ViewProjection();
+    frame.textureOf = [this](std::uint32_t id) { return _renderer->TextureOf(id); };
+    ImDrawList& back = _imgui->Background();
+    // Clipped to the game's rectangle, so nothing spills onto the bars.
+    const float ppp = frame.pixelsPerPoint;
+    back.PushClipRect(ImVec2(static_cast<float>(_viewport.x) / ppp,
+                             static_cast<float>(_drawableHeight - _viewport.y - _viewport.height) / ppp),
+                      ImVec2(static_cast<float>(_viewport.x + _viewport.width) / ppp,
+                             static_cast<float>(_drawableHeight - _viewport.y) / ppp),
+                      false);
+    _drawer->DrawWorldLabels(_renderer->MainQueue().Labels(), back, frame);
+    _drawer->DrawCanvases(scene, back, frame);
+    _drawer->DrawJoysticks(scene, back, frame);
+    bool focusShown = false;
+    if (UiButton* focus = _input->FocusedButton(scene, &focusShown); focus && focusShown)
+        _drawer->DrawFocus(*focus, back, frame);
+    back.PopClipRect();
+
+    bool shadows = _renderer->settings.shadows;
+    bool vsync = _vsync;
+    _inspector->Draw(scene, _times, _lastStats, Inspector::Switches{&shadows, &vsync});
+    _renderer->settings.shadows = shadows;
+    if (vsync != _vsync) {
+        _window->SetVsync(vsync);
+        _vsync = vsync;
+    }
+    glViewport(0, 0, _drawableWidth, _drawableHeight);
+    _lastStats.drawCalls += _imgui->Render();
 }
 
 void GameWindow::DrawFrame(Scene& scene) {
@@ -70,6 +143,7 @@ void GameWindow::DrawFrame(Scene& scene) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     _renderer->RenderScene(scene, _viewport);
     _lastStats = _renderer->Stats();
+    DrawInterface(scene);
 }
 
 int GameWindow::Run(Scene& scene, const StepFunction& step, const RunOptions& options, std::FILE* out) {
@@ -77,10 +151,12 @@ int GameWindow::Run(Scene& scene, const StepFunction& step, const RunOptions& op
     auto last = Clock::now();
     std::uint64_t frame = 0;
     float lastFrameSeconds = 0.0f;
+    RenderStats shotStats;
     while (!_quit) {
         const auto start = Clock::now();
-        float dt = options.fixedFrames ? Time::kHeadlessFrame : std::min(Seconds(start - last), kLongestFrame);
+        const float dt = options.fixedFrames ? Time::kHeadlessFrame : std::min(Seconds(start - last), kLongestFrame);
         last = start;
+        FitScene(scene);
         PumpEvents(scene);
         if (_quit) break;
         const auto beforeStep = Clock::now();
@@ -93,6 +169,7 @@ int GameWindow::Run(Scene& scene, const StepFunction& step, const RunOptions& op
         if (lastFrame && !options.screenshot.empty()) {
             glFinish();
             lastFrameSeconds = Seconds(Clock::now() - start);
+            shotStats = _lastStats;
             std::string error;
             const auto pixels = Screenshot::ReadFramebuffer(_drawableWidth, _drawableHeight);
             if (!Screenshot::WritePng(options.screenshot, _drawableWidth, _drawableHeight, pixels, error)) {

@@ -13,8 +13,12 @@
 namespace br {
 
 class GlRenderer;
+class ImGuiLayer;
+class Inspector;
 class ModelLibrary;
 class Scene;
+class SdlInput;
+class UiDrawer;
 
 // The game in a window: each frame reads input, advances the scene through the caller's step,
 // draws the world and the interface letterboxed to the portrait reference shape, and shows
@@ -37,13 +41,16 @@ public:
     ModelLibrary& Models() { return *_models; }
     GlRenderer& Renderer() { return *_renderer; }
     Window& GetWindow() { return *_window; }
+    SdlInput& Input() { return *_input; }
+    Inspector& GetInspector() { return *_inspector; }
 
     // 0 when the run ended as asked, 1 when the screenshot could not be written.
     int Run(Scene& scene, const StepFunction& step, const RunOptions& options, std::FILE* out = stdout);
     // Asks Run to return after the current frame.
     void RequestQuit() { _quit = true; }
 
-    // Draws one frame of `scene` into the back buffer (no input, no step, no swap).
+    // Draws one frame of `scene` into the back buffer: the world, the interface, the
+    // overlays (no input, no step, no swap).
     void DrawFrame(Scene& scene);
     // The game's rectangle inside the window this frame.
     const PixelRect& Viewport() const { return _viewport; }
@@ -54,10 +61,16 @@ private:
     GameWindow() = default;
     void PumpEvents(Scene& scene);
     void FitScene(Scene& scene);
+    void DrawInterface(Scene& scene);
 
     std::unique_ptr<Window> _window;
     std::unique_ptr<ModelLibrary> _models;
     std::unique_ptr<GlRenderer> _renderer;
+    std::unique_ptr<ImGuiLayer> _imgui;
+    std::unique_ptr<UiDrawer> _drawer;
+    std::unique_ptr<Inspector> _inspector;
+    std::unique_ptr<SdlInput> _input;
+    bool _vsync = true;
     PixelRect _viewport;
     int _drawableWidth = 0, _drawableHeight = 0;
     FrameTimes _times;

@@ -1,0 +1,90 @@
+#pragma once
+#include <cstdint>
+
+#include "platform/core/MathUtil.h"
+#include "platform/render/gl/RenderStats.h"
+#include "platform/scene/Ref.h"
+
+union SDL_Event;
+struct _SDL_GameController;
+
+namespace br {
+
+class Canvas;
+class Joystick;
+class Scene;
+class UiButton;
+
+// Where the pointer's window points land this frame.
+struct InputFrame {
+    PixelRect viewport;          // the game's rectangle, drawable pixels from the bottom-left
+    int drawableHeight = 0;
+    float pixelsPerPoint = 1.0f; // drawable pixels per window point
+    int drawableWidth = 0;
+};
+
+// The window's input turned into the game's: the mouse or a finger presses interface buttons
+// (a click is a press and a release on the same button) or, off the buttons, holds the
+// floating joystick where it went down; WASD and the arrow keys, or a gamepad's left stick,
+// steer through the joystick's scripted input; Tab picks the button that Enter (or the
+// gamepad's A or Start) presses, the largest one when none is picked. Escape asks to quit,
+// F1 and F2 toggle the inspector and the frame-time line, F11 full screen.
+class SdlInput {
+public:
+    // What a key asked of the window this frame.
+    struct Requests {
+        bool quit = false;
+        bool toggleInspector = false;
+        bool toggleFrameOverlay = false;
+        bool toggleFullscreen = false;
+    };
+
+    SdlInput();
+    ~SdlInput();
+    SdlInput(const SdlInput&) = delete;
+    SdlInput& operator=(const SdlInput&) = delete;
+
+    // `pointerTaken`: ImGui's windows have the pointer (presses go to them, not the game).
+    void Handle(const SDL_Event& event, Scene& scene, const InputFrame& frame, bool pointerTaken, bool keysTaken);
+    // Once a frame after the events: keys and stick steer the joystick.
+    void Update(Scene& scene);
+
+    Requests TakeRequests();
+    // The button Enter presses now, nullptr for none; `shown` when the player picked it with
+    // Tab (the window draws a ring around it then).
+    UiButton* FocusedButton(Scene& scene, bool* shown = nullptr);
+
+    // Keys and stick: the direction they steer in, screen right and up, limited to length 1.
+    Vec2 KeyDirection() const;
+    Vec2 StickDirection() const;
+    static constexpr float kStickDeadZone = 0.1f;
+
+    // The gamepad that rumbles for vibrations (the last one used), or none.
+    _SDL_GameController* Gamepad() const { return _gamepad; }
+
+private:
+    Joystick* FindJoystick(Scene& scene) const;
+    void PointerDown(Scene& scene, const Vec2& viewportPoint);
+    void PointerMove(Scene& scene, const Vec2& viewportPoint);
+    void PointerUp(Scene& scene, const Vec2& viewportPoint);
+    Vec2 ToViewport(float windowX, float windowY, const InputFrame& frame) const;
+    void CycleFocus(Scene& scene);
+    void OpenGamepad(int deviceIndex);
+
+    // Keys held: left, right, up, down.
+    bool _keys[4] = {false, false, false, false};
+    float _axisX = 0.0f, _axisY = 0.0f;
+    bool _steering = false;   // this input set the joystick's scripted input
+    bool _pointerDown = false;
+    std::int64_t _finger = -1;   // the finger that holds the pointer, -1 for the mouse
+    Ref<UiButton> _pressed;
+    bool _onJoystick = false;
+    Vec2 _lastPoint{0.0f};
+    Ref<UiButton> _focus;
+    bool _focusShown = false;
+    bool _pressFocus = false;
+    Requests _requests;
+    _SDL_GameController* _gamepad = nullptr;
+};
+
+} // namespace br
