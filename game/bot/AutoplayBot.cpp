@@ -5,6 +5,9 @@
 #include "game/bricks/NewBrick.h"
 #include "game/characters/CharacterController.h"
 #include "game/flow/PanelManager.h"
+#include "game/level/BrickGate.h"
+#include "game/level/BrickGateManager.h"
+#include "game/level/Level.h"
 #include "platform/input/Joystick.h"
 #include "platform/navigation/NavWorld.h"
 #include "platform/scene/Scene.h"
@@ -108,6 +111,56 @@ bool AutoplayBot::StillValid(const SceneObject* object) const {
     return object && object->ActiveInHierarchy() && math::Distance(object->Position(), _targetPosition) < kTargetMoved;
 }
 
+SceneObject* AutoplayBot::BestGate(Vec3 position, int bricks) {
+    Level* level = levelManager->currentLevel();
+    if (!level || !level->brickGateManager || bricks <= 0) return nullptr;
+    if (!_nav) _nav = GetScene().GetSystem<NavWorld>();
+    SceneObject* best = nullptr;
+    float bestWorth = 0.0f;
+    for (BrickGate* gate : level->brickGateManager->brickGates()) {
+        if (!gate || !gate->Object().ActiveInHierarchy()) continue;
+        const Vec3 at = gate->Object().Position();
+        // Only gates on the floor we stand on.
+        if (std::abs(at.y - position.y) > 0.6f) continue;
+        int after = bricks;
+        switch (gate->typeOfOperation()) {
+            case TypeOfOperation::Addition: after = bricks + gate->number(); break;
+            case TypeOfOperation::Subtraction: after = bricks - gate->number(); break;
+            case TypeOfOperation::Multiplication: after = bricks * gate->number(); break;
+            case TypeOfOperation::Division: after = gate->number() != 0 ? bricks / gate->number() : bricks; break;
+        }
+        const int gain = after - bricks;
+        if (gain < 3) continue;
+        if (_nav && _nav->HasMesh() && _nav->CalculatePath(position, at, _corners, kSnapDistance) != NavPathStatus::Complete)
+            continue;
+        // A few seconds of walking are worth about a brick.
+        const float worth = static_cast<float>(gain) - 0.3f * math::Distance(Flat(at), Flat(position));
+        if (worth > bestWorth) {
+            bestWorth = worth;
+            best = &gate->Object();
+        }
+    }
+    _corners.clear();   // the plan is made again for the chosen target
+    return best;
+}
+
+bool AutoplayBot::GivenUp(ObjectId id) const {
+    const double now = GetScene().Time();
+    for (const GivenUpEntry& e : _givenUp)
+        if (e.id == id && e.until > now) return true;
+    return false;
+}
+
+SceneObject* AutoplayBot::AskBrick(int stage, Vec3 position) {
+    if (!_queries.newBrickPosition) return nullptr;
+    // The question answers one of the two nearest at random: a few asks find another.
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        SceneObject* brick = _queries.newBrickPosition(stage, position);
+        if (!brick || !GivenUp(brick->Id())) return brick;
+    }
+    return nullptr;
+}
+
 bool AutoplayBot::ChooseTarget(Vec3 position, Vec3& target) {
     const int stage = character->stageNumber();
     const int bricks = character->numberOfBricks();
@@ -121,7 +174,7 @@ bool AutoplayBot::ChooseTarget(Vec3 position, Vec3& target) {
             current = nullptr;
         }
         if (!StillValid(current)) {
-            SceneObject* next = _queries.newBrickPosition ? _queries.newBrickPosition(stage + 1, position) : nullptr;
+            SceneObject* next = AskBrick(stage + 1, position);
             if (next) {
                 _targetId = next->Id();
                 _targetPosition = next->Position();
@@ -135,8 +188,25 @@ bool AutoplayBot::ChooseTarget(Vec3 position, Vec3& target) {
     }
 
     const int wanted = std::max(1, _queries.numberOfNewBricks ? _queries.numberOfNewBricks(stage) : 1);
-    const bool building = _goal == Goal::Bridge && bricks > 0;
+    const bool building = (_goal == Goal::Bridge || _goal == Goal::Gate) && bricks > 0;
     if (bricks >= wanted || building) {
+        // On the way to the bridge, through a gate that pays, while it stands.
+        if (_goal == Goal::Gate) {
+            SceneObject* gate = _gateId.Valid() ? GetScene().Resolve(_gateId) : nullptr;
+            if (gate && gate->ActiveInHierarchy()) {
+                target = gate->Position();
+                return true;
+            }
+            _gateId = ObjectId{};
+        } else if (_goal != Goal::Bridge && !_gateChecked) {
+            _gateChecked = true;
+            if (SceneObject* gate = BestGate(position, bricks)) {
+                _goal = Goal::Gate;
+                _gateId = gate->Id();
+                target = gate->Position();
+                return true;
+            }
+        }
         if (_goal != Goal::Bridge || step->Id() != _targetId) {
             // The way the bridge climbs: from the step just laid to the next.
             if (_goal == Goal::Bridge) {
@@ -153,11 +223,17 @@ bool AutoplayBot::ChooseTarget(Vec3 position, Vec3& target) {
 
     // Bricks: keep the brick aimed at while it lies there in a colour we may take.
     const NewBrick* brick = current ? current->GetComponent<NewBrick>() : nullptr;
-    const bool keep = _goal == Goal::Bricks && brick && StillValid(current) &&
-                      (brick->brickNumber() == character->colorNumber() || brick->brickNumber() == -1);
+    bool keep = _goal == Goal::Bricks && brick && StillValid(current) &&
+                (brick->brickNumber() == character->colorNumber() || brick->brickNumber() == -1);
+    if (keep && _targetTime > kBrickPatience) {
+        _givenUp[_nextGivenUp++ % _givenUp.size()] = {_targetId, GetScene().Time() + kGiveUpSeconds};
+        keep = false;
+    }
     if (!keep) {
         _goal = Goal::Bricks;
-        SceneObject* next = _queries.newBrickPosition ? _queries.newBrickPosition(stage, position) : nullptr;
+        _gateChecked = false;
+        _targetTime = 0.0f;
+        SceneObject* next = AskBrick(stage, position);
         if (!next) {
             // Nothing to collect here: build with what we have, or wait for bricks to come.
             if (bricks > 0) {
@@ -210,6 +286,7 @@ void AutoplayBot::OnPhysicsStep(float dt) {
         _stage = character->stageNumber();
         _targetId = ObjectId{};
         _goal = Goal::Idle;
+        _gateChecked = false;
         _corners.clear();
     }
 
@@ -224,6 +301,7 @@ void AutoplayBot::OnPhysicsStep(float dt) {
             return;
         }
         _sincePlan += dt;
+        _targetTime += dt;
         if (_corners.empty() || _sincePlan >= kReplanSeconds || math::Distance(target, _plannedTo) > kTargetMoved)
             Plan(position, target);
         direction = Flat(NextCorner(position) - position);

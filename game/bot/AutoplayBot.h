@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -31,6 +32,10 @@ public:
     static constexpr float kPaidOfferPatience = 3.0f;
     static constexpr float kReplanSeconds = 0.5f;
     static constexpr float kStuckSeconds = 1.0f;
+    // A brick not reached in this time is given up for a while (it may lie where the way
+    // there keeps failing, such as past a trampoline that lands elsewhere).
+    static constexpr float kBrickPatience = 10.0f;
+    static constexpr float kGiveUpSeconds = 30.0f;
 
     Joystick* joystick = nullptr;                    // the player's stick
     CharacterController* character = nullptr;        // the player's racer
@@ -48,7 +53,7 @@ public:
     bool continueAfterRace = true;
 
     // What the bot is doing, for the inspector and tests.
-    enum class Goal { Idle, Bricks, Bridge, Climb };
+    enum class Goal { Idle, Bricks, Gate, Bridge, Climb };
     Goal goal() const { return _goal; }
     int replans() const { return _replans; }
 
@@ -63,6 +68,11 @@ private:
     // Picks the target for this moment; false for none.
     bool ChooseTarget(Vec3 position, Vec3& target);
     bool StillValid(const SceneObject* object) const;
+    bool GivenUp(ObjectId id) const;
+    // A brick to go for on `stage`, skipping ones given up.
+    SceneObject* AskBrick(int stage, Vec3 position);
+    // A gate on this stage worth a detour on the way to the bridge, as its label shows it.
+    SceneObject* BestGate(Vec3 position, int bricks);
     void Plan(Vec3 from, Vec3 to);
     Vec3 NextCorner(Vec3 position);
     void Release();
@@ -78,6 +88,15 @@ private:
     Vec3 _plannedTo{0.0f};
     Vec3 _climbDirection{0.0f, 0.0f, 1.0f};
     int _stage = -1;
+    float _targetTime = 0.0f;    // since the current brick was chosen
+    struct GivenUpEntry {
+        ObjectId id;
+        double until = 0.0;
+    };
+    std::array<GivenUpEntry, 8> _givenUp{};
+    std::size_t _nextGivenUp = 0;
+    ObjectId _gateId;            // the gate aimed at on this stage's way to the bridge
+    bool _gateChecked = false;   // looked for one since the last bricks were collected
     float _sincePlan = 0.0f;
     float _stuckTime = 0.0f;
     float _unstickTime = 0.0f;

@@ -9,6 +9,7 @@
 
 #include "game/appearance/SkinManager.h"
 #include "game/boosters/BoosterManager.h"
+#include "game/bot/AutoplayBot.h"
 #include "game/boosters/RandomBoosterManager.h"
 #include "game/bricks/BrickHolder.h"
 #include "game/bricks/BrickTemplates.h"
@@ -83,6 +84,7 @@ public:
         GameData save;
         int testLevel = 0;
         std::uint64_t seed = 11;
+        bool autoplay = false;   // the bot drives the player
     };
 
     explicit RaceWorld(Options options) : _options(std::move(options)) {
@@ -153,6 +155,21 @@ public:
         levelManager->nonPlayer3 = racers[3].nonPlayer;
         levelManager->levelCoinManager = levelCoins;
         levelManager->randomBoosterManager = booster;
+
+        if (_options.autoplay) {
+            bot = &scene.CreateObject("AutoplayBot").AddComponent<AutoplayBot>();
+            bot->joystick = joystick;
+            bot->character = racers[0].character;
+            bot->levelManager = levelManager;
+            bot->panelManager = flow.panelManager;
+            bot->playButton = flow.playButton;
+            bot->loadLevelButton = flow.loadLevelButton;
+            bot->roulettePanel = booster->randomBoosterPanel;
+            bot->rouletteRewardButton = booster->rewardButton;
+            bot->rouletteLoseItButton = booster->loseItButton;
+            bot->coinButton = levelCoins->coinButton;
+            bot->continueAfterRace = false;
+        }
     }
 
     ~RaceWorld() {
@@ -239,6 +256,7 @@ public:
     FlowRefs flow;
     LevelCoinManager* levelCoins = nullptr;
     RandomBoosterManager* booster = nullptr;
+    AutoplayBot* bot = nullptr;
 
 private:
     Options _options;
