@@ -61,7 +61,9 @@ struct AnyContact : btCollisionWorld::ContactResultCallback {
 
 PhysicsWorldImpl* WorldOf(Scene& scene) {
     PhysicsWorld* w = scene.GetSystem<PhysicsWorld>();
-    return w ? &w->Internal() : nullptr;
+    if (!w) return nullptr;
+    w->Internal().InsertWaiting();
+    return &w->Internal();
 }
 
 // Does the query sphere, placed at the start, overlap o? Exact for primitives, Bullet's
