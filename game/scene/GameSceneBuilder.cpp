@@ -25,6 +25,7 @@
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiRect.h"
+#include "platform/ui/UiText.h"
 
 namespace br {
 
@@ -160,6 +161,11 @@ void GameSceneBuilder::BuildAutoplay() {
     bot.playButton = _refs.flow.playButton;
     bot.loadLevelButton = _refs.flow.loadLevelButton;
     bot.continueAfterRace = _options.autoplayContinues;
+    // What a player sees of the economy: the booster offer and the level reward.
+    bot.roulettePanel = _refs.economy.randomBoosterPanel;
+    bot.rouletteRewardButton = _refs.economy.rouletteRewardButton;
+    bot.rouletteLoseItButton = _refs.economy.rouletteLoseItButton;
+    bot.coinButton = _refs.economy.coinButton;
     _refs.autoplayBot = &bot;
 }
 
@@ -187,6 +193,11 @@ void GameSceneBuilder::BuildAutoplayShopper() {
 void GameSceneBuilder::Wire() {
     _refs.gameManager->levelManager = _refs.levelManager;
     FlowBuilder::Wire(*_refs.levelManager, _refs.flow);
+    // The counters the panels show and hide.
+    if (PanelManager* panels = _refs.flow.panelManager) {
+        panels->coinPanelObject = _refs.economy.coinText ? _refs.economy.coinText->Object().Parent() : nullptr;
+        panels->chestKeyPanelObject = _refs.economy.keyText ? _refs.economy.keyText->Object().Parent() : nullptr;
+    }
     EconomyBuilder::Wire(_refs.economy, *_refs.levelManager, _refs.flow.levelWonPanel);
     // The decorations of each level go with the level copy.
     _refs.environment.environmentManager->decorationsParent = _refs.flow.levelParent;
