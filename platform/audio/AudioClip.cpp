@@ -50,8 +50,53 @@ AudioClip::AudioClip(std::string name, std::vector<float> samples, int sampleRat
 
 float AudioClip::Duration() const { return static_cast<float>(static_cast<double>(_samples.size()) / _sampleRate); }
 
+// A recipe of recipes: parts one after another ("sequence", where {"rest": seconds} is a
+// silence) or all at once ("layers"), scaled by "volume", at one sample rate.
+AudioClip AudioClip::Compose(std::string name, const json& recipe) {
+    const bool sequence = recipe.contains("sequence");
+    if (sequence && recipe.contains("layers")) Fail(name, "recipe", "has both sequence and layers");
+    const char* key = sequence ? "sequence" : "layers";
+    for (auto it = recipe.begin(); it != recipe.end(); ++it)
+        if (it.key() != key && it.key() != "volume" && it.key() != "sampleRate")
+            Fail(name, "field \"" + it.key() + "\"", std::string("is not a field of a ") + key);
+    const json& parts = recipe.at(key);
+    if (!parts.is_array() || parts.empty()) Fail(name, key, "must be a list of recipes");
+    const double rateD = Number(name, recipe, "sampleRate", kDefaultSampleRate, false);
+    CheckRange(name, "sampleRate", rateD, 8000, 96000);
+    const int rate = static_cast<int>(rateD);
+    const double volume = Number(name, recipe, "volume", 1, false);
+    CheckRange(name, "volume", volume, 0, 1);
+
+    std::vector<float> out;
+    const auto limit = static_cast<std::size_t>(kMaxDuration * rate) + 1;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const std::string part = name + "[" + std::to_string(i) + "]";
+        const json& r = parts[i];
+        std::vector<float> samples;
+        if (r.is_object() && r.size() == 1 && r.contains("rest")) {
+            const double rest = Number(part, r, "rest", 0, true);
+            CheckRange(part, "rest", rest, 0, kMaxDuration, true);
+            samples.assign(static_cast<std::size_t>(std::llround(rest * rate)), 0.0f);
+        } else {
+            AudioClip clip = FromRecipe(part, r);
+            if (clip.SampleRate() != rate) Fail(part, "sampleRate", "differs from the whole sound's " + std::to_string(rate));
+            samples = clip.Samples();
+        }
+        if (sequence) {
+            out.insert(out.end(), samples.begin(), samples.end());
+        } else {
+            if (out.size() < samples.size()) out.resize(samples.size(), 0.0f);
+            for (std::size_t k = 0; k < samples.size(); ++k) out[k] += samples[k];
+        }
+        if (out.size() > limit) Fail(name, key, "is longer than " + std::to_string(static_cast<int>(kMaxDuration)) + " seconds");
+    }
+    for (float& v : out) v = static_cast<float>(std::clamp(static_cast<double>(v) * volume, -1.0, 1.0));
+    return AudioClip(std::move(name), std::move(out), rate);
+}
+
 AudioClip AudioClip::FromRecipe(std::string name, const json& recipe) {
     if (!recipe.is_object()) Fail(name, "recipe", "must be a JSON object");
+    if (recipe.contains("sequence") || recipe.contains("layers")) return Compose(std::move(name), recipe);
     static const char* const kFields[] = {"waveform", "frequencyStart", "frequencyEnd", "duration",
                                           "attack",   "decay",          "volume",       "sampleRate"};
     for (auto it = recipe.begin(); it != recipe.end(); ++it) {

@@ -33,9 +33,17 @@ public:
     // Noise holds a new random value each period of the frequency, from a generator seeded by
     // the clip's name: the same recipe gives the same samples, and the game's shared random
     // sequence is not disturbed. Throws std::invalid_argument naming the field at fault.
+    //
+    // A recipe can also be made of recipes (a jingle, the music loop):
+    //   sequence        [recipe or {"rest": seconds}, ...] played one after another
+    //   layers          [recipe, ...] played together (the longest sets the length)
+    //   volume          scales the whole, [0, 1] (default 1); sampleRate as above, shared by
+    //                   every part. Parts may themselves be sequences or layers; the whole is
+    //                   at most kMaxDuration long and limited to [-1, 1].
     static AudioClip FromRecipe(std::string name, const nlohmann::json& recipe);
 
 private:
+    static AudioClip Compose(std::string name, const nlohmann::json& recipe);
     std::string _name;
     std::vector<float> _samples;
     int _sampleRate = kDefaultSampleRate;

@@ -8,7 +8,7 @@
 namespace br {
 
 AudioMixer::AudioMixer(int outputRate, int channels)
-    : _rate(std::max(outputRate, 8000)), _channels(std::clamp(channels, 1, 8)), _ramp(1.0f / (0.005f * static_cast<float>(_rate))) {}
+    : _rate(std::max(outputRate, 1)), _channels(std::clamp(channels, 1, 8)), _ramp(1.0f / std::max(0.005f * static_cast<float>(_rate), 1.0f)) {}
 
 std::shared_ptr<const std::vector<float>> AudioMixer::SamplesOf(const AudioClip& clip) {
     for (const Samples& s : _cache)
