@@ -6,9 +6,13 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/scene/GameSession.h"
+#include "game/scene/models/GameModels.h"
+#include "game/scene/models/PropPoser.h"
+#include "game/scene/models/RacerPoser.h"
 #include "platform/audio/sdl/SdlAudioBackend.h"
 #include "platform/core/Log.h"
 #include "platform/input/sdl/GamepadRumble.h"
+#include "platform/render/gl/GlRenderer.h"
 #include "platform/window/GameWindow.h"
 
 namespace br {
@@ -32,6 +36,13 @@ int WindowRun::Run() {
                      error.c_str());
         return 1;
     }
+
+    // The game's models and animations for the window's renderer.
+    GameModels::Register(game->Models());
+    RacerPoser racers;
+    PropPoser props;
+    game->Renderer().AddPoser(&racers);
+    game->Renderer().AddPoser(&props);
 
     // Sound and rumble first: the session installs them for its whole life.
     SdlAudioBackend audio;

@@ -42,6 +42,8 @@ void RenderQueue::Collect(const Scene& scene, std::uint32_t cullingMask) {
 }
 
 ModelChoice RenderQueue::ChooseFor(const MeshRenderer& renderer) {
+    const ModelChoice dressed = _library.Dress(renderer);
+    if (dressed.handle != kNoModel) return dressed;
     CachedChoice& c = _choices[&renderer];
     const ObjectId id = renderer.Object().Id();
     if (c.choice.handle != kNoModel && c.object == id && c.desc.primitive == renderer.mesh.primitive &&
@@ -49,7 +51,7 @@ ModelChoice RenderQueue::ChooseFor(const MeshRenderer& renderer) {
         return c.choice;
     c.object = id;
     c.desc = renderer.mesh;
-    c.choice = _library.Choose(renderer);
+    c.choice = _library.Choose(renderer.mesh);
     return c.choice;
 }
 

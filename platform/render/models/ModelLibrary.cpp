@@ -74,14 +74,19 @@ ModelChoice ModelLibrary::Choose(const MeshDesc& desc) {
     return {Primitive(desc.primitive, desc.size), Vec3(1.0f)};
 }
 
-ModelChoice ModelLibrary::Choose(const MeshRenderer& renderer) {
+ModelChoice ModelLibrary::Dress(const MeshRenderer& renderer) {
     for (const DressingRule& rule : _rules) {
         const Dressing d = rule(renderer);
         if (d.id.empty()) continue;
         ModelChoice c = ChooseId(d.id, d.scale);
         if (c.handle != kNoModel) return c;
     }
-    return Choose(renderer.mesh);
+    return {};
+}
+
+ModelChoice ModelLibrary::Choose(const MeshRenderer& renderer) {
+    const ModelChoice dressed = Dress(renderer);
+    return dressed.handle != kNoModel ? dressed : Choose(renderer.mesh);
 }
 
 } // namespace br

@@ -55,6 +55,9 @@ public:
 
     // What `renderer` draws now. Generated ids that are not registered draw nothing.
     ModelChoice Choose(const MeshRenderer& renderer);
+    // The dressing rules' choice alone (kNoModel when none applies). Rules may look at the
+    // scene's state (an open chest, a dead racer's face), so they are asked every frame.
+    ModelChoice Dress(const MeshRenderer& renderer);
     ModelChoice Choose(const MeshDesc& desc);
     ModelChoice ChooseId(std::string_view id, const Vec3& scale = Vec3(1.0f));
 

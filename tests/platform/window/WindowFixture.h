@@ -10,10 +10,14 @@
 #include "game/characters/RacerFactory.h"
 #include "game/level/Level.h"
 #include "game/level/LevelBuilder.h"
+#include "game/scene/models/GameModels.h"
+#include "game/scene/models/PropPoser.h"
+#include "game/scene/models/RacerPoser.h"
 #include "platform/core/Paths.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/gl/GlRenderer.h"
 #include "platform/scene/Scene.h"
 #include "platform/window/GameWindow.h"
 #include "platform/window/Screenshot.h"
@@ -33,7 +37,13 @@ protected:
         options.resizable = false;
         std::string error;
         Shared() = GameWindow::Open(options, error);
-        if (!Shared()) ErrorText() = error;
+        if (!Shared()) {
+            ErrorText() = error;
+            return;
+        }
+        GameModels::Register(Shared()->Models());
+        Shared()->Renderer().AddPoser(&Racers());
+        Shared()->Renderer().AddPoser(&Props());
     }
     static void TearDownTestSuite() { Shared().reset(); }
     void SetUp() override {
@@ -49,6 +59,14 @@ protected:
     }
 
 private:
+    static RacerPoser& Racers() {
+        static RacerPoser p;
+        return p;
+    }
+    static PropPoser& Props() {
+        static PropPoser p;
+        return p;
+    }
     static std::unique_ptr<GameWindow>& Shared() {
         static std::unique_ptr<GameWindow> w;
         return w;
