@@ -11,6 +11,7 @@
 #include "game/boosters/MagnetBooster.h"
 #include "game/bricks/BrickHolder.h"
 #include "game/bricks/BrickTemplates.h"
+#include "game/bricks/NewBrickManager.h"
 #include "game/characters/AgentLinkMover.h"
 #include "game/characters/CameraController.h"
 #include "game/characters/CharacterAnimationController.h"
@@ -19,6 +20,14 @@
 #include "game/characters/NonPlayerCharacter.h"
 #include "game/characters/Player.h"
 #include "game/characters/SelfHidingEffect.h"
+#include "game/bot/AutoplayBot.h"
+#include "game/flow/LevelManager.h"
+#include "game/level/LevelLayout.h"
+#include "game/scene/GameSceneBuilder.h"
+#include "game/scene/GameSceneOptions.h"
+#include "platform/core/Paths.h"
+#include "platform/input/Joystick.h"
+#include "platform/ui/Canvas.h"
 #include "platform/audio/AudioLibrary.h"
 #include "platform/audio/AudioPlayer.h"
 #include "platform/navigation/NavAgent.h"
@@ -268,6 +277,45 @@ CameraParts RacerFactory::BuildCamera(SceneObject* target, const std::string& na
     if (target) {
         root.SetPosition(parts.controller->targetPosition());
         root.SetRotation(math::LookRotation(target->Position() - root.Position() + Vec3(0.0f, 2.0f, 0.0f)));
+    }
+    return parts;
+}
+
+RacerSceneParts RacerFactory::BuildGameRacers(Scene& scene, const AudioLibrary& sounds, const GameSceneOptions& options,
+                                              GameSceneRefs& refs) {
+    const std::filesystem::path assets = options.assetDir.empty() ? Paths::AssetDirectory() : options.assetDir;
+    const RacerConfig config = RacerConfig::Load(assets / "config");
+    RacerFactory factory(scene, config, &sounds);
+    RacerSceneParts parts;
+
+    // The loose bricks the racers collect come from this manager; the assembly has no other
+    // place that makes it, so it comes with the racers unless one is there already.
+    if (!scene.FindComponent<NewBrickManager>(true))
+        scene.CreateObject("NewBrickManager").AddComponent<NewBrickManager>().newBrickPrefab = BrickTemplates::LooseBrick();
+
+    SceneObject* stickParent = refs.flow.gamePanel ? refs.flow.gamePanel : refs.canvas ? &refs.canvas->Object() : nullptr;
+    parts.joystick = &scene.CreateObject("Joystick", stickParent).AddComponent<Joystick>();
+    parts.camera = factory.BuildCamera(nullptr);
+    for (int slot = 0; slot < 4; ++slot) {
+        SceneObject& start = scene.CreateObject("RacerStart" + std::to_string(slot));
+        start.SetPosition(kRacerStartPoints[static_cast<std::size_t>(slot)]);
+        parts.starts[static_cast<std::size_t>(slot)] = &start;
+        parts.racers[static_cast<std::size_t>(slot)] =
+            slot == 0 ? factory.BuildPlayer(start, parts.joystick, parts.camera.controller)
+                      : factory.BuildOpponent(start, slot);
+    }
+    // The camera starts where it will rest behind the player.
+    parts.camera.root->SetPosition(parts.camera.controller->targetPosition());
+
+    if (LevelManager* level = refs.levelManager) {
+        level->player = parts.racers[0].character;
+        level->nonPlayer1 = parts.racers[1].nonPlayer;
+        level->nonPlayer2 = parts.racers[2].nonPlayer;
+        level->nonPlayer3 = parts.racers[3].nonPlayer;
+    }
+    if (AutoplayBot* bot = refs.autoplayBot) {
+        bot->joystick = parts.joystick;
+        bot->character = parts.racers[0].character;
     }
     return parts;
 }

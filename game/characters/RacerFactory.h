@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <string>
 
 #include "game/characters/RacerConfig.h"
@@ -7,6 +8,7 @@ namespace br {
 
 class AgentLinkMover;
 class Animator;
+class AutoplayBot;
 class AudioLibrary;
 class AudioPlayer;
 class Booster;
@@ -21,6 +23,9 @@ class Collider;
 class ColorSelector;
 class FistBooster;
 class Joystick;
+class LevelManager;
+struct GameSceneOptions;
+struct GameSceneRefs;
 class MagnetBooster;
 class NavAgent;
 class NonPlayerCharacter;
@@ -60,6 +65,14 @@ struct CameraParts {
     CameraController* controller = nullptr;
 };
 
+// The racers' part of the game scene.
+struct RacerSceneParts {
+    Joystick* joystick = nullptr;
+    CameraParts camera;
+    std::array<SceneObject*, 4> starts{};   // the start objects, slot order
+    std::array<RacerParts, 4> racers{};     // slot 0 the player, 1..3 the opponents
+};
+
 // Builds the racers the way the scene editor lays them out: under a start object, a body
 // with a frozen-rotation capsule standing on the racer's position, the character with its
 // column of bricks on the back, boosters, colour, animation and sound; the player's racer is
@@ -76,6 +89,13 @@ public:
     RacerParts BuildOpponent(SceneObject& startObject, int slot, const std::string& name = "");
     // The game camera following `target` (the player's racer), tagged "MainCamera".
     CameraParts BuildCamera(SceneObject* target, const std::string& name = "MainCamera");
+
+    // The game scene's racers from assets/config/racers.json: the joystick (on the game
+    // panel, so it lets go whenever that panel hides), the camera, the four start objects
+    // with the player's racer and three opponents, handed to the level manager and, with
+    // autoplay, to the bot. Throws ConfigError for an unusable racers.json.
+    static RacerSceneParts BuildGameRacers(Scene& scene, const AudioLibrary& sounds, const GameSceneOptions& options,
+                                           GameSceneRefs& refs);
 
 private:
     RacerParts BuildRacer(SceneObject& startObject, const std::string& name, bool isPlayer, int slot);

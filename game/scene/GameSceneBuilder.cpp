@@ -5,6 +5,7 @@
 #include "game/appearance/EnvironmentManager.h"
 #include "game/bot/AutoplayBot.h"
 #include "game/bot/AutoplayShopper.h"
+#include "game/characters/RacerFactory.h"
 #include "game/flow/DelayAction.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
@@ -44,6 +45,7 @@ GameSceneRefs GameSceneBuilder::Build() {
     BuildProgressInterface();
     BuildAutoplay();
     BuildAutoplayShopper();
+    RacerFactory::BuildGameRacers(_scene, _sounds, _options, _refs);
     Wire();
     return _refs;
 }
