@@ -5,6 +5,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Outline.h"
+#include "platform/ui/UiImage.h"
 
 namespace br {
 
@@ -27,6 +28,8 @@ void ColorSelector::Set(int) {
     for (MeshRenderer* renderer : renderers)
         if (renderer) renderer->SetSharedMaterial(m);
     if (!m) return;
+    for (UiImage* image : images)
+        if (image) image->color = m->mainColor.WithAlpha(image->color.a);
     const Color outline = Extensions::Darker(m->mainColor, 0.5f);
     for (Outline* o : outlines)
         if (o) o->outlineColor = outline;

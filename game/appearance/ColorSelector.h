@@ -12,14 +12,16 @@ namespace br {
 class Material;
 class MeshRenderer;
 class Outline;
+class UiImage;
 
 // Paints an object in the colour of a colour slot (0 = the player, 1..3 the opponents, -1
-// neutral): its renderers take the slot's material, its outlines a darker shade, and both
-// follow the player's later colour choices.
+// neutral): its renderers take the slot's material, its outlines a darker shade, its
+// interface images the material's colour, and all follow the player's later colour choices.
 class ColorSelector : public Component {
 public:
     std::vector<MeshRenderer*> renderers;   // editor
     std::vector<Outline*> outlines;         // editor
+    std::vector<UiImage*> images;           // editor: interface pictures (leaderboard rows) take its colour
 
     // Stores the slot and colours the object at once; may be called again (pooled bricks,
     // re-laid steps). The first call subscribes to colour selections, later ones reuse it.

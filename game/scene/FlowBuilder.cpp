@@ -93,6 +93,7 @@ void FlowBuilder::BuildLeaderboard(SceneObject& panel, FlowRefs& r) {
         back.shape = UiShape::RoundedRectangle;
         back.raycastTarget = false;
         item.colorSelector = &visual.AddComponent<ColorSelector>();
+        item.colorSelector->images = {&back};
 
         SceneObject& rank = _scene.CreateObject("Rank", &visual);
         rank.AddComponent<UiRect>().Set(Vec2(0.0f), Vec2(0.4f, 1.0f), Vec2(0.5f), Vec2(0.0f), Vec2(0.0f));

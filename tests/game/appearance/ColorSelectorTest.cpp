@@ -10,6 +10,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Outline.h"
+#include "platform/ui/UiImage.h"
 #include "platform/resources/Resources.h"
 #include "tests/game/appearance/SkinTestScene.h"
 
@@ -55,6 +56,25 @@ TEST(ColorSelector, EachSlotShowsTheMaterialOfItsColourNumber) {
         EXPECT_FALSE(p.renderer->OwnsMaterial(0));   // the shared material, not a copy per object
     }
     EXPECT_EQ(table[0], 4);
+}
+
+// A leaderboard row is an interface picture: it takes the slot's colour and keeps its own
+// opacity, and follows a new colour choice like the renderers do.
+TEST(ColorSelector, InterfaceImagesTakeTheSlotsColourAndKeepTheirOpacity) {
+    GameData saved;
+    saved.colorData = test::Unlocked({true, true, true, true, true, true}, "2");
+    SkinTestScene world({}, saved);
+    world.Create();
+    SceneObject& row = world.scene.CreateObject("Row");
+    UiImage& image = row.AddComponent<UiImage>();
+    image.color = Color(1.0f, 1.0f, 1.0f, 0.8f);
+    ColorSelector& selector = row.AddComponent<ColorSelector>();
+    selector.images = {&image};
+    world.scene.FlushCreated();
+    selector.Init(0);
+    EXPECT_EQ(image.color, ColourMaterial(2)->mainColor.WithAlpha(0.8f));
+    world.colors.items[5]->Select();
+    EXPECT_EQ(image.color, ColourMaterial(5)->mainColor.WithAlpha(0.8f));
 }
 
 TEST(ColorSelector, OutlineOfAnOpaqueMaterialIsHalfItsColour) {
