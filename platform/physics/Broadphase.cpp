@@ -297,9 +297,15 @@ void Broadphase::Refit(int node) {
 
 void Broadphase::RefitUp(int node) {
     while (node != kNull) {
+        const int was = node;
         node = Balance(node);
+        Node& n = _nodes[node];
+        const btVector3 lo = n.lo, hi = n.hi;
+        const int height = n.height;
         Refit(node);
-        node = _nodes[node].parent;
+        // Unchanged and not turned: nothing above depends on anything else.
+        if (node == was && n.height == height && n.lo == lo && n.hi == hi) return;
+        node = n.parent;
     }
 }
 
