@@ -446,7 +446,7 @@ void GlRenderer::RenderScene(const Scene& scene, const PixelRect& viewport) {
     std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     const RenderTextures* textures = scene.GetSystem<RenderTextures>();
     for (Camera* c : cameras) {
-        if (!c->Enabled() || c->targetTexture == 0 || !textures) continue;
+        if (!c->IsActiveAndEnabled() || c->targetTexture == 0 || !textures) continue;
         const RenderTextureDesc* desc = textures->Find(c->targetTexture);
         if (!desc) continue;
         Target* target = TargetFor(desc->id, desc->width, desc->height);

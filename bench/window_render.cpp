@@ -1,0 +1,144 @@
+// Drawing the game on the layout with the most pieces (brick points, bridge steps, gates,
+// props, walls): one whole frame through the window's renderer and interface, and the scene
+// walk that sorts it into instanced batches, with draw calls, triangles and instances per
+// frame as counters. Needs a display: run under `xvfb-run -a -s "-screen 0 1280x1024x24"`
+// where there is none (llvmpipe draws on the CPU, so the frame times there are the CPU's).
+#include <memory>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "game/level/LevelLayout.h"
+#include "game/scene/GameSession.h"
+#include "game/scene/models/GameModels.h"
+#include "game/scene/models/PropPoser.h"
+#include "game/scene/models/RacerPoser.h"
+#include "platform/core/Paths.h"
+#include "platform/render/gl/Gl.h"
+#include "platform/render/gl/GlRenderer.h"
+#include "platform/render/gl/RenderQueue.h"
+#include "platform/scene/Scene.h"
+#include "platform/window/GameWindow.h"
+#include "tests/support/TempDir.h"
+
+namespace br {
+namespace {
+
+// The layout the renderer has most to draw on.
+int LargestLayout(int& pieces) {
+    int best = 1;
+    pieces = -1;
+    for (int n = 1; n <= kLayoutCount; ++n) {
+        LevelParseResult r = LoadLevelLayoutFile(Paths::Asset("levels/" + std::to_string(n) + ".json").string());
+        if (!r.Ok()) continue;
+        int count = r.layout->BrickPointCount() + r.layout->GateCount() + r.layout->PropCount();
+        for (const StageLayout& s : r.layout->stages) {
+            count += static_cast<int>(s.walls.size());
+            for (const BridgeLayout& b : s.bridges) count += b.steps;
+        }
+        if (count > pieces) {
+            pieces = count;
+            best = n;
+        }
+    }
+    return best;
+}
+
+// The game scene on that layout, two seconds into an autoplay race, in a window.
+struct Drawn {
+    std::unique_ptr<GameWindow> window;
+    std::unique_ptr<GameSession> session;
+    test::TempDir data;
+    RacerPoser racers;
+    PropPoser props;
+    int layout = 0;
+    int pieces = 0;
+    std::string error;
+
+    Drawn() {
+        layout = LargestLayout(pieces);
+        WindowOptions options;
+        options.vsync = false;
+        window = GameWindow::Open(options, error);
+        if (!window) return;
+        GameModels::Register(window->Models());
+        window->Renderer().AddPoser(&racers);
+        window->Renderer().AddPoser(&props);
+        GameSceneOptions scene;
+        scene.headless = false;
+        scene.dataDir = data.Path();
+        scene.seed = 1;
+        scene.testLevel = layout;
+        scene.autoplay = true;
+        session = std::make_unique<GameSession>(scene);
+        session->Start();
+        session->StepFrames(120);
+    }
+};
+
+Drawn& Shared() {
+    static Drawn d;
+    return d;
+}
+
+void Report(benchmark::State& state, const Drawn& d, const RenderStats& s) {
+    state.counters["layout"] = d.layout;
+    state.counters["pieces"] = d.pieces;
+    state.counters["draw_calls"] = s.drawCalls;
+    state.counters["triangles"] = static_cast<double>(s.triangles);
+    state.counters["instances"] = s.instances;
+    state.counters["renderers"] = s.renderers;
+}
+
+void BM_LargestLayoutFrame(benchmark::State& state) {
+    Drawn& d = Shared();
+    if (!d.window) {
+        state.SkipWithError(("no window: " + d.error).c_str());
+        return;
+    }
+    for (auto _ : state) {
+        d.window->DrawFrame(d.session->GetScene());
+        glFinish();   // the frame's GPU work counts, not just handing it over
+    }
+    Report(state, d, d.window->LastStats());
+}
+BENCHMARK(BM_LargestLayoutFrame)->Unit(benchmark::kMillisecond);
+
+// The race going on while drawing: a game step and a frame, as the window runs them.
+void BM_LargestLayoutStepAndFrame(benchmark::State& state) {
+    Drawn& d = Shared();
+    if (!d.window) {
+        state.SkipWithError(("no window: " + d.error).c_str());
+        return;
+    }
+    for (auto _ : state) {
+        d.session->Step();
+        d.window->DrawFrame(d.session->GetScene());
+        glFinish();
+    }
+    Report(state, d, d.window->LastStats());
+}
+BENCHMARK(BM_LargestLayoutStepAndFrame)->Unit(benchmark::kMillisecond);
+
+// The CPU side alone: walking the scene into batches (no GL calls).
+void BM_LargestLayoutCollect(benchmark::State& state) {
+    Drawn& d = Shared();
+    if (!d.session) {
+        state.SkipWithError(("no window: " + d.error).c_str());
+        return;
+    }
+    RenderQueue queue(d.window->Models());
+    for (auto _ : state) {
+        queue.Collect(d.session->GetScene());
+        benchmark::DoNotOptimize(queue.RendererCount());
+    }
+    std::size_t batches = queue.Opaque().size() + queue.Transparent().size() + queue.ShadowCasters().size();
+    state.counters["batches"] = static_cast<double>(batches);
+    state.counters["renderers"] = static_cast<double>(queue.RendererCount());
+}
+BENCHMARK(BM_LargestLayoutCollect)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+} // namespace br
+
+BENCHMARK_MAIN();
