@@ -1,0 +1,147 @@
+// A whole headless race: the real game scene with the autoplay bot and three opponents on a
+// mid layout, from the level load to the decision.
+//   BM_WholeRace/30 - layout 30. Counters: game seconds per wall second (goal: at least 200
+//                     on one core), heap allocations per physics step once the race runs
+//                     (goal: 0 in steady state; the first 5 game seconds after play are left
+//                     out, as pools fill and paths are first planned), the race's game
+//                     seconds and physics steps, and the outcome (1 won, 2 lost, 3 died,
+//                     0 undecided after 300 s).
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+#include <string>
+
+#include "game/flow/LevelManager.h"
+#include "game/persistence/FileDataHandler.h"
+#include "game/persistence/GameData.h"
+#include "game/scene/GameConfig.h"
+#include "game/scene/GameSession.h"
+#include "platform/core/Paths.h"
+#include "platform/scene/Scene.h"
+
+// ---- allocation counting ----------------------------------------------------------------------
+namespace {
+std::atomic<std::uint64_t> gAllocations{0};
+
+void* Allocate(std::size_t n) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* AllocateAligned(std::size_t n, std::align_val_t a) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    const std::size_t align = static_cast<std::size_t>(a);
+    if (void* p = std::aligned_alloc(align, (n + align - 1) / align * align)) return p;
+    throw std::bad_alloc();
+}
+void* BulletAllocate(std::size_t n) { return Allocate(n); }
+void BulletFree(void* p) { std::free(p); }
+} // namespace
+
+void* operator new(std::size_t n) { return Allocate(n); }
+void* operator new[](std::size_t n) { return Allocate(n); }
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+    try { return Allocate(n); } catch (...) { return nullptr; }
+}
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
+    try { return Allocate(n); } catch (...) { return nullptr; }
+}
+void* operator new(std::size_t n, std::align_val_t a) { return AllocateAligned(n, a); }
+void* operator new[](std::size_t n, std::align_val_t a) { return AllocateAligned(n, a); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+
+// Bullet allocates through its own hook; route it through the counter too.
+typedef void*(btAllocFunc)(std::size_t size);
+typedef void(btFreeFunc)(void* memblock);
+void btAlignedAllocSetCustom(btAllocFunc* allocFunc, btFreeFunc* freeFunc);
+
+namespace br {
+namespace {
+
+constexpr double kWarmUp = 5.0;        // game seconds after play left out of the allocation count
+constexpr double kRaceLimit = 300.0;
+
+void BM_WholeRace(benchmark::State& state) {
+    btAlignedAllocSetCustom(BulletAllocate, BulletFree);
+    const int layout = static_cast<int>(state.range(0));
+    double gameSeconds = 0.0, wallSeconds = 0.0, raceSeconds = 0.0;
+    std::uint64_t steadySteps = 0, steadyAllocations = 0, raceSteps = 0;
+    int outcome = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::filesystem::path dir =
+            std::filesystem::temp_directory_path() / ("brickrise-race-bench-" + std::to_string(getpid()));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        GameData save;
+        save.levelNumber = std::to_string(layout);
+        save.currentLevelNumber = std::to_string(layout);
+        FileDataHandler<GameData>(dir, "data.json", GameConfig::Load(Paths::AssetDirectory() / "config").saveCodeWord)
+            .Save(save);
+        GameSceneOptions options;
+        options.dataDir = dir;
+        options.seed = 30;
+        options.autoplay = true;
+        GameSession session(options);
+        session.Start();
+        LevelManager& lm = *session.Refs().levelManager;
+        Scene& scene = session.GetScene();
+        state.ResumeTiming();
+
+        const auto start = std::chrono::steady_clock::now();
+        const double startTime = session.Time();
+        std::uint64_t mark = 0, markSteps = 0;
+        bool counting = false;
+        while (lm.race().outcome == RaceOutcome::None) {
+            session.Step();
+            const double play = lm.race().playTime;
+            if (play >= 0.0 && !counting && session.Time() - play >= kWarmUp) {
+                counting = true;
+                mark = gAllocations.load();
+                markSteps = scene.PhysicsStepCount();
+            }
+            if (play >= 0.0 && session.Time() - play > kRaceLimit) break;
+            if (play < 0.0 && session.Time() > 30.0) break;   // never started
+        }
+        if (counting) {
+            steadyAllocations += gAllocations.load() - mark;
+            steadySteps += scene.PhysicsStepCount() - markSteps;
+        }
+        wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        gameSeconds += session.Time() - startTime;
+        const RaceRecord& race = lm.race();
+        raceSeconds = race.outcome == RaceOutcome::None ? session.Time() - race.playTime : race.endTime - race.playTime;
+        raceSteps = scene.PhysicsStepCount();
+        outcome = static_cast<int>(race.outcome);
+
+        state.PauseTiming();
+        std::filesystem::remove_all(dir);
+        state.ResumeTiming();
+    }
+    state.counters["game_s_per_wall_s"] = wallSeconds > 0.0 ? gameSeconds / wallSeconds : 0.0;
+    state.counters["allocs_per_step"] =
+        steadySteps > 0 ? static_cast<double>(steadyAllocations) / static_cast<double>(steadySteps) : -1.0;
+    state.counters["race_game_s"] = raceSeconds;
+    state.counters["physics_steps"] = static_cast<double>(raceSteps);
+    state.counters["outcome"] = outcome;
+}
+
+BENCHMARK(BM_WholeRace)->Arg(30)->Unit(benchmark::kSecond)->Iterations(1);
+
+} // namespace
+} // namespace br
+
+BENCHMARK_MAIN();

@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# --level, --autoplay and --report: a layout that does not exist stops before anything starts
+# (exit 2, nothing written), a bad number is a usage error, and an autoplay run writes a report
+# of the shape the race report promises; the same seed writes the same report twice.
+set -uo pipefail
+game=$1
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# No such layout: the message names it, exit 2, and the run never started (no save written).
+for n in 61 999; do
+  data="$dir/none$n"
+  mkdir -p "$data"
+  err=$("$game" --headless --seconds 1 --level "$n" --data-dir "$data" --report "$data/r.json" 2>&1 >/dev/null)
+  rc=$?
+  [ $rc -eq 2 ] || fail "--level $n: exit $rc, expected 2"
+  grep -qF -- "--level $n: level layout $n does not exist (layouts are 1 to 60)" <<<"$err" || fail "--level $n: message: $err"
+  [ -z "$(ls -A "$data")" ] || fail "--level $n: the run started and wrote $(ls "$data")"
+done
+
+# Not a number: a usage error.
+for bad in 0 -3 abc 2.5; do
+  err=$("$game" --headless --level "$bad" 2>&1 >/dev/null)
+  rc=$?
+  [ $rc -eq 2 ] || fail "--level $bad: exit $rc, expected 2"
+  grep -qF -- "--level: expected a level layout number" <<<"$err" || fail "--level $bad: message: $err"
+  grep -qF "usage: brickrise" <<<"$err" || fail "--level $bad: no usage"
+done
+
+# A real layout is played instead of the saved one; the saved numbers are untouched.
+out=$("$game" --headless --seconds 0.5 --level 7 --verbose --data-dir "$dir/seven" 2>/dev/null)
+grep -qF "Level 1 (layout 7 of 60)" <<<"$out" || fail "--level 7: $out"
+
+# Autoplay with a report; run twice with one seed, the reports are the same bytes.
+run() {
+  "$game" --headless --autoplay --seconds 150 --seed 42 --level 4 --data-dir "$dir/$1" --report "$dir/$1.json" \
+    --live >"$dir/$1.out" 2>"$dir/$1.err"
+}
+run a; rc=$?
+[ $rc -eq 0 ] || fail "autoplay run: exit $rc: $(cat "$dir/a.err")"
+run b
+grep -qF "Report written to $dir/a.json" "$dir/a.out" || fail "autoplay run: no report line: $(cat "$dir/a.out")"
+# --live into a file: plain lines, the player's row marked, the outcome at the end.
+grep -qE "^Lvl 1 \(layout 4\) +[0-9.]+ s$" "$dir/a.out" || fail "live: no heading: $(head -5 "$dir/a.out")"
+grep -qE "^[1-4]\. [A-Za-z]+ +stage [0-9]+  bricks +[0-9]+  <- you$" "$dir/a.out" || fail "live: no player row: $(head -8 "$dir/a.out")"
+grep -q $'\x1b' "$dir/a.out" && fail "live: terminal codes written into a file"
+grep -qE "^Level 1 \(layout 4\): (won|lost|died|timeout) after [0-9.]+ s$" "$dir/a.out" || fail "no outcome line: $(tail -3 "$dir/a.out")"
+cmp -s "$dir/a.json" "$dir/b.json" || fail "two runs with one seed wrote different reports: $(diff "$dir/a.json" "$dir/b.json" | head -20)"
+python3 - "$dir/a.json" <<'PY' || fail "report shape: $(cat "$dir/a.json")"
+import json, sys
+r = json.load(open(sys.argv[1]))
+assert r["seed"] == 42, r
+assert len(r["races"]) == 1, r
+race = r["races"][0]
+assert race["layout"] == 4 and race["levelNumber"] == 1, race
+assert race["outcome"] in ("won", "lost", "died", "timeout"), race
+assert race["winnerSlot"] is None or race["winnerSlot"] in (0, 1, 2, 3), race
+assert (race["winnerSlot"] is None) == (race["outcome"] in ("died", "timeout")), race
+assert 0 <= race["seconds"] <= 150, race
+assert [x["slot"] for x in race["racers"]] == [0, 1, 2, 3], race
+assert [x["player"] for x in race["racers"]] == [True, False, False, False], race
+for x in race["racers"]:
+    assert set(x) >= {"slot", "player", "stage", "bricks", "dead", "score"}, x
+    assert x["score"] == (-1 if x["dead"] else 100 * x["stage"] + x["bricks"]), x
+if race["outcome"] in ("won", "lost"):
+    assert len(race["podium"]) == 3 and race["podium"][0] == race["winnerSlot"], race
+else:
+    assert race["podium"] == [], race
+PY
+
+if [ $failures -eq 0 ]; then echo "race_options: all checks passed"; fi
+exit $((failures > 0))
