@@ -11,7 +11,7 @@ export BR_ASSET_DIR="${BR_ASSET_DIR:-$2/assets}"
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 xvfb-run -a -s "-screen 0 1280x1024x24" "$tests" --gtest_brief=1 >"$out/log" 2>&1 || { cat "$out/log"; exit 1; }
-if grep -q "SKIPPED" "$out/log"; then
+if grep -q "no window:" "$out/log"; then
     cat "$out/log"
     echo "window tests skipped under Xvfb: no window could be opened" >&2
     exit 1

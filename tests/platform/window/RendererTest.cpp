@@ -1,6 +1,9 @@
 #include <filesystem>
 
 #include "WindowFixture.h"
+#include "platform/render/Outline.h"
+#include "platform/render/ParticleEffect.h"
+#include "platform/render/TrailRenderer.h"
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/window/ImageCheck.h"
 
@@ -58,6 +61,56 @@ TEST_F(RendererTest, RacersAreDrawnInTheirColours) {
         };
         EXPECT_GT(near(a), near(b) + 0.002) << "hue sector " << sector;
     }
+}
+
+// Trails, particles and outlines each add pixels of their own colour to a plain scene.
+TEST_F(RendererTest, TrailsParticlesAndOutlinesAreDrawn) {
+    Scene scene;
+    SceneObject& cam = scene.CreateObject("Camera");
+    cam.SetTag("MainCamera");
+    cam.AddComponent<Camera>().backgroundColor = Color(0.1f, 0.1f, 0.1f);
+    cam.SetPosition({0.0f, 2.0f, -8.0f});
+    cam.SetRotation(math::LookRotation(Vec3(0.0f, 1.0f, 0.0f) - cam.Position()));
+    SceneObject& box = scene.CreateObject("Box");
+    box.SetPosition({-1.5f, 1.0f, 0.0f});
+    MeshRenderer& r = box.AddComponent<MeshRenderer>();
+    r.mesh = MeshDesc::Primitive(PrimitiveMesh::Box, Vec3(1.0f));
+    r.SetSharedMaterial(std::make_shared<Material>("grey", Color(0.5f, 0.5f, 0.5f)));
+    Outline& outline = box.AddComponent<Outline>();
+    outline.outlineColor = Color(1.0f, 0.0f, 1.0f);
+    outline.outlineWidth = 6.0f;
+    SceneObject& mover = scene.CreateObject("Mover");
+    TrailRenderer& trail = mover.AddComponent<TrailRenderer>();
+    trail.time = 5.0f;
+    trail.startWidth = trail.endWidth = 0.3f;
+    trail.colorGradient = Gradient::TwoColor(Color(0.0f, 1.0f, 1.0f), Color(0.0f, 1.0f, 1.0f));
+    SceneObject& fxObject = scene.CreateObject("Fx");
+    fxObject.SetPosition({1.5f, 1.0f, 0.0f});
+    ParticleEffect& fx = fxObject.AddComponent<ParticleEffect>();
+    fx.effect = "hit";
+    fx.color = Color(1.0f, 1.0f, 0.0f);
+    fx.duration = 10.0f;
+    scene.FinishAssembly();
+    for (int i = 0; i < 10; ++i) {
+        mover.SetPosition({0.0f, 0.2f * static_cast<float>(i), 0.0f});
+        scene.Tick(1.0f / 60.0f);
+    }
+    int w = 0, h = 0;
+    const auto all = Draw(scene, w, h);
+    if (const char* dump = std::getenv("BR_TEST_DUMP")) {
+        std::string error;
+        Screenshot::WritePng(std::filesystem::path(dump) / "effects.png", w, h, all, error);
+    }
+    EXPECT_GT(ImageStats::ShareNear(all, 255, 0, 255, 40), 0.001) << "no outline";
+    EXPECT_GT(ImageStats::ShareNear(all, 0, 255, 255, 40), 0.002) << "no trail";
+    EXPECT_GT(ImageStats::ShareNear(all, 255, 255, 0, 60), 0.0003) << "no particles";
+    outline.SetEnabled(false);
+    trail.SetEnabled(false);
+    fx.Stop();
+    const auto none = Draw(scene, w, h);
+    EXPECT_LT(ImageStats::ShareNear(none, 255, 0, 255, 40), 0.0001);
+    EXPECT_LT(ImageStats::ShareNear(none, 0, 255, 255, 40), 0.0001);
+    EXPECT_LT(ImageStats::ShareNear(none, 255, 255, 0, 60), 0.0001);
 }
 
 } // namespace
