@@ -2,10 +2,12 @@
 
 #include <random>
 
+#include "app/brickrise/GameLoader.h"
 #include "app/brickrise/RaceReport.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/scene/GameSession.h"
+#include "game/scene/LoadingSceneBuilder.h"
 #include "game/scene/models/GameModels.h"
 #include "game/scene/models/PropPoser.h"
 #include "game/scene/models/RacerPoser.h"
@@ -13,6 +15,8 @@
 #include "platform/core/Log.h"
 #include "platform/input/sdl/GamepadRumble.h"
 #include "platform/render/gl/GlRenderer.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneLoader.h"
 #include "platform/window/GameWindow.h"
 
 namespace br {
@@ -58,15 +62,37 @@ int WindowRun::Run() {
     scene.testLevel = _options.level.value_or(0);
     scene.autoplay = _options.autoplay;
     if (_options.races) scene.autoplayContinues = true;
-    GameSession session(scene);
-    session.Start();
+    const bool measured = _options.screenshot.has_value() || _options.frames.has_value() || _options.seconds.has_value();
+
+    // The loading scene first: its bar fills while the game scene is put together a part a
+    // frame. Its frames do not count towards --frames or --seconds.
+    std::unique_ptr<GameSession> owned;
+    {
+        GameLoader loader(scene);
+        SceneLoader::Set(&loader);
+        Scene loading;
+        LoadingSceneBuilder::Build(loading);
+        loading.FinishAssembly();
+        GameWindow::RunOptions first;
+        first.fixedFrames = measured;
+        first.until = [&loader] { return loader.Done(); };
+        game->Run(loading, [&](float seconds) {
+            loading.Tick(seconds);
+            loader.Advance();
+            if (_stop.load()) game->RequestQuit();
+        }, first, _out);
+        SceneLoader::Set(nullptr);
+        if (game->QuitRequested() && !loader.Done()) return 0;
+        owned = loader.Take();
+    }
+    if (!owned) return 0;
+    GameSession& session = *owned;
 
     GameWindow::RunOptions run;
-    run.fixedFrames = _options.screenshot.has_value() || _options.frames.has_value();
+    run.fixedFrames = measured;
     run.frames = _options.frames.value_or(_options.screenshot ? 60 : 0);
     if (_options.seconds && !_options.frames) run.frames = GameSession::FramesFor(*_options.seconds);
     if (_options.seconds && run.frames == 0) run.frames = 1;
-    run.fixedFrames = run.fixedFrames || _options.seconds.has_value();
     if (_options.screenshot) run.screenshot = *_options.screenshot;
     run.verbose = _options.verbose;
 

@@ -148,6 +148,7 @@ void GameWindow::DrawFrame(Scene& scene) {
 
 int GameWindow::Run(Scene& scene, const StepFunction& step, const RunOptions& options, std::FILE* out) {
     _quit = false;
+    _input->Forget();   // what it held belonged to the scene shown before
     auto last = Clock::now();
     std::uint64_t frame = 0;
     float lastFrameSeconds = 0.0f;
@@ -180,6 +181,7 @@ int GameWindow::Run(Scene& scene, const StepFunction& step, const RunOptions& op
         _window->Swap();
         _times.Record(Seconds(Clock::now() - start), Seconds(beforeDraw - beforeStep), Seconds(afterDraw - beforeDraw));
         if (lastFrame) break;
+        if (options.until && options.until()) break;
     }
     if (options.verbose && out) {
         std::fprintf(out, "Window: %llu frames, %d x %d (game view %d x %d), OpenGL %s.\n",

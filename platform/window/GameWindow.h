@@ -30,6 +30,7 @@ public:
         std::filesystem::path screenshot;      // written after the last frame
         bool fixedFrames = false;              // 1/60 s per frame whatever the clock says
         bool verbose = false;                  // print draw calls and frame times at the end
+        std::function<bool()> until;           // checked after each frame: true ends the run
     };
     using StepFunction = std::function<void(float seconds)>;
 
@@ -45,9 +46,11 @@ public:
     Inspector& GetInspector() { return *_inspector; }
 
     // 0 when the run ended as asked, 1 when the screenshot could not be written.
+    // QuitRequested() tells a run the player ended from one that reached its end.
     int Run(Scene& scene, const StepFunction& step, const RunOptions& options, std::FILE* out = stdout);
     // Asks Run to return after the current frame.
     void RequestQuit() { _quit = true; }
+    bool QuitRequested() const { return _quit; }
 
     // Draws one frame of `scene` into the back buffer: the world, the interface, the
     // overlays (no input, no step, no swap).

@@ -241,6 +241,15 @@ UiButton* SdlInput::FocusedButton(Scene& scene, bool* shown) {
     return best;
 }
 
+void SdlInput::Forget() {
+    _pressed = nullptr;
+    _focus = nullptr;
+    _focusShown = false;
+    _pointerDown = false;
+    _onJoystick = false;
+    _steering = false;
+}
+
 SdlInput::Requests SdlInput::TakeRequests() {
     Requests r = _requests;
     _requests = {};

@@ -50,6 +50,9 @@ public:
     void Update(Scene& scene);
 
     Requests TakeRequests();
+    // Lets go of the buttons it held on to (a press, the Tab pick): the scene they were in
+    // is going away.
+    void Forget();
     // The button Enter presses now, nullptr for none; `shown` when the player picked it with
     // Tab (the window draws a ring around it then).
     UiButton* FocusedButton(Scene& scene, bool* shown = nullptr);

@@ -4,8 +4,11 @@
 #include "game/appearance/Image3D.h"
 #include "game/appearance/SkinShopBuilder.h"
 #include "game/scene/GameSceneBuilder.h"
+#include "game/scene/LoadingSceneBuilder.h"
+#include "platform/scene/SceneLoader.h"
 #include "platform/render/RenderTextures.h"
 #include "platform/ui/UiButton.h"
+#include "platform/ui/UiImage.h"
 #include "platform/ui/UiRawImage.h"
 #include "platform/ui/UiRect.h"
 #include "platform/window/ImageCheck.h"
@@ -57,6 +60,39 @@ TEST_F(GameWindowTest, TheShopShowsItsPreviewRenderedIntoATexture) {
     EXPECT_GT(ImageStats::ShareNear(inside, 217, 224, 242, 10), 0.3) << "the preview's background is not in its frame";
     const ImageStats preview_stats = ImageStats::Measure(inside, static_cast<int>(inside.size() / 4), 1);
     EXPECT_GE(preview_stats.distinctColors, 3) << "nothing stands in the preview";
+}
+
+class HandLoader : public SceneLoader {
+public:
+    std::shared_ptr<const SceneLoadProgress> LoadAsync(std::string_view) override { return progress; }
+    std::shared_ptr<SceneLoadProgress> progress = std::make_shared<SceneLoadProgress>();
+};
+
+// The loading screen: the game's name and an empty bar for the first second, then a bar that
+// fills with the load (gold: 1, 0.8, 0.2).
+TEST_F(GameWindowTest, TheLoadingScreenFillsItsBarWithTheLoad) {
+    HandLoader loader;
+    SceneLoader::Set(&loader);
+    Scene scene;
+    const LoadingSceneRefs refs = LoadingSceneBuilder::Build(scene);
+    scene.FinishAssembly();
+    for (int i = 0; i < 30; ++i) scene.Tick(1.0f / 60.0f);
+    int w = 0, h = 0;
+    const auto empty = Draw(scene, w, h);
+    Dump("loading-empty.png", empty, w, h);
+    EXPECT_LT(ImageStats::ShareNear(empty, 255, 204, 51, 12), 0.0005);
+    loader.progress->progress = 0.45f;
+    for (int i = 0; i < 40; ++i) scene.Tick(1.0f / 60.0f);
+    EXPECT_NEAR(refs.bar->FillAmount(), 0.5f, 1e-5f);
+    const auto half = Draw(scene, w, h);
+    Dump("loading-half.png", half, w, h);
+    const double halfShare = ImageStats::ShareNear(half, 255, 204, 51, 12);
+    EXPECT_GT(halfShare, 0.004);
+    loader.progress->progress = 0.9f;
+    scene.Tick(1.0f / 60.0f);
+    const auto full = Draw(scene, w, h);
+    EXPECT_NEAR(ImageStats::ShareNear(full, 255, 204, 51, 12), halfShare * 2.0, halfShare * 0.2);
+    SceneLoader::Set(nullptr);
 }
 
 } // namespace
