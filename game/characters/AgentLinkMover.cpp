@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/navigation/NavAgent.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 
@@ -37,9 +38,9 @@ Routine AgentLinkMover::MoveLoopIE() {
             switch (m_Method) {
                 case OffMeshLinkMoveMethod::Teleport: break;
                 case OffMeshLinkMoveMethod::NormalSpeed: co_await NormalSpeedIE(*agent, end); break;
-                case OffMeshLinkMoveMethod::Parabola: co_await ParabolaIE(end, 2.0f, 1.0f); break;
-                case OffMeshLinkMoveMethod::SlowParabola: co_await ParabolaIE(end, 2.0f, 1.5f); break;
-                case OffMeshLinkMoveMethod::Curve: co_await CurveIE(end, 0.5f); break;
+                case OffMeshLinkMoveMethod::Parabola: co_await ParabolaIE(*agent, end, 2.0f, 1.0f); break;
+                case OffMeshLinkMoveMethod::SlowParabola: co_await ParabolaIE(*agent, end, 2.0f, 1.5f); break;
+                case OffMeshLinkMoveMethod::Curve: co_await CurveIE(*agent, end, 0.5f); break;
             }
             _crossing = false;
             if (agent->IsOnNavMesh()) agent->CompleteOffMeshLink();
@@ -50,17 +51,17 @@ Routine AgentLinkMover::MoveLoopIE() {
 
 Routine AgentLinkMover::NormalSpeedIE(NavAgent& agent, Vec3 end) {
     SceneObject& self = Object();
-    while (self.Position() != end) {
+    while (self.Position() != end && Carrying(agent)) {
         self.SetPosition(math::MoveTowards(self.Position(), end, agent.speed * GetScene().DeltaTime()));
         co_await NextFrame{};
     }
 }
 
-Routine AgentLinkMover::ParabolaIE(Vec3 end, float height, float duration) {
+Routine AgentLinkMover::ParabolaIE(NavAgent& agent, Vec3 end, float height, float duration) {
     SceneObject& self = Object();
     const Vec3 start = self.Position();
     float t = 0.0f;
-    while (t < 1.0f) {
+    while (t < 1.0f && Carrying(agent)) {
         const float along = std::clamp(t, 0.0f, 1.0f);
         self.SetPosition(start + (end - start) * along + Vec3(0.0f, 4.0f * height * (t - t * t), 0.0f));
         t += GetScene().DeltaTime() / duration;
@@ -68,17 +69,26 @@ Routine AgentLinkMover::ParabolaIE(Vec3 end, float height, float duration) {
     }
 }
 
-Routine AgentLinkMover::CurveIE(Vec3 end, float duration) {
+Routine AgentLinkMover::CurveIE(NavAgent& agent, Vec3 end, float duration) {
     SceneObject& self = Object();
     const Vec3 start = self.Position();
     float t = 0.0f;
-    while (t < 1.0f) {
+    while (t < 1.0f && Carrying(agent)) {
         const float along = std::clamp(t, 0.0f, 1.0f);
         const float lift = m_Curve ? m_Curve(t) : 0.0f;
         self.SetPosition(start + (end - start) * along + Vec3(0.0f, lift, 0.0f));
         t += GetScene().DeltaTime() / duration;
         co_await NextFrame{};
     }
+}
+
+// The crossing goes on while the agent is on: a racer knocked down or placed on the podium
+// mid-air has its agent switched off and is no longer carried. Meanwhile the body's own fall
+// is held, so it does not land from the arc with the speed of a second and more of gravity.
+bool AgentLinkMover::Carrying(NavAgent& agent) {
+    if (!agent.Enabled()) return false;
+    if (Rigidbody* body = GetComponent<Rigidbody>(); body && !body->IsKinematic()) body->SetVelocity(Vec3(0.0f));
+    return true;
 }
 
 } // namespace br

@@ -36,8 +36,9 @@ public:
 private:
     Routine MoveLoopIE();
     Routine NormalSpeedIE(NavAgent& agent, Vec3 end);
-    Routine ParabolaIE(Vec3 end, float height, float duration);
-    Routine CurveIE(Vec3 end, float duration);
+    Routine ParabolaIE(NavAgent& agent, Vec3 end, float height, float duration);
+    Routine CurveIE(NavAgent& agent, Vec3 end, float duration);
+    bool Carrying(NavAgent& agent);
 
     bool _crossing = false;
     bool _started = false;

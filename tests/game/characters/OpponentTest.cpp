@@ -229,6 +229,31 @@ TEST(Opponent, CrossesALinkWithTheParabolaOfThePadItStoodOn) {
     }
 }
 
+TEST(Opponent, KnockedDownInTheAirItIsNoLongerCarriedOverTheLink) {
+    LevelLayout l = FixtureLevel::Make();
+    PropLayout pad;
+    pad.type = PropType::Trampoline;
+    pad.position = {0.0f, 0.0f, 3.0f};
+    pad.end = {0.0f, 2.0f, 13.0f};
+    l.stages[0].props.push_back(pad);
+    RacerWorld w(l, RacerWorldOptions::Racers(false, 1));
+    w.Start();
+    RacerParts& r = w.Racer(1);
+    SceneObject& goal = w.scene.CreateObject("Goal");
+    goal.SetPosition({0.0f, 2.0f, 17.0f});
+    w.Place(1, {0.0f, 0.0f, 0.0f});
+    r.nonPlayer->Init([&goal](int, Vec3) { return &goal; }, [](int) { return nullptr; }, [](int) { return 0; });
+    ASSERT_TRUE(w.StepUntil([&] { return r.linkMover->crossing(); }, 5.0f));
+    w.Seconds(0.3f);
+    r.character->Hit(r.root->Position() + Vec3(0.0f, 0.0f, 1.0f), 2);
+    ASSERT_TRUE(r.character->hitting());
+    w.Seconds(0.1f);
+    EXPECT_FALSE(r.linkMover->crossing());
+    EXPECT_LT(r.body->Velocity().z, 0.0f) << "it flies back, away from the hitter";
+    w.Seconds(1.0f);
+    EXPECT_LT(r.root->Position().z, pad.end.z - 3.0f);
+}
+
 TEST(Opponent, AloneOnTheFixtureItCollectsBuildsAndReachesTheLastStage) {
     RacerWorld w(FixtureLevel::Make(2, 10, 16), RacerWorldOptions::Racers(false, 1));
     w.Start();
