@@ -325,9 +325,15 @@ void CharacterController::OnPhysicsStep(float dt) {
             }
         }
     } else if (!_standingUp && !_isDead) {
+        // Flying off, the racer faces back along its flight. Only the turn about the vertical
+        // axis is taken: the look along (-vx, height, -vz) would tip the upright body over by
+        // as much as the stage is high and it would land, and stand up, lying on its side.
         const Vec3 v = myRigidbody ? myRigidbody->Velocity() : Vec3(0.0f);
-        const Vec3 look(-v.x, self.Position().y, -v.z);
-        if (glm::dot(look, look) >= 1e-10f) self.SetRotation(math::LookRotation(look));
+        if (v.x * v.x + v.z * v.z >= 1e-10f) {
+            const Quat q = math::LookRotation(Vec3(-v.x, self.Position().y, -v.z));
+            const float len = std::sqrt(q.y * q.y + q.w * q.w);
+            if (len > 1e-6f) self.SetRotation(Quat(q.w / len, 0.0f, q.y / len, 0.0f));
+        }
     }
     if (localTransform) {
         if (_characterBottom == "Ladder") {

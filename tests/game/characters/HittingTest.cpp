@@ -92,6 +92,25 @@ TEST(Hitting, TheKnockedDownPlayerScattersFliesAwayLandsAndStandsUp) {
     EXPECT_TRUE(c.CheckCanMove());
 }
 
+// High up the level the racer still flies, lands and stands up upright, facing back along
+// its flight (towards the one who hit it).
+TEST(Hitting, OnAHighStageTheRacerLandsAndStandsUpright) {
+    RacerWorld w(FixtureLevel::Make(3, 10, 8));
+    w.Start();
+    CharacterController& c = w.PlayerCharacter();
+    w.Place(0, {0.0f, FixtureLevel::FloorY(2, 10), FixtureLevel::FloorFront(2) + 5.0f});
+    w.Step(3);
+    c.AddBrick(6);
+    c.Hit(c.Object().Position() + Vec3(1.0f, 0.0f, 0.0f), 1);
+    w.Step(5);
+    EXPECT_NEAR(glm::dot(c.Object().Up(), math::kUp), 1.0f, 1e-4f);
+    EXPECT_NEAR(c.Object().Forward().x, 1.0f, 1e-3f) << "it faces the hitter while flying off";
+    ASSERT_TRUE(w.StepUntil([&] { return !c.hitting(); }, 4.0f));
+    EXPECT_NEAR(glm::dot(c.Object().Up(), math::kUp), 1.0f, 1e-4f);
+    EXPECT_NEAR(c.Object().Position().y, FixtureLevel::FloorY(2, 10), 0.02f);
+    EXPECT_EQ(c.stageNumber(), 2);
+}
+
 TEST(Hitting, PushPowerScalesTheFlightAndTheTimeAsATrigger) {
     Duel d(5, 9);
     CharacterController& c = *d.player->character;
