@@ -292,7 +292,7 @@ void PhysicsWorldImpl::InsertCollider(Collider& c, bool mayWait) {
     if (p.shapeDirty || ScaleDiffers(p.builtScale, scale)) BuildShape(c, scale);
     if (!p.shape) return;
     if (mayWait && BodyAboutToJoin(c)) {
-        // Put in as scenery now, it would be taken out again a moment later by its body.
+        // Inserted as scenery now, it would be taken out again by its body a moment later.
         if (!p.waiting) {
             p.waiting = true;
             waitingColliders.push_back(&c);
