@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/appearance/SkinItem.h"
+#include "game/economy/ChanceChest.h"
 #include "game/economy/ChestKeyManager.h"
 #include "game/economy/CoinManager.h"
 #include "game/economy/UpgradeManager.h"
@@ -106,9 +107,10 @@ void AutoplayShopper::Act(float dt) {
 void AutoplayShopper::TapChests() {
     const ChestKeyManager* keys = ChestKeyManager::Instance();
     if (keys && keys->numberOfKey() > 0) {
-        for (UiButton* chest : chestButtons)
-            if (Clickable(chest)) {
-                chest->Click();
+        // An opened chest keeps its button; a tap on it gives nothing more.
+        for (std::size_t i = 0; i < chestButtons.size() && i < chests.size(); ++i)
+            if (chests[i] && !chests[i]->chestHasOpened() && Clickable(chestButtons[i])) {
+                chestButtons[i]->Click();
                 ++_chestsOpened;
                 return;
             }

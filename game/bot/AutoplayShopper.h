@@ -9,6 +9,7 @@
 
 namespace br {
 
+class ChanceChest;
 class ChestKeyManager;
 class CoinManager;
 class LevelManager;
@@ -42,7 +43,8 @@ public:
     std::array<std::vector<SkinItem*>, 3> skinItems;  // by skin type
     std::array<std::vector<UiButton*>, 3> selectButtons;
     SceneObject* chanceChestPanel = nullptr;
-    std::vector<UiButton*> chestButtons;
+    std::vector<ChanceChest*> chests;
+    std::vector<UiButton*> chestButtons;              // chest i's tap button
     UiButton* chestLoseItButton = nullptr;
 
     struct Purchase {

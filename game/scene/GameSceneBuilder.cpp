@@ -187,6 +187,7 @@ void GameSceneBuilder::BuildAutoplayShopper() {
     shopper.skinItems = _refs.shop.items;
     shopper.selectButtons = _refs.shop.selectButtons;
     shopper.chanceChestPanel = _refs.economy.chanceChestPanel;
+    shopper.chests = _refs.economy.chanceChests;
     shopper.chestButtons = _refs.economy.chestButtons;
     shopper.chestLoseItButton = _refs.economy.chestLoseItButton;
     _refs.autoplayShopper = &shopper;
