@@ -83,9 +83,9 @@ void CharacterController::EndScriptedMoves() {
     _moving = false;
     _hitting = false;
     _standingUp = false;
-    if (myCollider) myCollider->SetTrigger(false);
+    if (myCollider && myCollider->IsTrigger()) myCollider->SetTrigger(false);
     if (myRigidbody) {
-        myRigidbody->SetKinematic(false);
+        if (myRigidbody->IsKinematic()) myRigidbody->SetKinematic(false);
         myRigidbody->SetVelocity(Vec3(0.0f));
     }
 }
