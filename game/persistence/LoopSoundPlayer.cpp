@@ -13,10 +13,16 @@ void LoopSoundPlayer::OnCreate() {
         Log::Warning("LoopSoundPlayer: no active Settings in the scene");
         return;
     }
+    // Creation runs before enabling: the player has not started yet.
+    if (soundPlayer && soundPlayer->playOnEnable) {
+        soundPlayer->playOnEnable = false;
+        _startWithSound = true;
+    }
     Ref<LoopSoundPlayer> self(this);
     settings->SubscribeChangeSoundStatusEvent([self](bool on) {
         if (!self || !self->soundPlayer) return;
         self->soundPlayer->SetVolume(on ? self->volume : 0.0f);
+        if (on && self->_startWithSound && !self->soundPlayer->IsPlaying()) self->soundPlayer->Play();
     });
 }
 

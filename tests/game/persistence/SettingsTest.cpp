@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -134,6 +136,26 @@ TEST_F(SettingsTest, SavedSwitchesThatAreOffStayOffAtTheNextStart) {
     refs.vibrationManager->SmallVibration();
     EXPECT_TRUE(game.audio.Played().empty());
     EXPECT_TRUE(game.vibration.Vibrations().empty());
+}
+
+// The music waits for the sound switch: it starts with sound on, never plays with it off, and
+// starts when sound is switched on later.
+TEST_F(SettingsTest, TheMusicStartsOnlyOnceSoundIsOn) {
+    GameData saved;
+    saved.soundStatus = false;
+    ASSERT_TRUE(FileDataHandler<GameData>(game.dir.Path(), "data.json").Save(saved));
+    Begin();
+    ASSERT_NE(refs.musicPlayer->clip, nullptr);
+    EXPECT_FALSE(refs.musicPlayer->IsPlaying());
+    EXPECT_TRUE(game.audio.Played().empty());
+    ASSERT_TRUE(refs.soundButton->Click());   // sound on
+    game.Step();
+    EXPECT_TRUE(refs.musicPlayer->IsPlaying());
+    const auto& played = game.audio.Played();
+    ASSERT_FALSE(played.empty());
+    EXPECT_TRUE(std::any_of(played.begin(), played.end(), [](const PlayedSound& s) { return s.loop && s.clip == "music"; }));
+    ASSERT_TRUE(refs.soundButton->Click());   // off again: muted, not restarted
+    EXPECT_FLOAT_EQ(refs.musicPlayer->Volume(), 0.0f);
 }
 
 TEST_F(SettingsTest, OneShotVolumeIsLimitedToZeroToOne) {
