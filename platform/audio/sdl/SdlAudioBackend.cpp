@@ -22,6 +22,15 @@ bool SdlAudioBackend::Open() {
         Log::Info(std::string("Sound: no audio (") + SDL_GetError() + "); the game plays silently");
         return false;
     }
+    // No output listed: asking for the default one anyway only makes the sound library
+    // complain on the terminal. (-1 means the driver cannot list them; then try.)
+    if (SDL_GetNumAudioDevices(0) == 0) {
+        const char* driver = SDL_GetCurrentAudioDriver();
+        Log::Info(std::string("Sound: no audio device (") + (driver ? driver : "the audio driver") +
+                  " lists none); the game plays silently");
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
     SDL_AudioSpec want{};
     want.freq = 44100;
     want.format = AUDIO_F32SYS;
