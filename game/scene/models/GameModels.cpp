@@ -250,6 +250,17 @@ MeshData Badge(int kind) {   // the magnet pad's badges: 0.8 discs facing the ca
     return m;
 }
 
+// The key that lies on a level: standing up, its bow facing the racers, in its own colour.
+MeshData Key() {
+    MeshData m;
+    MeshData bow = MeshBuilder::Torus(0.12f, 0.045f, 16, 6);
+    m.Append(bow, Turn({-0.2f, 0.0f, 0.0f}, 90.0f, Vec3(1.0f, 0.0f, 0.0f)));
+    m.Append(MeshBuilder::Box(Vec3(0.4f, 0.07f, 0.07f)), At({0.1f, 0.0f, 0.0f}));
+    m.Append(MeshBuilder::Box(Vec3(0.06f, 0.12f, 0.07f), MeshData::Tinted(0.85f)), At({0.22f, -0.08f, 0.0f}));
+    m.Append(MeshBuilder::Box(Vec3(0.06f, 0.09f, 0.07f), MeshData::Tinted(0.85f)), At({0.31f, -0.065f, 0.0f}));
+    return m;
+}
+
 // ---- Dressing rules: what a renderer shows, read from where it sits. ----
 
 const SceneObject* ParentOf(const MeshRenderer& r) { return r.Object().Parent(); }
@@ -272,6 +283,11 @@ ModelLibrary::Dressing Dress(const MeshRenderer& r) {
     const MeshDesc& d = r.mesh;
     if (!d.generatedId.empty()) return {};
     if (IsRacerHead(r)) return {DeadRacer(r) ? "racer/headDead" : "racer/head", d.size};
+    if (ParentTagged(r, "ChestKey") && r.Object().Name() == "Model") return {"prop/key", Vec3(1.0f)};
+    if (r.Object().Name() == "Blade") {
+        const SceneObject* model = ParentOf(r);
+        if (model && model->Parent() && model->Parent()->CompareTag("ChestKey")) return {"prop/nothing", Vec3(1.0f)};   // in the key model
+    }
     if (d.primitive == PrimitiveMesh::Cylinder && r.Object().Name() == "Model") {
         const Vec3 round(d.size.x, d.size.x, d.size.z);
         if (ParentTagged(r, "Trampoline")) return {"prop/trampoline", round};
@@ -313,6 +329,8 @@ void GameModels::Register(ModelLibrary& library) {
     library.Register("prop/coins", CoinStack);
     library.Register("prop/chestBody", ChestBody);
     library.Register("prop/chestLid", ChestLid);
+    library.Register("prop/key", Key);
+    library.Register("prop/nothing", [] { return MeshData{}; });
     library.Register("prop/badgeFree", [] { return Badge(0); });
     library.Register("prop/badgeAd", [] { return Badge(1); });
     library.Register("prop/badgeLoading", [] { return Badge(2); });

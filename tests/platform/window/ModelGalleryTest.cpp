@@ -9,7 +9,7 @@ namespace {
 
 using ModelGalleryTest = WindowTest;
 
-// Every model the game registers shows up when drawn on its own (the empty "no hat" aside),
+// Every model the game registers shows up when drawn on its own (the empty ones aside),
 // seen from the front where the faces are.
 TEST_F(ModelGalleryTest, EveryGameModelDrawsSomething) {
     const std::vector<std::string> ids = Win().Models().Ids();
@@ -32,7 +32,7 @@ TEST_F(ModelGalleryTest, EveryGameModelDrawsSomething) {
         empty = Draw(scene, w, h);
     }
     for (const std::string& id : ids) {
-        if (id == "hat/0") continue;
+        if (id == "hat/0" || id == "prop/nothing") continue;   // empty on purpose
         r.mesh = MeshDesc::Generated(id);
         // Small models get the camera close.
         Vec3 lo, hi;
