@@ -5,6 +5,7 @@
 #include "game/bricks/NewBrick.h"
 #include "game/characters/CharacterController.h"
 #include "game/flow/PanelManager.h"
+#include "game/level/BridgeStep.h"
 #include "game/level/BrickGate.h"
 #include "game/level/BrickGateManager.h"
 #include "game/level/Level.h"
@@ -32,6 +33,7 @@ enum Situation : int { kNothing, kRouletteOpen, kDismiss, kHome, kLevelWon, kGam
 
 void AutoplayBot::OnCreate() {
     _corners.reserve(kMaxCorners);
+    _scratch.reserve(kMaxCorners);
     if (!levelManager) return;
     levelManager->onCharactersInit.Subscribe([this] {
         _queries = levelManager->QueriesFor(0);
@@ -144,6 +146,38 @@ SceneObject* AutoplayBot::BestGate(Vec3 position, int bricks) {
     return best;
 }
 
+int AutoplayBot::RemainingSteps(const SceneObject& step) const {
+    const SceneObject* steps = step.Parent();
+    if (!steps) return 1;
+    int remaining = 0;
+    const int colour = character->colorNumber();
+    for (std::size_t i = static_cast<std::size_t>(std::max(0, step.SiblingIndex())); i < steps->ChildCount(); ++i)
+        if (const BridgeStep* s = steps->Child(i)->GetComponent<BridgeStep>(); s && s->colorNumber() != colour) ++remaining;
+    return std::max(1, remaining);
+}
+
+SceneObject* AutoplayBot::FindPad(Vec3 position) {
+    Level* level = levelManager->currentLevel();
+    if (!level) return nullptr;
+    if (!_nav) _nav = GetScene().GetSystem<NavWorld>();
+    SceneObject* best = nullptr;
+    float bestDistance = 15.0f;
+    // Once per stage: the search walks the scene.
+    for (SceneObject* pad : GetScene().FindObjectsWithTag("Magnet")) {
+        if (!pad->ActiveInHierarchy() || !pad->IsChildOf(level->Object())) continue;
+        const Vec3 at = pad->Position();
+        if (std::abs(at.y - position.y) > 0.6f) continue;
+        const float d = math::Distance(Flat(at), Flat(position));
+        if (d >= bestDistance) continue;
+        if (_nav && _nav->HasMesh() && _nav->CalculatePath(position, at, _corners, kSnapDistance) != NavPathStatus::Complete)
+            continue;
+        bestDistance = d;
+        best = pad;
+    }
+    _corners.clear();
+    return best;
+}
+
 bool AutoplayBot::GivenUp(ObjectId id) const {
     const double now = GetScene().Time();
     for (const GivenUpEntry& e : _givenUp)
@@ -151,14 +185,30 @@ bool AutoplayBot::GivenUp(ObjectId id) const {
     return false;
 }
 
-SceneObject* AutoplayBot::AskBrick(int stage, Vec3 position) {
+SceneObject* AutoplayBot::AskBrick(int stage, Vec3 position, const Vec3* foot) {
     if (!_queries.newBrickPosition) return nullptr;
-    // The question answers one of the two nearest at random: a few asks find another.
-    for (int attempt = 0; attempt < 4; ++attempt) {
-        SceneObject* brick = _queries.newBrickPosition(stage, position);
-        if (!brick || !GivenUp(brick->Id())) return brick;
+    // The question answers one of the two nearest to the point asked about, at random: ask
+    // twice about where we stand and twice about the bridge's foot, and take the brick that
+    // makes the shortest way there and on towards the bridge.
+    SceneObject* best = nullptr;
+    float bestCost = 0.0f;
+    for (int round = 0; round < (foot ? 2 : 1); ++round) {
+        const Vec3 around = round == 0 ? position : *foot;
+        for (int attempt = 0, usable = 0; attempt < 6 && usable < 2; ++attempt) {
+            SceneObject* brick = _queries.newBrickPosition(stage, around);
+            if (!brick) break;
+            if (GivenUp(brick->Id())) continue;
+            ++usable;
+            const Vec3 at = brick->Position();
+            float cost = PathLength(position, at);
+            if (foot) cost += 0.5f * PathLength(at, *foot);
+            if (!best || cost < bestCost) {
+                best = brick;
+                bestCost = cost;
+            }
+        }
     }
-    return nullptr;
+    return best;
 }
 
 bool AutoplayBot::ChooseTarget(Vec3 position, Vec3& target) {
@@ -187,7 +237,28 @@ bool AutoplayBot::ChooseTarget(Vec3 position, Vec3& target) {
         return true;
     }
 
-    const int wanted = std::max(1, _queries.numberOfNewBricks ? _queries.numberOfNewBricks(stage) : 1);
+    // A magnet pad close by on this floor first: bricks come to us then.
+    if (!_padChecked) {
+        _padChecked = true;
+        if (SceneObject* pad = FindPad(position)) {
+            _goal = Goal::Pad;
+            _padId = pad->Id();
+            _targetTime = 0.0f;
+        }
+    }
+    if (_goal == Goal::Pad) {
+        SceneObject* pad = _padId.Valid() ? GetScene().Resolve(_padId) : nullptr;
+        if (pad && pad->ActiveInHierarchy() && _targetTime < kBrickPatience) {
+            target = pad->Position();
+            return true;
+        }
+        _goal = Goal::Idle;
+        _padId = ObjectId{};
+    }
+
+    // As many as the bricks of our colour here, or as the bridge still needs.
+    const int points = std::max(1, _queries.numberOfNewBricks ? _queries.numberOfNewBricks(stage) : 1);
+    const int wanted = std::min(points, RemainingSteps(*step));
     const bool building = (_goal == Goal::Bridge || _goal == Goal::Gate) && bricks > 0;
     if (bricks >= wanted || building) {
         // On the way to the bridge, through a gate that pays, while it stands.
@@ -233,7 +304,9 @@ bool AutoplayBot::ChooseTarget(Vec3 position, Vec3& target) {
         _goal = Goal::Bricks;
         _gateChecked = false;
         _targetTime = 0.0f;
-        SceneObject* next = AskBrick(stage, position);
+        const SceneObject* first = step->Parent() ? step->Parent()->Child(0) : nullptr;
+        const Vec3 foot = first ? first->Position() : step->Position();
+        SceneObject* next = AskBrick(stage, position, &foot);
         if (!next) {
             // Nothing to collect here: build with what we have, or wait for bricks to come.
             if (bricks > 0) {
@@ -251,6 +324,17 @@ bool AutoplayBot::ChooseTarget(Vec3 position, Vec3& target) {
     }
     target = _targetPosition;
     return true;
+}
+
+float AutoplayBot::PathLength(Vec3 from, Vec3 to) {
+    if (!_nav) _nav = GetScene().GetSystem<NavWorld>();
+    const float straight = math::Distance(Flat(from), Flat(to));
+    if (!_nav || !_nav->HasMesh() || _nav->CalculatePath(from, to, _scratch, kSnapDistance) == NavPathStatus::Invalid ||
+        _scratch.empty())
+        return straight;
+    float length = math::Distance(Flat(from), Flat(_scratch.front()));
+    for (std::size_t i = 1; i < _scratch.size(); ++i) length += math::Distance(Flat(_scratch[i - 1]), Flat(_scratch[i]));
+    return length + math::Distance(Flat(_scratch.back()), Flat(to));
 }
 
 void AutoplayBot::Plan(Vec3 from, Vec3 to) {
@@ -287,6 +371,8 @@ void AutoplayBot::OnPhysicsStep(float dt) {
         _targetId = ObjectId{};
         _goal = Goal::Idle;
         _gateChecked = false;
+        _padChecked = false;
+        _targetTime = 0.0f;
         _corners.clear();
     }
 

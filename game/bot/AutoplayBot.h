@@ -53,7 +53,7 @@ public:
     bool continueAfterRace = true;
 
     // What the bot is doing, for the inspector and tests.
-    enum class Goal { Idle, Bricks, Gate, Bridge, Climb };
+    enum class Goal { Idle, Bricks, Gate, Pad, Bridge, Climb };
     Goal goal() const { return _goal; }
     int replans() const { return _replans; }
 
@@ -69,17 +69,25 @@ private:
     bool ChooseTarget(Vec3 position, Vec3& target);
     bool StillValid(const SceneObject* object) const;
     bool GivenUp(ObjectId id) const;
-    // A brick to go for on `stage`, skipping ones given up.
-    SceneObject* AskBrick(int stage, Vec3 position);
+    // A brick to go for on `stage`, skipping ones given up: near us, and with a bridge to
+    // build (`foot`, its first step), not far from it, so each trip ends close to the bridge.
+    SceneObject* AskBrick(int stage, Vec3 position, const Vec3* foot = nullptr);
     // A gate on this stage worth a detour on the way to the bridge, as its label shows it.
     SceneObject* BestGate(Vec3 position, int bricks);
+    // Steps of the bridge from `step` up that are not ours yet, as the bridge shows them.
+    int RemainingSteps(const SceneObject& step) const;
+    // A magnet pad on this floor within reach, looked for once per stage.
+    SceneObject* FindPad(Vec3 position);
     void Plan(Vec3 from, Vec3 to);
+    // Walking distance along the navigation mesh; straight when there is no way known.
+    float PathLength(Vec3 from, Vec3 to);
     Vec3 NextCorner(Vec3 position);
     void Release();
 
     RacerQueries _queries;
     NavWorld* _nav = nullptr;
     std::vector<Vec3> _corners;
+    std::vector<Vec3> _scratch;   // paths measured while choosing
     std::size_t _corner = 0;
     Goal _goal = Goal::Idle;
 
@@ -97,6 +105,8 @@ private:
     std::size_t _nextGivenUp = 0;
     ObjectId _gateId;            // the gate aimed at on this stage's way to the bridge
     bool _gateChecked = false;   // looked for one since the last bricks were collected
+    ObjectId _padId;             // the magnet pad aimed at on this stage
+    bool _padChecked = false;
     float _sincePlan = 0.0f;
     float _stuckTime = 0.0f;
     float _unstickTime = 0.0f;
