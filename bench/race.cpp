@@ -1,7 +1,7 @@
 // A whole headless race: the real game scene with the autoplay bot and three opponents on a
 // mid layout, from the level load to the decision.
-//   BM_WholeRace/30 - layout 30. Counters: game seconds per wall second (goal: at least 200
-//                     on one core), heap allocations per physics step once the race runs
+//   BM_WholeRace/30 - layout 30. Counters: game seconds per wall second and per second of
+//                     this process's CPU time (goal: at least 200 on one core), heap allocations per physics step once the race runs
 //                     (goal: 0 in steady state; the first 5 game seconds after play are left
 //                     out, as pools fill and paths are first planned), the race's game
 //                     seconds and physics steps, and the outcome (1 won, 2 lost, 3 died,
@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <new>
@@ -77,7 +78,7 @@ constexpr double kRaceLimit = 300.0;
 void BM_WholeRace(benchmark::State& state) {
     btAlignedAllocSetCustom(BulletAllocate, BulletFree);
     const int layout = static_cast<int>(state.range(0));
-    double gameSeconds = 0.0, wallSeconds = 0.0, raceSeconds = 0.0;
+    double gameSeconds = 0.0, wallSeconds = 0.0, cpuSeconds = 0.0, raceSeconds = 0.0;
     std::uint64_t steadySteps = 0, steadyAllocations = 0, raceSteps = 0;
     int outcome = 0;
     for (auto _ : state) {
@@ -102,6 +103,7 @@ void BM_WholeRace(benchmark::State& state) {
         state.ResumeTiming();
 
         const auto start = std::chrono::steady_clock::now();
+        const std::clock_t cpuStart = std::clock();
         const double startTime = session.Time();
         std::uint64_t mark = 0, markSteps = 0;
         bool counting = false;
@@ -121,6 +123,7 @@ void BM_WholeRace(benchmark::State& state) {
             steadySteps += scene.PhysicsStepCount() - markSteps;
         }
         wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        cpuSeconds += static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
         gameSeconds += session.Time() - startTime;
         const RaceRecord& race = lm.race();
         raceSeconds = race.outcome == RaceOutcome::None ? session.Time() - race.playTime : race.endTime - race.playTime;
@@ -132,6 +135,7 @@ void BM_WholeRace(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["game_s_per_wall_s"] = wallSeconds > 0.0 ? gameSeconds / wallSeconds : 0.0;
+    state.counters["game_s_per_cpu_s"] = cpuSeconds > 0.0 ? gameSeconds / cpuSeconds : 0.0;
     state.counters["allocs_per_step"] =
         steadySteps > 0 ? static_cast<double>(steadyAllocations) / static_cast<double>(steadySteps) : -1.0;
     state.counters["race_game_s"] = raceSeconds;

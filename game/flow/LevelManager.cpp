@@ -335,10 +335,16 @@ int LevelManager::RankRacers(std::array<int, kRacerCount>& slots) const {
     int n = 0;
     for (std::size_t i = 0; i < _characters.size(); ++i)
         if (_characters[i]) slots[static_cast<std::size_t>(n++)] = static_cast<int>(i);
-    // Stable: equal scores keep slot order (the player before opponent 1, and so on).
-    std::stable_sort(slots.begin(), slots.begin() + n, [this](int a, int b) {
-        return _characters[static_cast<std::size_t>(a)]->score() > _characters[static_cast<std::size_t>(b)]->score();
-    });
+    // Insertion sort: stable, so equal scores keep slot order (the player before opponent 1,
+    // and so on), and unlike std::stable_sort it takes no buffer from the heap every frame.
+    for (int i = 1; i < n; ++i) {
+        const int slot = slots[static_cast<std::size_t>(i)];
+        const int score = _characters[static_cast<std::size_t>(slot)]->score();
+        int j = i;
+        for (; j > 0 && _characters[static_cast<std::size_t>(slots[static_cast<std::size_t>(j - 1)])]->score() < score; --j)
+            slots[static_cast<std::size_t>(j)] = slots[static_cast<std::size_t>(j - 1)];
+        slots[static_cast<std::size_t>(j)] = slot;
+    }
     return n;
 }
 
