@@ -4,6 +4,7 @@
 
 #include "app/brickrise/GameLoader.h"
 #include "app/brickrise/RaceReport.h"
+#include "app/brickrise/RaceView.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/scene/GameSession.h"
@@ -17,6 +18,7 @@
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneLoader.h"
+#include "platform/ui/draw/Inspector.h"
 #include "platform/window/GameWindow.h"
 
 namespace br {
@@ -97,6 +99,16 @@ int WindowRun::Run() {
     run.verbose = _options.verbose;
 
     const GameSceneRefs& refs = session.Refs();
+    // The inspector's race section: the leaderboard as the text view prints it.
+    RaceView raceText(nullptr, false);
+    game->GetInspector().AddSection("Race", [&]() {
+        std::vector<std::string> lines;
+        if (!refs.levelManager || !refs.gameManager) return lines;
+        lines.push_back("level " + std::to_string(refs.gameManager->levelNumber()) + ", layout " +
+                        std::to_string(refs.levelManager->LayoutNumber()) + ", seed " + std::to_string(scene.seed));
+        for (std::string& l : raceText.Lines(*refs.levelManager, session.Time())) lines.push_back(std::move(l));
+        return lines;
+    });
     RaceReport report(scene.seed);
     const std::size_t racesWanted = static_cast<std::size_t>(_options.races.value_or(0));
     GameWindow* loop = game.get();

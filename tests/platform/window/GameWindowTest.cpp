@@ -8,6 +8,7 @@
 #include "platform/scene/SceneLoader.h"
 #include "platform/render/RenderTextures.h"
 #include "platform/ui/UiButton.h"
+#include "platform/ui/draw/Inspector.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiRawImage.h"
 #include "platform/ui/UiRect.h"
@@ -60,6 +61,34 @@ TEST_F(GameWindowTest, TheShopShowsItsPreviewRenderedIntoATexture) {
     EXPECT_GT(ImageStats::ShareNear(inside, 217, 224, 242, 10), 0.3) << "the preview's background is not in its frame";
     const ImageStats preview_stats = ImageStats::Measure(inside, static_cast<int>(inside.size() / 4), 1);
     EXPECT_GE(preview_stats.distinctColors, 3) << "nothing stands in the preview";
+}
+
+// F1's inspector and F2's frame line draw over the game; closed, they leave it alone.
+TEST_F(GameWindowTest, TheInspectorAndTheFrameLineDrawOverTheGame) {
+    Scene scene;
+    RaceView v = BuildRaceView(scene, 5);
+    Win().GetInspector().AddSection("Test", [] { return std::vector<std::string>{"a line of the app's own"}; });
+    int w = 0, h = 0;
+    Draw(scene, w, h);
+    const auto closed = Draw(scene, w, h);
+    Win().GetInspector().open = true;
+    Draw(scene, w, h);   // ImGui lays a new window out on its first frame
+    const auto open = Draw(scene, w, h);
+    Dump("inspector.png", open, w, h);
+    Win().GetInspector().open = false;
+    Win().GetInspector().frameOverlay = true;
+    Draw(scene, w, h);   // a window that sizes itself shows from its second frame
+    const auto line = Draw(scene, w, h);
+    Win().GetInspector().frameOverlay = false;
+    auto differing = [](const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+        std::size_t n = 0;
+        for (std::size_t i = 0; i < a.size(); i += 4) n += a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2];
+        return static_cast<double>(n) / static_cast<double>(a.size() / 4);
+    };
+    EXPECT_GT(differing(open, closed), 0.2);
+    EXPECT_GT(differing(line, closed), 0.005);
+    EXPECT_LT(differing(line, closed), 0.2);
+    EXPECT_EQ(differing(Draw(scene, w, h), closed), 0.0);
 }
 
 class HandLoader : public SceneLoader {
