@@ -117,9 +117,7 @@ void GameWindow::DrawInterface(Scene& scene) {
     _drawer->DrawWorldLabels(_renderer->MainQueue().Labels(), back, frame);
     _drawer->DrawCanvases(scene, back, frame);
     _drawer->DrawJoysticks(scene, back, frame);
-    bool focusShown = false;
-    if (UiButton* focus = _input->FocusedButton(scene, &focusShown); focus && focusShown)
-        _drawer->DrawFocus(*focus, back, frame);
+    if (UiButton* focus = _input->PickedButton()) _drawer->DrawFocus(*focus, back, frame);
     back.PopClipRect();
 
     bool shadows = _renderer->settings.shadows;

@@ -52,7 +52,8 @@ unsigned ImGuiLayer::Render() {
     ImGui::Render();
     ImDrawData* data = ImGui::GetDrawData();
     unsigned calls = 0;
-    for (int i = 0; i < data->CmdListsCount; ++i) calls += static_cast<unsigned>(data->CmdLists[i]->CmdBuffer.Size);
+    for (int i = 0; i < data->CmdListsCount; ++i)
+        for (const ImDrawCmd& cmd : data->CmdLists[i]->CmdBuffer) calls += cmd.ElemCount > 0 && !cmd.UserCallback ? 1u : 0u;
     ImGui_ImplOpenGL3_RenderDrawData(data);
     return calls;
 }

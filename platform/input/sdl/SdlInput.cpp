@@ -241,6 +241,11 @@ UiButton* SdlInput::FocusedButton(Scene& scene, bool* shown) {
     return best;
 }
 
+UiButton* SdlInput::PickedButton() const {
+    UiButton* f = _focus.Get();
+    return f && _focusShown && f->CanBeClicked() ? f : nullptr;
+}
+
 void SdlInput::Forget() {
     _pressed = nullptr;
     _focus = nullptr;

@@ -56,6 +56,9 @@ public:
     // The button Enter presses now, nullptr for none; `shown` when the player picked it with
     // Tab (the window draws a ring around it then).
     UiButton* FocusedButton(Scene& scene, bool* shown = nullptr);
+    // The button Tab picked while it can still be pressed (the one to draw a ring round), else
+    // nullptr. Cheap: no look through the scene.
+    UiButton* PickedButton() const;
 
     // Keys and stick: the direction they steer in, screen right and up, limited to length 1.
     Vec2 KeyDirection() const;

@@ -151,9 +151,11 @@ TEST_F(SdlInputTest, EnterPressesTheBiggestButtonUntilTabPicksAnother) {
     Key(SDLK_RETURN, true);
     input.Update(scene);
     EXPECT_EQ(playClicks, 1);
+    EXPECT_EQ(input.PickedButton(), nullptr);   // nothing to ring until Tab picks
     Key(SDLK_TAB, true);   // drawing order: Play first, then Shop
     EXPECT_EQ(input.FocusedButton(scene, &shown), play);
     EXPECT_TRUE(shown);
+    EXPECT_EQ(input.PickedButton(), play);
     Key(SDLK_TAB, true);
     EXPECT_EQ(input.FocusedButton(scene), shop);
     Key(SDLK_KP_ENTER, true);
@@ -161,6 +163,7 @@ TEST_F(SdlInputTest, EnterPressesTheBiggestButtonUntilTabPicksAnother) {
     EXPECT_EQ(shopClicks, 1);
     // A picked button that can no longer be pressed gives the choice back.
     shop->interactable = false;
+    EXPECT_EQ(input.PickedButton(), nullptr);
     EXPECT_EQ(input.FocusedButton(scene), play);
 }
 
