@@ -1,6 +1,7 @@
 #include "game/scene/GameSceneBuilder.h"
 
 #include <algorithm>
+#include <string>
 
 #include "game/appearance/EnvironmentManager.h"
 #include "game/bot/AutoplayBot.h"
@@ -92,15 +93,32 @@ void GameSceneBuilder::BuildInterface() {
 }
 
 UiButton& GameSceneBuilder::MakeSwitchButton(SceneObject& parent, const char* name, float x, SceneObject*& onMark) {
+    // The picture of what it switches: "sound" or "vibration", from the button's name.
+    const std::string icon = std::string(name).rfind("Sound", 0) == 0 ? "sound" : "vibration";
     SceneObject& object = _scene.CreateObject(name, &parent);
     object.AddComponent<UiRect>().Set(Vec2(0.0f), Vec2(0.0f), Vec2(0.5f), Vec2(x, 0.0f), Vec2(140.0f));
-    object.AddComponent<UiImage>();
+    UiImage& back = object.AddComponent<UiImage>();
+    back.shape = UiShape::RoundedRectangle;
+    back.color = Color(0.0f, 0.0f, 0.0f, 0.35f);
     UiButton& button = object.AddComponent<UiButton>();
     object.AddComponent<ButtonSound>();
+    SceneObject& off = _scene.CreateObject("Off", &object);
+    off.AddComponent<UiRect>().Set(Vec2(0.15f), Vec2(0.85f), Vec2(0.5f), Vec2(0.0f), Vec2(0.0f));
+    UiImage& offIcon = off.AddComponent<UiImage>();
+    offIcon.icon = icon + "Off";
+    offIcon.color = Color(0.75f, 0.75f, 0.8f, 1.0f);
+    offIcon.raycastTarget = false;
     // Shown while the switch is on, over the button's "off" picture.
     SceneObject& on = _scene.CreateObject("On", &object);
     on.AddComponent<UiRect>().Set(Vec2(0.0f), Vec2(1.0f), Vec2(0.5f), Vec2(0.0f), Vec2(0.0f));
-    on.AddComponent<UiImage>();
+    UiImage& onBack = on.AddComponent<UiImage>();
+    onBack.shape = UiShape::RoundedRectangle;
+    onBack.color = Color(0.2f, 0.65f, 0.3f, 1.0f);
+    SceneObject& onIcon = _scene.CreateObject("Icon", &on);
+    onIcon.AddComponent<UiRect>().Set(Vec2(0.15f), Vec2(0.85f), Vec2(0.5f), Vec2(0.0f), Vec2(0.0f));
+    UiImage& onPicture = onIcon.AddComponent<UiImage>();
+    onPicture.icon = icon;
+    onPicture.raycastTarget = false;
     onMark = &on;
     return button;
 }

@@ -221,9 +221,10 @@ int Suffix(std::string_view icon, std::string_view prefix) {
 } // namespace
 
 bool IconPainter::Knows(std::string_view icon) {
-    static constexpr std::array<std::string_view, 15> names = {"coin", "key", "check", "selected", "ad", "free", "chest",
-                                                               "player", "skull", "magnet", "shield", "fist", "brick",
-                                                               "sound", "vibration"};
+    static constexpr std::array<std::string_view, 17> names = {"coin",   "key",    "check",    "selected", "ad",
+                                                               "free",   "chest",  "player",   "skull",    "magnet",
+                                                               "shield", "fist",   "brick",    "sound",    "vibration",
+                                                               "soundOff", "vibrationOff"};
     return std::find(names.begin(), names.end(), icon) != names.end() || Suffix(icon, "hat/") >= 0 ||
            Suffix(icon, "brick/") >= 0;
 }
@@ -232,6 +233,12 @@ bool IconPainter::Paint(ImDrawList& l, std::string_view icon, const ImVec2& min,
                         const UiFonts& fonts) {
     const Box b = SquareIn(min, max);
     if (b.s <= 0.5f) return true;
+    // A switch that is off: its picture, struck through.
+    if (icon == "soundOff" || icon == "vibrationOff") {
+        Paint(l, icon.substr(0, icon.size() - 3), min, max, c, fonts);
+        l.AddLine(b.P(0.15f, 0.85f), b.P(0.85f, 0.15f), Fixed(0.9f, 0.25f, 0.25f), b.L(0.1f));
+        return true;
+    }
     if (icon == "coin") Coin(l, b, c);
     else if (icon == "key") Key(l, b, c);
     else if (icon == "check") Check(l, b, Col(c), 0.14f);
