@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "game/characters/CharacterController.h"
+#include "game/characters/NonPlayerCharacter.h"
+#include "game/characters/Player.h"
 #include "game/economy/CoinManager.h"
+#include "game/flow/LevelManager.h"
 #include "game/economy/UpgradeButton.h"
 #include "game/economy/UpgradeConfig.h"
 #include "game/economy/UpgradeManager.h"
@@ -55,6 +59,37 @@ TEST(UpgradesInTheGame, TheHomeScreenButtonsBuyWithCoinsOrAnAdAndTheLevelsAreSav
     const GameData saved = FileDataHandler<GameData>(game.dir.Path(), "data.json").Load().value_or(GameData{});
     EXPECT_EQ(saved.amountUpgradeLevelNumber, r.upgradeManager->amountData.levelNumber);
     EXPECT_EQ(saved.numberOfCoins, std::to_string(balance));
+}
+
+// The saved levels' values reach every racer at start-up, before the first race is set up.
+TEST(UpgradesInTheGame, TheStartUpAnnouncementReachesThePlayerAndTheOpponents) {
+    test::GameSceneFixture game;
+    GameData saved;
+    saved.amountUpgradeLevelNumber = "3";
+    saved.speedUpgradeLevelNumber = "2";
+    saved.pushUpgradeLevelNumber = "1";
+    ASSERT_TRUE(FileDataHandler<GameData>(game.dir.Path(), "data.json").Save(saved));
+    game.Start();
+    LevelManager& levels = *game.Refs().levelManager;
+    for (int i = 0; i < 120 && !levels.charactersReady(); ++i) game.Step();
+    ASSERT_TRUE(levels.charactersReady());
+
+    const UpgradeConfig tables = UpgradeConfig::Load(Paths::Asset("config"));
+    const float speed = tables.speed[2].value;
+    const float push = tables.push[1].value;
+    const int bricks = static_cast<int>(tables.amount[3].value);
+    ASSERT_GT(bricks, 0);
+    CharacterController& player = *levels.characters()[0];
+    EXPECT_EQ(player.numberOfBricks(), bricks);
+    EXPECT_FLOAT_EQ(player.additionalSpeed(), Player::_additionalSpeed + speed);
+    EXPECT_FLOAT_EQ(player.hitPower(), 3.0f + push);
+    for (NonPlayerCharacter* opponent : {levels.nonPlayer1, levels.nonPlayer2, levels.nonPlayer3}) {
+        ASSERT_NE(opponent, nullptr);
+        EXPECT_FLOAT_EQ(opponent->upgradeSpeed(), speed);
+        EXPECT_FLOAT_EQ(opponent->character->hitPower(), 3.0f + push);
+        // An opponent starts with fewer bricks than the player's upgrade gives, drawn at random.
+        EXPECT_LT(opponent->character->numberOfBricks(), bricks);
+    }
 }
 
 } // namespace
