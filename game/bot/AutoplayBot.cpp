@@ -45,7 +45,6 @@ void AutoplayBot::OnCreate() {
         _paidOfferTried = false;
         _stuckTime = 0.0f;
         _unstickTime = 0.0f;
-        ++_raceSerial;
     });
 }
 

@@ -118,7 +118,6 @@ private:
     float _panelTime = 0.0f;     // how long the current situation has been on screen
     int _situation = 0;
     bool _paidOfferTried = false;
-    std::uint64_t _raceSerial = 0;
 };
 
 } // namespace br

@@ -87,7 +87,7 @@ void GameSceneBuilder::BuildAppearance() {
 void GameSceneBuilder::BuildInterface() {
     SceneObject& canvas = _scene.CreateObject("Canvas");
     _refs.canvas = &canvas.AddComponent<Canvas>();
-    ServicesBuilder::BuildGameServices(_scene, canvas, _options);
+    _refs.services = ServicesBuilder::BuildGameServices(_scene, canvas, _options);
     _refs.economy = EconomyBuilder::BuildGameEconomy(_scene, canvas, _sounds, _options);
     BuildSettingsPanel(canvas);
 }
@@ -186,6 +186,8 @@ void GameSceneBuilder::BuildAutoplay() {
     bot.rouletteRewardButton = _refs.economy.rouletteRewardButton;
     bot.rouletteLoseItButton = _refs.economy.rouletteLoseItButton;
     bot.coinButton = _refs.economy.coinButton;
+    // The message a player closes before going on when no ad came.
+    if (_refs.services.adNotReadyOkButton) bot.dismissButtons.push_back(_refs.services.adNotReadyOkButton);
     _refs.autoplayBot = &bot;
 }
 

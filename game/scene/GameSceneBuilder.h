@@ -6,6 +6,7 @@
 #include "game/scene/FlowBuilder.h"
 #include "game/scene/GameConfig.h"
 #include "game/scene/GameSceneOptions.h"
+#include "game/services/ServicesBuilder.h"
 
 namespace br {
 
@@ -46,6 +47,7 @@ struct GameSceneRefs {
     LevelManager* levelManager = nullptr;
     FlowRefs flow;
     EconomyRefs economy;
+    ServiceRefs services;
     UpgradeRefs upgrades;
     SkinShopRefs shop;
     EnvironmentRefs environment;
