@@ -1,7 +1,6 @@
-// Physics queries, one world step and loose bricks pooled and laid again, in a scene shaped
-// like a level: six stage floors, 150 bridge steps, about 400 loose brick triggers on kinematic
-// bodies and four racer capsules walking about. Heap allocations (C++ and Bullet's own) are
-// counted per iteration.
+// Physics queries and one world step in a scene shaped like a level: six stage floors, 150
+// bridge steps, about 400 loose brick triggers on kinematic bodies and four racer capsules
+// walking about. Heap allocations (C++ and Bullet's own) are counted per iteration.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -95,7 +94,6 @@ struct LevelScene {
                 c.SetBox(Vec3(0.4f, 0.15f, 0.25f), Vec3(0.0f, 0.075f, 0.0f));
                 c.SetTrigger(true);
                 brick.AddComponent<Rigidbody>().SetKinematic(true);
-                if (f == 0) firstFloorBricks.push_back(&brick);
             }
         }
         for (int r = 0; r < 4; ++r) {
@@ -109,7 +107,6 @@ struct LevelScene {
             racers.push_back(&rb);
             racerColliders.push_back(&c);
         }
-        pool = &scene.CreateObject("Pool");
         scene.FlushCreated();
         world = scene.GetSystem<PhysicsWorld>();
         for (int i = 0; i < 150; ++i) Step();   // settle: resting bricks fall asleep after 2 s
@@ -132,8 +129,6 @@ struct LevelScene {
     PhysicsWorld* world = nullptr;
     std::vector<Rigidbody*> racers;
     std::vector<Collider*> racerColliders;
-    std::vector<SceneObject*> firstFloorBricks;
-    SceneObject* pool = nullptr;
     int steps = 0;
 };
 
@@ -207,32 +202,6 @@ void BM_WorldStep(benchmark::State& state) {
     state.counters["colliders"] = static_cast<double>(level.world->ColliderCount());
 }
 BENCHMARK(BM_WorldStep);
-
-// Loose bricks back to a pool and out again, as collecting and a level reset do: each of the
-// first floor's 67 brick bodies hidden under the pool, shown there, laid on its point again,
-// then one step. Last, as it leaves the bricks' order in the world changed.
-void BM_PoolAndRelayBricks(benchmark::State& state) {
-    LevelScene& level = Level();
-    std::vector<SceneObject*> points;
-    for (SceneObject* b : level.firstFloorBricks) points.push_back(b->Parent());
-    auto cycle = [&] {
-        for (std::size_t i = 0; i < points.size(); ++i) {
-            SceneObject& b = *level.firstFloorBricks[i];
-            b.SetActive(false);
-            b.SetParent(level.pool, false);
-            b.SetActive(true);
-            b.SetParent(points[i], false);
-            b.SetLocalPosition(Vec3(0.0f));
-        }
-        level.Step();
-    };
-    cycle();
-    const std::uint64_t before = gAllocations.load();
-    for (auto _ : state) cycle();
-    ReportAllocations(state, before);
-    state.counters["bricks"] = static_cast<double>(points.size());
-}
-BENCHMARK(BM_PoolAndRelayBricks)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace br

@@ -96,7 +96,7 @@ Rigidbody* Collider::AttachedBody() const {
     return PhysicsWorldImpl::FindBody(*this);
 }
 
-bool Collider::InWorld() const { return _proxy->kind != ProxyKind::None || _proxy->waiting; }
+bool Collider::InWorld() const { return _proxy->kind != ProxyKind::None; }
 
 bool Collider::WorldBounds(Vec3& min, Vec3& max) const {
     ColliderProxy& p = *_proxy;

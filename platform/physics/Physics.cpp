@@ -61,9 +61,7 @@ struct AnyContact : btCollisionWorld::ContactResultCallback {
 
 PhysicsWorldImpl* WorldOf(Scene& scene) {
     PhysicsWorld* w = scene.GetSystem<PhysicsWorld>();
-    if (!w) return nullptr;
-    w->Internal().InsertWaiting();
-    return &w->Internal();
+    return w ? &w->Internal() : nullptr;
 }
 
 // Does the query sphere, placed at the start, overlap o? Exact for primitives, Bullet's

@@ -113,7 +113,6 @@ PhysicsWorldImpl::~PhysicsWorldImpl() {
         if (p.kind == ProxyKind::Static || p.kind == ProxyKind::Follower) world.removeRigidBody(&p.own);
         p.kind = ProxyKind::None;
         p.registered = false;
-        p.waiting = false;
         p.body = nullptr;
         c->_world = nullptr;
     }
@@ -145,17 +144,6 @@ Rigidbody* PhysicsWorldImpl::FindBody(const Collider& c) {
         if (Rigidbody* rb = o->GetComponent<Rigidbody>())
             if (rb->_body->registered) return rb;
     return nullptr;
-}
-
-// A body nearer than any in the world that is enabled and active but has not joined yet: its
-// OnEnable is still to come in this activation pass or this batch of new components.
-bool PhysicsWorldImpl::BodyAboutToJoin(const Collider& c) {
-    for (const SceneObject* o = &c.Object(); o; o = o->Parent())
-        if (Rigidbody* rb = o->GetComponent<Rigidbody>()) {
-            if (rb->_body->registered) return false;
-            if (rb->IsActiveAndEnabled()) return true;
-        }
-    return false;
 }
 
 bool PhysicsWorldImpl::BuildShape(Collider& c, const Vec3& scale) {
@@ -243,10 +231,6 @@ void PhysicsWorldImpl::RemoveCollider(Collider& c, bool teardown) {
     ColliderProxy& p = *c._proxy;
     if (!p.registered) return;
     p.registered = false;
-    if (p.waiting) {
-        p.waiting = false;
-        std::erase(waitingColliders, &c);
-    }
     Rigidbody* rb = p.body;
     const bool wasPrimary = p.kind == ProxyKind::Primary;
     ExtractCollider(c);
@@ -286,19 +270,11 @@ void PhysicsWorldImpl::RebuildCollider(Collider& c) {
     InsertCollider(c);
 }
 
-void PhysicsWorldImpl::InsertCollider(Collider& c, bool mayWait) {
+void PhysicsWorldImpl::InsertCollider(Collider& c) {
     ColliderProxy& p = *c._proxy;
     const Vec3 scale = c.Object().LossyScale();
     if (p.shapeDirty || ScaleDiffers(p.builtScale, scale)) BuildShape(c, scale);
     if (!p.shape) return;
-    if (mayWait && BodyAboutToJoin(c)) {
-        // Inserted as scenery now, it would be taken out again by its body a moment later.
-        if (!p.waiting) {
-            p.waiting = true;
-            waitingColliders.push_back(&c);
-        }
-        return;
-    }
     if (Rigidbody* rb = FindBody(c)) {
         p.body = rb;
         auto& list = rb->_body->attached;
@@ -307,18 +283,6 @@ void PhysicsWorldImpl::InsertCollider(Collider& c, bool mayWait) {
         return;
     }
     InsertStaticOrFollower(c, ProxyKind::Static);
-}
-
-void PhysicsWorldImpl::InsertWaiting() {
-    if (waitingColliders.empty()) return;
-    // The body has not joined after all (not yet created, or gone before its OnEnable).
-    for (std::size_t i = 0; i < waitingColliders.size(); ++i) {
-        Collider& c = *waitingColliders[i];
-        ColliderProxy& p = *c._proxy;
-        p.waiting = false;
-        if (p.registered && p.kind == ProxyKind::None && !p.body) InsertCollider(c, false);
-    }
-    waitingColliders.clear();
 }
 
 void PhysicsWorldImpl::InsertStaticOrFollower(Collider& c, ProxyKind kind) {
@@ -380,10 +344,6 @@ void PhysicsWorldImpl::AddBody(Rigidbody& rb) {
     for (Collider* c : scratchColliders) {
         ColliderProxy& p = *c->_proxy;
         if (!p.registered || p.body == &rb || FindBody(*c) != &rb) continue;
-        if (p.waiting) {
-            p.waiting = false;
-            std::erase(waitingColliders, c);
-        }
         Rigidbody* old = p.body;
         const bool wasPrimary = p.kind == ProxyKind::Primary;
         ExtractCollider(*c);
@@ -414,12 +374,10 @@ void PhysicsWorldImpl::RemoveBody(Rigidbody& rb, bool teardown) {
     std::erase(pendingBodies, &rb);
     scratchColliders.assign(b.attached.begin(), b.attached.end());
     b.attached.clear();
-    // Its colliders stay in the world as scenery or as parts of a body further up, unless
-    // they are leaving with it: its object going inactive takes them along in this same pass.
-    const bool collidersStay = !teardown && rb.Object().ActiveInHierarchy();
     for (Collider* c : scratchColliders) {
         ExtractCollider(*c);
-        if (collidersStay) InsertCollider(*c);
+        // Its colliders stay in the world as scenery or as parts of a body further up.
+        if (!teardown) InsertCollider(*c);
     }
 }
 
@@ -553,7 +511,6 @@ void PhysicsWorldImpl::TeleportBody(Rigidbody& rb) {
 // ---- the step ---------------------------------------------------------------------------------
 
 void PhysicsWorldImpl::SyncTransforms() {
-    InsertWaiting();
     SyncColliders(false);
     for (Rigidbody* rb : bodies) {
         BodyState& b = *rb->_body;
@@ -689,7 +646,6 @@ void PhysicsWorldImpl::SyncBodiesAfterStep() {
 }
 
 void PhysicsWorldImpl::Step(float dt) {
-    InsertWaiting();
     for (std::size_t i = 0; i < pendingBodies.size(); ++i) {
         Rigidbody& rb = *pendingBodies[i];
         BodyState& b = *rb._body;
@@ -710,7 +666,7 @@ void PhysicsWorldImpl::Step(float dt) {
         insertsSinceOptimize = 0;
         optimizeCountdown = 4;
     }
-    if (optimizeCountdown >= 0 && optimizeCountdown-- == 0) broadphase.Optimize();
+    if (optimizeCountdown >= 0 && optimizeCountdown-- == 0) broadphase.optimize();
     SyncColliders(false);
     SyncBodiesBeforeStep(dt);
     if (dt > 0.0f) world.stepSimulation(dt, 0);

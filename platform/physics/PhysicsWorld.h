@@ -23,8 +23,7 @@ struct PhysicsWorldImpl;
 // trigger and what enters it. One side must be a dynamic body, or a kinematic solid entering a
 // trigger; static scenery never meets static scenery, nor a kinematic trigger (a brick resting
 // on a floor). A collider that leaves the world and comes back, or turns trigger or solid,
-// starts its contacts afresh. Of the two sides, the one longer in the world is told first
-// (leaving and coming back, or turning trigger, solid or kinematic, makes a side new).
+// starts its contacts afresh.
 class PhysicsWorld : public SceneSystem {
 public:
     PhysicsWorld();

@@ -16,7 +16,6 @@
 #pragma GCC diagnostic pop
 
 #include "platform/core/MathUtil.h"
-#include "platform/physics/Broadphase.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -60,7 +59,6 @@ struct ColliderProxy {
     Rigidbody* body = nullptr;        // attached body while in the world
     ProxyKind kind = ProxyKind::None;
     bool registered = false;          // enabled and active: wants to be in the world
-    bool waiting = false;             // held back for a body about to join (waitingColliders)
     bool shapeDirty = true;
     Vec3 builtScale{0.0f};            // lossy scale the shape was built with
     btVector3 offset{0, 0, 0};        // shape centre in object space, scaled
@@ -123,14 +121,10 @@ struct PhysicsWorldImpl {
 
     void Step(float dt);
     void SyncTransforms();
-    // Puts colliders still held back for a body into the world on their own; queries and the
-    // step call it so that nothing enabled is ever missing from them.
-    void InsertWaiting();
     void SetGravity(const Vec3& g);
 
     // Helpers shared with the components.
     static Rigidbody* FindBody(const Collider& c);
-    static bool BodyAboutToJoin(const Collider& c);
     static bool BuildShape(Collider& c, const Vec3& scale);
     static void ApplyMaterial(Collider& c);
     static btTransform ObjectTransform(const SceneObject& o, const btVector3& offset);
@@ -139,7 +133,7 @@ struct PhysicsWorldImpl {
     PhysicsWorld& owner;
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher;
-    Broadphase broadphase;
+    btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world;
     PairFilter filter;
@@ -148,9 +142,6 @@ struct PhysicsWorldImpl {
     std::vector<Rigidbody*> bodies;     // registered
     std::vector<Rigidbody*> pendingBodies;
     std::vector<Collider*> scratchColliders;
-    // Enabled before the body that will carry them (a Collider ahead of its Rigidbody on one
-    // object, or in one batch of new components): the body takes them when it joins.
-    std::vector<Collider*> waitingColliders;
     int insertsSinceOptimize = 0;   // broadphase leaves added since its trees were rebuilt
     int optimizeCountdown = -1;     // steps until the rebuild, once the new leaves have settled
 
@@ -181,7 +172,7 @@ struct PhysicsWorldImpl {
     btCollisionObject queryObject;
 
 private:
-    void InsertCollider(Collider& c, bool mayWait = true);
+    void InsertCollider(Collider& c);
     void ExtractCollider(Collider& c);
     void InsertStaticOrFollower(Collider& c, ProxyKind kind);
     void ApplyBodySettings(Rigidbody& rb, bool force);
