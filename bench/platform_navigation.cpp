@@ -18,6 +18,9 @@ namespace {
 std::atomic<long long> gAllocations{0};
 }
 
+// GCC 12 pairs the inlined malloc of these replacements with the free of the deletes below
+// and warns of a mismatch that is not there: every allocation here goes through malloc.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t n) {
     ++gAllocations;
     if (void* p = std::malloc(n ? n : 1)) return p;
