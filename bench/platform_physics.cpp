@@ -16,49 +16,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/Scene.h"
 
-// ---- allocation counting ----------------------------------------------------------------------
-namespace {
-std::atomic<std::uint64_t> gAllocations{0};
-
-void* Allocate(std::size_t n) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* AllocateAligned(std::size_t n, std::align_val_t a) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    const std::size_t align = static_cast<std::size_t>(a);
-    if (void* p = std::aligned_alloc(align, (n + align - 1) / align * align)) return p;
-    throw std::bad_alloc();
-}
-void* BulletAllocate(std::size_t n) { return Allocate(n); }
-void BulletFree(void* p) { std::free(p); }
-} // namespace
-
-void* operator new(std::size_t n) { return Allocate(n); }
-void* operator new[](std::size_t n) { return Allocate(n); }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    try { return Allocate(n); } catch (...) { return nullptr; }
-}
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
-    try { return Allocate(n); } catch (...) { return nullptr; }
-}
-void* operator new(std::size_t n, std::align_val_t a) { return AllocateAligned(n, a); }
-void* operator new[](std::size_t n, std::align_val_t a) { return AllocateAligned(n, a); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-
-// Bullet allocates through its own hook (malloc by default); route it through the counter.
-// Declared here because the engine keeps Bullet's headers to itself.
-typedef void*(btAllocFunc)(std::size_t size);
-typedef void(btFreeFunc)(void* memblock);
-void btAlignedAllocSetCustom(btAllocFunc* allocFunc, btFreeFunc* freeFunc);
+#include "bench/support/CountingAllocator.h"
 
 namespace br {
 namespace {
@@ -134,7 +92,7 @@ struct LevelScene {
 
 LevelScene& Level() {
     static LevelScene* level = [] {
-        btAlignedAllocSetCustom(BulletAllocate, BulletFree);
+        btAlignedAllocSetCustom(br::bench::BulletAllocate, br::bench::BulletFree);
         return new LevelScene();
     }();
     return *level;

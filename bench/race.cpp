@@ -26,48 +26,7 @@
 #include "platform/core/Paths.h"
 #include "platform/scene/Scene.h"
 
-// ---- allocation counting ----------------------------------------------------------------------
-namespace {
-std::atomic<std::uint64_t> gAllocations{0};
-
-void* Allocate(std::size_t n) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* AllocateAligned(std::size_t n, std::align_val_t a) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    const std::size_t align = static_cast<std::size_t>(a);
-    if (void* p = std::aligned_alloc(align, (n + align - 1) / align * align)) return p;
-    throw std::bad_alloc();
-}
-void* BulletAllocate(std::size_t n) { return Allocate(n); }
-void BulletFree(void* p) { std::free(p); }
-} // namespace
-
-void* operator new(std::size_t n) { return Allocate(n); }
-void* operator new[](std::size_t n) { return Allocate(n); }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    try { return Allocate(n); } catch (...) { return nullptr; }
-}
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
-    try { return Allocate(n); } catch (...) { return nullptr; }
-}
-void* operator new(std::size_t n, std::align_val_t a) { return AllocateAligned(n, a); }
-void* operator new[](std::size_t n, std::align_val_t a) { return AllocateAligned(n, a); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-
-// Bullet allocates through its own hook; route it through the counter too.
-typedef void*(btAllocFunc)(std::size_t size);
-typedef void(btFreeFunc)(void* memblock);
-void btAlignedAllocSetCustom(btAllocFunc* allocFunc, btFreeFunc* freeFunc);
+#include "bench/support/CountingAllocator.h"
 
 namespace br {
 namespace {
@@ -76,7 +35,7 @@ constexpr double kWarmUp = 5.0;        // game seconds after play left out of th
 constexpr double kRaceLimit = 300.0;
 
 void BM_WholeRace(benchmark::State& state) {
-    btAlignedAllocSetCustom(BulletAllocate, BulletFree);
+    btAlignedAllocSetCustom(br::bench::BulletAllocate, br::bench::BulletFree);
     const int layout = static_cast<int>(state.range(0));
     double gameSeconds = 0.0, wallSeconds = 0.0, cpuSeconds = 0.0, raceSeconds = 0.0;
     std::uint64_t steadySteps = 0, steadyAllocations = 0, raceSteps = 0;
