@@ -9,7 +9,7 @@
 
 namespace br {
 
-// The racers' animation states (Part 3.6's ten triggers) played as procedural poses of the
+// The racers' animation states played as procedural poses of the
 // racer's model: walking bounces and sways with swinging hands and stepping feet, climbing
 // reaches up the ladder, sliding leans back, falling waves its arms, standing up rises from
 // the ground, the sad idle hangs its head, victory hops with raised arms, death lies flat.
