@@ -1,0 +1,106 @@
+// Many races in a row, as `brickrise --headless --autoplay --races K` plays them: the real game
+// scene with the autoplay bot going on after each race (reward or reload, chests, shopping).
+//   BM_RacesInARow/200 - 200 races from a fresh data directory. Counters: the resident memory
+//                        after races 10, 50, 70, 100, 130 and 200 (KiB; the 60 layouts are read
+//                        once and kept, so memory may rise until every layout has been played,
+//                        about race 65, and should not grow after that), the scene's
+//                        object and routine counts at races 10 and 200, races won, and the
+//                        wall time per race. When nothing moves on for 15 minutes of game time
+//                        (a race nobody finishes, a winner that never stops on the coin
+//                        grounds) the level is loaded again and counted as stuck, so the run
+//                        goes on; an undecided race counts toward the 200.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelManager.h"
+#include "game/scene/GameSession.h"
+#include "platform/scene/Scene.h"
+
+namespace br {
+namespace {
+
+double ResidentKiB() {
+    long pages = 0, resident = 0;
+    if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1024.0;
+}
+
+void BM_RacesInARow(benchmark::State& state) {
+    const int races = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("brickrise-races-" + std::to_string(getpid()));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        GameSceneOptions options;
+        options.dataDir = dir;
+        options.seed = 11;
+        options.autoplay = true;
+        options.autoplayContinues = true;
+        {
+            GameSession session(options);
+            session.Start();
+            LevelManager& levels = *session.Refs().levelManager;
+            const std::map<int, const char*> marks{{10, "10"}, {50, "50"}, {70, "070"}, {100, "100"}, {130, "130"}, {200, "200"}};
+            constexpr double kStuckSeconds = 900.0;
+            int decided = 0, won = 0, stuck = 0;
+            double notedPlay = -1.0, notedEnd = -1.0, lastProgress = 0.0;
+            const auto start = std::chrono::steady_clock::now();
+            // A run that never ends would stop here rather than hang.
+            const std::uint64_t frameLimit = static_cast<std::uint64_t>(races) * 60 * 60 * 10;
+            for (std::uint64_t frame = 0; decided < races && frame < frameLimit; ++frame) {
+                session.Step();
+                const RaceRecord& race = levels.race();
+                if (race.playTime >= 0.0 && race.playTime != notedPlay) {
+                    notedPlay = race.playTime;
+                    lastProgress = session.Time();
+                }
+                if (race.outcome != RaceOutcome::None && race.endTime != notedEnd) {
+                    notedEnd = race.endTime;
+                    lastProgress = session.Time();
+                    ++decided;
+                    won += race.outcome == RaceOutcome::Won ? 1 : 0;
+                } else if (session.Time() - lastProgress > kStuckSeconds) {
+                    // Nothing has moved on for 15 minutes: an undecided race counts as one.
+                    ++stuck;
+                    if (race.outcome == RaceOutcome::None) ++decided;
+                    lastProgress = session.Time();
+                    session.Refs().gameManager->LoadLevel();
+                } else {
+                    continue;
+                }
+                if (auto it = marks.find(decided); it != marks.end() && state.counters.count("rss_KiB_after_" + std::string(it->second)) == 0) {
+                    const std::string at = it->second;
+                    state.counters["rss_KiB_after_" + at] = ResidentKiB();
+                    if (decided == 10 || decided == races) {
+                        state.counters["objects_after_" + at] = static_cast<double>(session.GetScene().ObjectCount());
+                        state.counters["routines_after_" + at] = static_cast<double>(session.GetScene().RoutineCount());
+                    }
+                }
+            }
+            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            state.counters["races"] = decided;
+            state.counters["won"] = won;
+            state.counters["stuck"] = stuck;
+            state.counters["level_reached"] = levels.levelNumber();
+            state.counters["wall_s_per_race"] = decided > 0 ? seconds / decided : 0.0;
+        }
+        std::filesystem::remove_all(dir);
+    }
+}
+BENCHMARK(BM_RacesInARow)->Arg(200)->Iterations(1)->Unit(benchmark::kSecond);
+
+} // namespace
+} // namespace br
+
+BENCHMARK_MAIN();
