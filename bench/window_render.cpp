@@ -10,6 +10,7 @@
 
 #include "game/level/LevelLayout.h"
 #include "game/scene/GameSession.h"
+#include "game/scene/models/BrickPoser.h"
 #include "game/scene/models/GameModels.h"
 #include "game/scene/models/PropPoser.h"
 #include "game/scene/models/RacerPoser.h"
@@ -51,6 +52,7 @@ struct Drawn {
     test::TempDir data;
     RacerPoser racers;
     PropPoser props;
+    BrickPoser bricks;
     int layout = 0;
     int pieces = 0;
     std::string error;
@@ -64,6 +66,7 @@ struct Drawn {
         GameModels::Register(window->Models());
         window->Renderer().AddPoser(&racers);
         window->Renderer().AddPoser(&props);
+        window->Renderer().AddPoser(&bricks);
         GameSceneOptions scene;
         scene.headless = false;
         scene.dataDir = data.Path();

@@ -9,6 +9,7 @@
 #include "game/flow/LevelManager.h"
 #include "game/scene/GameSession.h"
 #include "game/scene/LoadingSceneBuilder.h"
+#include "game/scene/models/BrickPoser.h"
 #include "game/scene/models/GameModels.h"
 #include "game/scene/models/PropPoser.h"
 #include "game/scene/models/RacerPoser.h"
@@ -47,8 +48,10 @@ int WindowRun::Run() {
     GameModels::Register(game->Models());
     RacerPoser racers;
     PropPoser props;
+    BrickPoser bricks;
     game->Renderer().AddPoser(&racers);
     game->Renderer().AddPoser(&props);
+    game->Renderer().AddPoser(&bricks);
 
     // Sound and rumble first: the session installs them for its whole life.
     SdlAudioBackend audio;

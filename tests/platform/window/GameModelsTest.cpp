@@ -6,6 +6,9 @@
 #include "game/characters/RacerFactory.h"
 #include "game/level/Level.h"
 #include "game/level/LevelBuilder.h"
+#include "game/bricks/BrickTemplates.h"
+#include "game/bricks/NewBrick.h"
+#include "game/scene/models/BrickPoser.h"
 #include "game/scene/models/GameModels.h"
 #include "game/scene/models/PropPoser.h"
 #include "game/scene/models/RacerPoser.h"
@@ -136,6 +139,31 @@ TEST(RacerPoser, AChangeOfStateBlendsInsteadOfJumping) {
     std::vector<PoseExtra> extras;
     poser.Extras(*racer.animator, 2.0, extras);
     EXPECT_EQ(extras.size(), 4u);   // two hands, two feet
+}
+
+TEST(BrickPoser, ALooseBrickPopsUpFromTheFloorOvershootingALittle) {
+    Scene scene;
+    SceneObject& brick = BrickTemplates::LooseBrick().Instantiate(scene, nullptr);
+    Animator* animator = brick.GetComponent<Animator>();
+    ASSERT_NE(animator, nullptr);
+    BrickPoser poser;
+    ASSERT_TRUE(poser.Poses(*animator));
+    const SceneObject& model = *brick.Find("Model");
+    animator->Play("Idle");
+    EXPECT_EQ(poser.PartPose(*animator, model, 0.0), Mat4(1.0f));
+    EXPECT_NEAR(BrickPoser::PopScale(0.0f), 0.0f, 1e-5f);
+    EXPECT_NEAR(BrickPoser::PopScale(BrickPoser::kPopSeconds), 1.0f, 1e-5f);
+    float peak = 0.0f;
+    for (float t = 0.0f; t <= BrickPoser::kPopSeconds; t += 0.005f) peak = std::max(peak, BrickPoser::PopScale(t));
+    EXPECT_GT(peak, 1.05f);
+    EXPECT_LT(peak, 1.2f);
+    animator->Play(NewBrick::kShowState);
+    const Mat4 start = poser.PartPose(*animator, model, 0.0);
+    EXPECT_NEAR(Vec3(start * Vec4(0.0f, 0.2f, 0.0f, 1.0f)).y, 0.0f, 1e-5f);   // from nothing, at the foot
+    PropPoser props;
+    EXPECT_FALSE(props.Poses(*animator));
+    RacerPoser racers;
+    EXPECT_FALSE(racers.Poses(*animator));
 }
 
 TEST(PropPoser, DoorWingsSwingOnTheirOuterHingesAsTheDoorOpens) {

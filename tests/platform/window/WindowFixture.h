@@ -10,6 +10,7 @@
 #include "game/characters/RacerFactory.h"
 #include "game/level/Level.h"
 #include "game/level/LevelBuilder.h"
+#include "game/scene/models/BrickPoser.h"
 #include "game/scene/models/GameModels.h"
 #include "game/scene/models/PropPoser.h"
 #include "game/scene/models/RacerPoser.h"
@@ -44,6 +45,7 @@ protected:
         GameModels::Register(Shared()->Models());
         Shared()->Renderer().AddPoser(&Racers());
         Shared()->Renderer().AddPoser(&Props());
+        Shared()->Renderer().AddPoser(&Bricks());
     }
     static void TearDownTestSuite() { Shared().reset(); }
     void SetUp() override {
@@ -65,6 +67,10 @@ private:
     }
     static PropPoser& Props() {
         static PropPoser p;
+        return p;
+    }
+    static BrickPoser& Bricks() {
+        static BrickPoser p;
         return p;
     }
     static std::unique_ptr<GameWindow>& Shared() {
