@@ -1,5 +1,6 @@
 #include "game/bot/AutoplayBot.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/bricks/NewBrick.h"
@@ -186,25 +187,34 @@ bool AutoplayBot::GivenUp(ObjectId id) const {
 
 SceneObject* AutoplayBot::AskBrick(int stage, Vec3 position, const Vec3* foot) {
     if (!_queries.newBrickPosition) return nullptr;
-    // The question answers one of the two nearest to the point asked about, at random: ask
-    // twice about where we stand and twice about the bridge's foot, and take the brick that
-    // makes the shortest way there and on towards the bridge.
+    // The question answers one of the two nearest to the point asked about, at random. Asked
+    // about where we stand, about the bridge's foot and about the bricks it names, it shows
+    // most of the bricks we could take; of those we take the one that makes the shortest
+    // way there and on towards the bridge, so each round ends near the bridge.
+    std::array<SceneObject*, 16> found{};
+    std::size_t count = 0;
+    auto ask = [&](Vec3 around) {
+        for (int attempt = 0; attempt < 2 && count < found.size(); ++attempt) {
+            SceneObject* brick = _queries.newBrickPosition(stage, around);
+            if (!brick || GivenUp(brick->Id())) continue;
+            if (std::find(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(count), brick) ==
+                found.begin() + static_cast<std::ptrdiff_t>(count))
+                found[count++] = brick;
+        }
+    };
+    ask(position);
+    if (foot) ask(*foot);
+    for (std::size_t i = 0; i < count && i < 6; ++i) ask(found[i]->Position());
+
     SceneObject* best = nullptr;
     float bestCost = 0.0f;
-    for (int round = 0; round < (foot ? 2 : 1); ++round) {
-        const Vec3 around = round == 0 ? position : *foot;
-        for (int attempt = 0, usable = 0; attempt < 6 && usable < 2; ++attempt) {
-            SceneObject* brick = _queries.newBrickPosition(stage, around);
-            if (!brick) break;
-            if (GivenUp(brick->Id())) continue;
-            ++usable;
-            const Vec3 at = brick->Position();
-            float cost = PathLength(position, at);
-            if (foot) cost += 0.5f * PathLength(at, *foot);
-            if (!best || cost < bestCost) {
-                best = brick;
-                bestCost = cost;
-            }
+    for (std::size_t i = 0; i < count; ++i) {
+        const Vec3 at = found[i]->Position();
+        float cost = PathLength(position, at);
+        if (foot) cost += 0.5f * PathLength(at, *foot);
+        if (!best || cost < bestCost) {
+            best = found[i];
+            bestCost = cost;
         }
     }
     return best;
