@@ -64,6 +64,7 @@ GlRenderer::~GlRenderer() {
     if (_particleVao) glDeleteVertexArrays(1, &_particleVao);
     if (_particleCorners) glDeleteBuffers(1, &_particleCorners);
     if (_particleBuffer) glDeleteBuffers(1, &_particleBuffer);
+    if (_skyVao) glDeleteVertexArrays(1, &_skyVao);
     if (_shadowFbo) glDeleteFramebuffers(1, &_shadowFbo);
     if (_shadowTexture) glDeleteTextures(1, &_shadowTexture);
 }
@@ -74,6 +75,8 @@ bool GlRenderer::Init(GlslDialect dialect, std::string& error) {
     if (!_outline.Build("outline", Shaders::OutlineVertex(), Shaders::OutlineFragment(), dialect, error)) return false;
     if (!_color.Build("color", Shaders::ColorVertex(), Shaders::ColorFragment(), dialect, error)) return false;
     if (!_particle.Build("particle", Shaders::ParticleVertex(), Shaders::ParticleFragment(), dialect, error)) return false;
+    if (!_sky.Build("sky", Shaders::SkyVertex(), Shaders::SkyFragment(), dialect, error)) return false;
+    glGenVertexArrays(1, &_skyVao);   // core profiles draw nothing without a bound array
 
     glGenBuffers(1, &_instanceBuffer);
 
@@ -334,6 +337,20 @@ void GlRenderer::DrawView(const RenderQueue& queue, const ViewSetup& view, Rende
     glClearColor(view.background.r, view.background.g, view.background.b, view.background.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glDisable(GL_SCISSOR_TEST);
+    if (view.sky && settings.sky) {
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_BLEND);
+        _sky.Use();
+        Uniform(_sky, "uInverseViewProj", glm::inverse(viewProj));
+        const Color& h = view.background;
+        Uniform(_sky, "uHorizon", Color(std::min(h.r * 1.12f, 1.0f), std::min(h.g * 1.1f, 1.0f), std::min(h.b * 1.04f, 1.0f)));
+        Uniform(_sky, "uZenith", Color(h.r * 0.62f, h.g * 0.78f, std::min(h.b * 1.02f, 1.0f)));
+        glBindVertexArray(_skyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++stats.drawCalls;
+        ++stats.triangles;
+    }
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
@@ -467,6 +484,7 @@ void GlRenderer::RenderScene(const Scene& scene, const PixelRect& viewport) {
     _queue.Collect(scene, main ? main->cullingMask : 0xFFFFFFFFu);
     if (main) {
         _mainView = ViewOf(*main, viewport);
+        _mainView.sky = true;
     } else {
         const Vec3 lo = _queue.HasBounds() ? _queue.BoundsMin() : Vec3(-10.0f);
         const Vec3 hi = _queue.HasBounds() ? _queue.BoundsMax() : Vec3(10.0f);

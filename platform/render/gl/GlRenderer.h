@@ -27,6 +27,7 @@ struct ViewSetup {
     Vec3 up{0.0f, 1.0f, 0.0f};
     Vec3 forward{0.0f, 0.0f, 1.0f};
     Color background{0.55f, 0.75f, 0.95f, 1.0f};
+    bool sky = false;   // paint the sky gradient over the background
     PixelRect viewport;
     float fogScale = 1.0f;   // a view from far off pushes the fog back by this much
     Mat4 ViewProjection() const { return projection * view; }
@@ -48,6 +49,7 @@ public:
         Color lightColor{0.62f, 0.6f, 0.55f, 1.0f};
         Color skyAmbient{0.5f, 0.53f, 0.6f, 1.0f};
         Color groundAmbient{0.3f, 0.28f, 0.28f, 1.0f};
+        bool sky = true;   // a sky that lightens towards the horizon behind the cameras that draw to the window
         float fogStart = 70.0f;
         float fogEnd = 220.0f;
     };
@@ -94,7 +96,7 @@ private:
     ModelLibrary& _library;
     RenderQueue _queue;
     RenderQueue _offscreen;   // render-texture cameras, each with its own culling mask
-    GlShader _mesh, _depth, _outline, _color, _particle;
+    GlShader _mesh, _depth, _outline, _color, _particle, _sky;
     std::vector<std::unique_ptr<GpuMesh>> _meshes;
     std::vector<std::unique_ptr<Target>> _targets;
     unsigned _instanceBuffer = 0;
@@ -104,6 +106,7 @@ private:
     std::vector<ColorVertex> _trailScratch;
     std::vector<ParticleInstance> _particleScratch;
     unsigned _trailVao = 0, _trailBuffer = 0;
+    unsigned _skyVao = 0;
     unsigned _particleVao = 0, _particleCorners = 0, _particleBuffer = 0;
     unsigned _shadowFbo = 0, _shadowTexture = 0;
     int _shadowSize = 0;

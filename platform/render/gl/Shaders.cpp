@@ -213,6 +213,31 @@ void main() {
 }
 )";
 
+constexpr std::string_view kSkyVertex = R"(
+out vec2 vNdc;
+void main() {
+    // Three corners that cover the screen, from the vertex number alone.
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vNdc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+constexpr std::string_view kSkyFragment = R"(
+in vec2 vNdc;
+uniform mat4 uInverseViewProj;
+uniform vec3 uHorizon;
+uniform vec3 uZenith;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec4 near = uInverseViewProj * vec4(vNdc, -1.0, 1.0);
+    vec4 far = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(far.xyz / far.w - near.xyz / near.w);
+    float up = clamp(dir.y, 0.0, 1.0);
+    fragColor = vec4(mix(uHorizon, uZenith, smoothstep(0.0, 0.7, up)), 1.0);
+}
+)";
+
 #undef BR_INSTANCE_INPUTS
 
 } // namespace
@@ -225,6 +250,8 @@ std::string_view Shaders::OutlineVertex() { return kOutlineVertex; }
 std::string_view Shaders::OutlineFragment() { return kOutlineFragment; }
 std::string_view Shaders::ColorVertex() { return kColorVertex; }
 std::string_view Shaders::ColorFragment() { return kColorFragment; }
+std::string_view Shaders::SkyVertex() { return kSkyVertex; }
+std::string_view Shaders::SkyFragment() { return kSkyFragment; }
 std::string_view Shaders::ParticleVertex() { return kParticleVertex; }
 std::string_view Shaders::ParticleFragment() { return kParticleFragment; }
 

@@ -19,6 +19,9 @@ struct Shaders {
     // Unlit coloured triangles in the world (trails).
     static std::string_view ColorVertex();
     static std::string_view ColorFragment();
+    // The sky behind everything: one screen-filling triangle, lighter towards the horizon.
+    static std::string_view SkyVertex();
+    static std::string_view SkyFragment();
     // Camera-facing particle quads, instanced.
     static std::string_view ParticleVertex();
     static std::string_view ParticleFragment();

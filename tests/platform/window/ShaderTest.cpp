@@ -18,7 +18,8 @@ std::vector<Pair> AllShaders() {
             {"depth", Shaders::DepthVertex(), Shaders::DepthFragment()},
             {"outline", Shaders::OutlineVertex(), Shaders::OutlineFragment()},
             {"color", Shaders::ColorVertex(), Shaders::ColorFragment()},
-            {"particle", Shaders::ParticleVertex(), Shaders::ParticleFragment()}};
+            {"particle", Shaders::ParticleVertex(), Shaders::ParticleFragment()},
+            {"sky", Shaders::SkyVertex(), Shaders::SkyFragment()}};
 }
 
 TEST(ShaderSource, OneBodyTwoHeaders) {
