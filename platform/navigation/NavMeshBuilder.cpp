@@ -1,5 +1,7 @@
 #include "platform/navigation/NavMeshBuilder.h"
 
+#include "platform/navigation/NavVoxelFilter.h"
+
 #include <Recast.h>
 #include <RecastAlloc.h>
 #include <DetourAlloc.h>
@@ -9,6 +11,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <type_traits>
 #include <memory>
 #include <utility>
 
@@ -23,40 +27,68 @@ NavMeshBlob::NavMeshBlob(NavMeshBlob&& other) noexcept { *this = std::move(other
 NavMeshBlob& NavMeshBlob::operator=(NavMeshBlob&& other) noexcept {
     if (this != &other) {
         Reset();
-        _data = std::exchange(other._data, nullptr);
-        _size = std::exchange(other._size, 0);
+        _tiles = std::exchange(other._tiles, {});
+        _emptyTiles = std::exchange(other._emptyTiles, {});
+        _grid = other._grid;
+        _reusedTiles = other._reusedTiles;
         polygonCount = other.polygonCount;
         linkCount = other.linkCount;
         boundsMin = other.boundsMin;
         boundsMax = other.boundsMax;
+        tileOrigin = other.tileOrigin;
+        tileWidth = other.tileWidth;
+        maxTiles = other.maxTiles;
+        maxPolysPerTile = other.maxPolysPerTile;
     }
     return *this;
 }
 
-unsigned char* NavMeshBlob::Release() {
-    _size = 0;
-    return std::exchange(_data, nullptr);
+int NavMeshBlob::Size() const {
+    int sum = 0;
+    for (const Tile& t : _tiles) sum += t.size;
+    return sum;
+}
+
+unsigned char* NavMeshBlob::ReleaseTile(int tile) {
+    Tile& t = _tiles[static_cast<std::size_t>(tile)];
+    t.size = 0;
+    return std::exchange(t.data, nullptr);
 }
 
 NavMeshBlob NavMeshBlob::Clone() const {
     NavMeshBlob copy;
-    if (_data) {
-        copy._data = static_cast<unsigned char*>(dtAlloc(static_cast<std::size_t>(_size), DT_ALLOC_PERM));
-        if (!copy._data) return copy;
-        std::memcpy(copy._data, _data, static_cast<std::size_t>(_size));
-        copy._size = _size;
+    copy._tiles.reserve(_tiles.size());
+    for (const Tile& t : _tiles) {
+        if (!t.data) continue;
+        auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<std::size_t>(t.size), DT_ALLOC_PERM));
+        if (!data) {
+            copy.Reset();
+            return copy;
+        }
+        std::memcpy(data, t.data, static_cast<std::size_t>(t.size));
+        copy._tiles.push_back({data, t.size, t.x, t.z, t.input});
     }
+    copy._emptyTiles = _emptyTiles;
+    copy._grid = _grid;
+    copy._reusedTiles = _reusedTiles;
     copy.polygonCount = polygonCount;
     copy.linkCount = linkCount;
     copy.boundsMin = boundsMin;
     copy.boundsMax = boundsMax;
+    copy.tileOrigin = tileOrigin;
+    copy.tileWidth = tileWidth;
+    copy.maxTiles = maxTiles;
+    copy.maxPolysPerTile = maxPolysPerTile;
     return copy;
 }
 
 void NavMeshBlob::Reset() {
-    if (_data) dtFree(_data);
-    _data = nullptr;
-    _size = 0;
+    for (Tile& t : _tiles)
+        if (t.data) dtFree(t.data);
+    _tiles.clear();
+    _emptyTiles.clear();
+    _grid = 0;
+    _reusedTiles = 0;
 }
 
 namespace {
@@ -80,9 +112,34 @@ struct DetailFree {
 constexpr unsigned char kGroundArea = 0;
 constexpr unsigned char kLinkArea = 1;
 constexpr unsigned short kWalkFlag = 1;
-constexpr int kMaxGridCells = 8000;   // per side; Detour packs vertex cells in 16 bits
+constexpr int kMaxGridCells = 8000;   // per tile side; Detour packs vertex cells in 16 bits
+// Detour's references give tile and polygon numbers 22 bits together (the rest is salt).
+constexpr int kRefBits = 22;
+// Cells beyond the agent radius that a tile voxelises around itself. Erosion, the ledge test
+// and the regions must see past the tile's edge, or a tile cuts off what lies along it
+// (stairs crossing a border would lose their steps).
+constexpr int kBorderExtraCells = 3;
 
 bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+int Log2Ceil(int n) {
+    int bits = 0;
+    while ((1 << bits) < n) ++bits;
+    return bits;
+}
+
+// FNV-1a over plain values: digests of a tile's input, to know it unchanged.
+struct Digest {
+    std::uint64_t h = 1469598103934665603ull;
+    template <class T> void Add(const T& v) {
+        static_assert(std::is_trivially_copyable_v<T>);
+        unsigned char bytes[sizeof(T)];
+        std::memcpy(bytes, &v, sizeof(T));
+        for (unsigned char b : bytes) h = (h ^ b) * 1099511628211ull;
+    }
+};
 
 // Recast's own walkability test reads the winding; colliders are solid from both sides, so
 // any triangle flat enough counts whichever way it faces.
@@ -126,28 +183,55 @@ rcSpan* TakeSpan(rcHeightfield& hf) {
     return s;
 }
 
+// Empties the heightfield for the next tile; its span pools are kept for reuse.
+void ClearHeightfield(rcHeightfield& hf) {
+    std::fill_n(hf.spans, static_cast<std::size_t>(hf.width) * static_cast<std::size_t>(hf.height), nullptr);
+    rcSpan* freelist = nullptr;
+    for (rcSpanPool* pool = hf.pools; pool; pool = pool->next)
+        for (int i = RC_SPANS_PER_POOL; i-- > 0;) {
+            pool->items[i].next = freelist;
+            freelist = &pool->items[i];
+        }
+    hf.freelist = freelist;
+}
+
+// Cells of the whole grid a box covers, columns and heights. Worked out once against the
+// grid's corner, so that neighbouring tiles agree on every column along their border.
+struct BoxCells {
+    int x0, x1, z0, z1;
+    unsigned short smin, smax;
+};
+
+BoxCells CellsOf(const NavBox& b, const float* bmin, float cs, float ch, int gridW, int gridH) {
+    const float ics = 1.0f / cs, ich = 1.0f / ch;
+    BoxCells c;
+    c.x0 = static_cast<int>(std::floor((b.min.x - bmin[0]) * ics));
+    c.x1 = std::min(static_cast<int>(std::floor((b.max.x - bmin[0]) * ics)), gridW - 1);
+    c.z0 = static_cast<int>(std::floor((b.min.z - bmin[2]) * ics));
+    c.z1 = std::min(static_cast<int>(std::floor((b.max.z - bmin[2]) * ics)), gridH - 1);
+    const int lo = std::clamp(static_cast<int>(std::floor((b.min.y - bmin[1]) * ich)), 0, RC_SPAN_MAX_HEIGHT);
+    const int hi = std::clamp(static_cast<int>(std::ceil((b.max.y - bmin[1]) * ich)), lo + 1, RC_SPAN_MAX_HEIGHT);
+    c.smin = static_cast<unsigned short>(lo);
+    c.smax = static_cast<unsigned short>(hi);
+    return c;
+}
+
 // Solid from bottom to top in every column the box covers, its top walkable (it is flat).
-bool FillBox(rcContext& ctx, rcHeightfield& hf, const NavBox& b, int flagMergeThr) {
-    const float ics = 1.0f / hf.cs, ich = 1.0f / hf.ch;
-    if (b.max.y < hf.bmin[1] || b.min.y > hf.bmax[1]) return true;
-    const int x0 = std::clamp(static_cast<int>(std::floor((b.min.x - hf.bmin[0]) * ics)), 0, hf.width - 1);
-    const int x1 = std::clamp(static_cast<int>(std::floor((b.max.x - hf.bmin[0]) * ics)), 0, hf.width - 1);
-    const int z0 = std::clamp(static_cast<int>(std::floor((b.min.z - hf.bmin[2]) * ics)), 0, hf.height - 1);
-    const int z1 = std::clamp(static_cast<int>(std::floor((b.max.z - hf.bmin[2]) * ics)), 0, hf.height - 1);
-    const int lo = std::clamp(static_cast<int>(std::floor((b.min.y - hf.bmin[1]) * ich)), 0, RC_SPAN_MAX_HEIGHT);
-    const int hi = std::clamp(static_cast<int>(std::ceil((b.max.y - hf.bmin[1]) * ich)), lo + 1, RC_SPAN_MAX_HEIGHT);
-    const auto smin = static_cast<unsigned short>(lo), smax = static_cast<unsigned short>(hi);
+// (ox, oz) is the grid cell of the heightfield's first column.
+bool FillBox(rcContext& ctx, rcHeightfield& hf, const BoxCells& b, int ox, int oz, int flagMergeThr) {
+    const int x0 = std::max(b.x0 - ox, 0), x1 = std::min(b.x1 - ox, hf.width - 1);
+    const int z0 = std::max(b.z0 - oz, 0), z1 = std::min(b.z1 - oz, hf.height - 1);
     for (int z = z0; z <= z1; ++z)
         for (int x = x0; x <= x1; ++x) {
             rcSpan*& column = hf.spans[x + z * hf.width];
             if (column) {
-                if (!rcAddSpan(&ctx, hf, x, z, smin, smax, RC_WALKABLE_AREA, flagMergeThr)) return false;
+                if (!rcAddSpan(&ctx, hf, x, z, b.smin, b.smax, RC_WALKABLE_AREA, flagMergeThr)) return false;
                 continue;
             }
             rcSpan* s = TakeSpan(hf);
             if (!s) return false;
-            s->smin = smin;
-            s->smax = smax;
+            s->smin = b.smin;
+            s->smax = b.smax;
             s->area = RC_WALKABLE_AREA;
             s->next = nullptr;
             column = s;
@@ -155,16 +239,243 @@ bool FillBox(rcContext& ctx, rcHeightfield& hf, const NavBox& b, int flagMergeTh
     return true;
 }
 
+// What one tile is built from: the pieces that reach into it or its border, and the cells of
+// the tile they cover (the tile's heightfield spans only those and the border around them).
+struct TileInput {
+    int tx = 0, tz = 0;
+    int x0 = std::numeric_limits<int>::max(), x1 = std::numeric_limits<int>::min();
+    int z0 = std::numeric_limits<int>::max(), z1 = std::numeric_limits<int>::min();
+    std::vector<int> boxes;
+    std::vector<int> triangles;
+
+    bool Used() const { return x0 <= x1; }
+    void Cover(int ax, int bx, int az, int bz) {
+        x0 = std::min(x0, ax);
+        x1 = std::max(x1, bx);
+        z0 = std::min(z0, az);
+        z1 = std::max(z1, bz);
+    }
+};
+
+// Everything one build shares between its tiles.
+struct TileBuild {
+    rcContext& ctx;
+    rcConfig cfg;                      // bounds and size of the tile's heightfield, border included
+    const NavBuildSettings& s;
+    const std::vector<Vec3>& vertices;
+    const std::vector<int>& indices;
+    const std::vector<unsigned char>& areas;
+    const std::vector<BoxCells>& boxes;
+    const std::vector<NavLinkSpec>& links;
+    rcHeightfield& hf;
+    const float* origin;               // the grid's corner
+    NavVoxelFilter filter;
+    std::vector<int> tileIndices;
+    std::vector<unsigned char> tileAreas;
+    std::vector<float> conVerts;
+    std::vector<float> conRad;
+    std::vector<unsigned short> conFlags;
+    std::vector<unsigned char> conAreas, conDir;
+    std::vector<unsigned int> conIds;
+};
+
+enum class TileResult { Built, Empty, Failed };
+
+// The Recast pipeline over one tile. `ox`, `oz`: grid cell of the heightfield's first column.
+TileResult BuildTile(TileBuild& b, const TileInput& in, int ox, int oz, unsigned char*& outData, int& outSize, int& polys,
+                     std::string& error) {
+    rcContext& ctx = b.ctx;
+    const rcConfig& cfg = b.cfg;
+    rcHeightfield& hf = b.hf;
+    // The heightfield is allocated for the largest tile; each tile uses the part it needs.
+    hf.width = cfg.width;
+    hf.height = cfg.height;
+    ClearHeightfield(hf);
+    rcVcopy(hf.bmin, cfg.bmin);
+    rcVcopy(hf.bmax, cfg.bmax);
+    for (int i : in.boxes)
+        if (!FillBox(ctx, hf, b.boxes[static_cast<std::size_t>(i)], ox, oz, cfg.walkableClimb)) {
+            error = "out of memory for the heightfield";
+            return TileResult::Failed;
+        }
+    if (!in.triangles.empty()) {
+        b.tileIndices.clear();
+        b.tileAreas.clear();
+        for (int t : in.triangles) {
+            const std::size_t k = static_cast<std::size_t>(t) * 3;
+            b.tileIndices.insert(b.tileIndices.end(), {b.indices[k], b.indices[k + 1], b.indices[k + 2]});
+            b.tileAreas.push_back(b.areas[static_cast<std::size_t>(t)]);
+        }
+        if (!rcRasterizeTriangles(&ctx, &b.vertices[0].x, static_cast<int>(b.vertices.size()), b.tileIndices.data(),
+                                  b.tileAreas.data(), static_cast<int>(b.tileAreas.size()), hf, cfg.walkableClimb)) {
+            error = "rasterising failed";
+            return TileResult::Failed;
+        }
+    }
+    std::unique_ptr<rcCompactHeightfield, CompactFree> chf(rcAllocCompactHeightfield());
+    if (!chf || !b.filter.FilterAndCompact(hf, cfg.walkableHeight, cfg.walkableClimb, *chf)) {
+        error = "compact heightfield failed";
+        return TileResult::Failed;
+    }
+    if (chf->spanCount == 0) return TileResult::Empty;
+    if (cfg.walkableRadius <= NavVoxelFilter::kMaxErodeRadius) b.filter.Erode(cfg.walkableRadius, *chf);
+    else if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) {
+        error = "erosion failed";
+        return TileResult::Failed;
+    }
+    bool regions = false;
+    switch (b.s.partition) {
+    case NavPartition::Watershed:
+        regions = rcBuildDistanceField(&ctx, *chf) &&
+                  rcBuildRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea);
+        break;
+    case NavPartition::Monotone:
+        regions = rcBuildRegionsMonotone(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea);
+        break;
+    }
+    if (!regions) {
+        error = "region partition failed";
+        return TileResult::Failed;
+    }
+
+    std::unique_ptr<rcContourSet, ContoursFree> cset(rcAllocContourSet());
+    if (!cset || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset)) {
+        error = "contours failed";
+        return TileResult::Failed;
+    }
+    if (cset->nconts == 0) return TileResult::Empty;
+    std::unique_ptr<rcPolyMesh, PolyMeshFree> pmesh(rcAllocPolyMesh());
+    if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh)) {
+        error = "polygon mesh failed";
+        return TileResult::Failed;
+    }
+    if (pmesh->npolys == 0) return TileResult::Empty;
+    std::unique_ptr<rcPolyMeshDetail, DetailFree> dmesh;
+    if (b.s.detailMesh) {
+        dmesh.reset(rcAllocPolyMeshDetail());
+        if (!dmesh ||
+            !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh)) {
+            error = "detail mesh failed";
+            return TileResult::Failed;
+        }
+    }
+    chf.reset();
+    cset.reset();
+    for (int i = 0; i < pmesh->npolys; ++i) {
+        pmesh->flags[i] = kWalkFlag;
+        pmesh->areas[i] = kGroundArea;
+    }
+
+    // Detour keeps the connections that start inside the tile; the rest are not passed in.
+    b.conVerts.clear();
+    b.conRad.clear();
+    b.conFlags.clear();
+    b.conAreas.clear();
+    b.conDir.clear();
+    b.conIds.clear();
+    const float slack = cfg.cs;
+    for (const NavLinkSpec& l : b.links) {
+        if (!Finite(l.start) || !Finite(l.end)) continue;
+        if (l.start.x < pmesh->bmin[0] - slack || l.start.x > pmesh->bmax[0] + slack ||
+            l.start.z < pmesh->bmin[2] - slack || l.start.z > pmesh->bmax[2] + slack)
+            continue;
+        b.conVerts.insert(b.conVerts.end(), {l.start.x, l.start.y, l.start.z, l.end.x, l.end.y, l.end.z});
+        b.conRad.push_back(std::max(l.radius, cfg.cs));
+        b.conFlags.push_back(kWalkFlag);
+        b.conAreas.push_back(kLinkArea);
+        b.conDir.push_back(l.bidirectional ? DT_OFFMESH_CON_BIDIR : 0);
+        b.conIds.push_back(l.userId);
+    }
+
+    dtNavMeshCreateParams params{};
+    params.verts = pmesh->verts;
+    params.vertCount = pmesh->nverts;
+    params.polys = pmesh->polys;
+    params.polyAreas = pmesh->areas;
+    params.polyFlags = pmesh->flags;
+    params.polyCount = pmesh->npolys;
+    params.nvp = pmesh->nvp;
+    if (dmesh) {   // else Detour makes one from the polygons
+        params.detailMeshes = dmesh->meshes;
+        params.detailVerts = dmesh->verts;
+        params.detailVertsCount = dmesh->nverts;
+        params.detailTris = dmesh->tris;
+        params.detailTriCount = dmesh->ntris;
+    }
+    params.offMeshConCount = static_cast<int>(b.conRad.size());
+    if (params.offMeshConCount > 0) {
+        params.offMeshConVerts = b.conVerts.data();
+        params.offMeshConRad = b.conRad.data();
+        params.offMeshConFlags = b.conFlags.data();
+        params.offMeshConAreas = b.conAreas.data();
+        params.offMeshConDir = b.conDir.data();
+        params.offMeshConUserID = b.conIds.data();
+    }
+    params.walkableHeight = b.s.agentHeight;
+    params.walkableRadius = b.s.agentRadius;
+    params.walkableClimb = b.s.agentClimb;
+    params.tileX = in.tx;
+    params.tileY = in.tz;
+    params.tileLayer = 0;
+    rcVcopy(params.bmin, pmesh->bmin);
+    rcVcopy(params.bmax, pmesh->bmax);
+    params.cs = cfg.cs;
+    params.ch = cfg.ch;
+    params.buildBvTree = true;
+
+    unsigned char* data = nullptr;
+    int size = 0;
+    if (!dtCreateNavMeshData(&params, &data, &size)) {
+        error = "packing the navigation tile failed";
+        return TileResult::Failed;
+    }
+    // The tile's parts follow one another, each rounded up to four bytes.
+    const auto* header = reinterpret_cast<const dtMeshHeader*>(data);
+    auto aligned = [](std::size_t bytes) { return (bytes + 3) & ~std::size_t{3}; };
+    const std::size_t vertsAt = aligned(sizeof(dtMeshHeader));
+    const std::size_t treeAt = vertsAt + aligned(sizeof(float) * 3 * static_cast<std::size_t>(header->vertCount)) +
+                               aligned(sizeof(dtPoly) * static_cast<std::size_t>(header->polyCount)) +
+                               aligned(sizeof(dtLink) * static_cast<std::size_t>(header->maxLinkCount)) +
+                               aligned(sizeof(dtPolyDetail) * static_cast<std::size_t>(header->detailMeshCount)) +
+                               aligned(sizeof(float) * 3 * static_cast<std::size_t>(header->detailVertCount)) +
+                               aligned(4 * static_cast<std::size_t>(header->detailTriCount));
+    // This Detour counts two tree nodes per polygon but builds one fewer, and leaves the last
+    // all zeros: a leaf over the tile's lowest corner that hands out polygon 0 to any query
+    // clamped there (an agent under or beside the mesh would be taken to stand on it). It is
+    // made a node that nothing overlaps.
+    if (header->bvNodeCount > 0) {
+        auto* last = reinterpret_cast<dtBVNode*>(data + treeAt) + (header->bvNodeCount - 1);
+        for (int k = 0; k < 3; ++k) {
+            last->bmin[k] = 0xffff;
+            last->bmax[k] = 0;
+        }
+        last->i = -1;
+    }
+    // Vertices from the grid's corner by one formula, whatever tile they are in: a vertex on
+    // a tile's edge is then the same number on both sides, and the two tiles' edges meet.
+    auto* verts = reinterpret_cast<float*>(data + vertsAt);
+    for (int i = 0; i < pmesh->nverts; ++i) {
+        const unsigned short* v = &pmesh->verts[i * 3];
+        verts[i * 3 + 0] = b.origin[0] + static_cast<float>(in.x0 + v[0]) * cfg.cs;
+        verts[i * 3 + 2] = b.origin[2] + static_cast<float>(in.z0 + v[2]) * cfg.cs;
+    }
+    outData = data;
+    outSize = size;
+    polys = pmesh->npolys;
+    return TileResult::Built;
+}
+
 } // namespace
 
 bool NavMeshBuilder::Build(const std::vector<Vec3>& vertices, const std::vector<int>& indices,
                            const std::vector<NavBox>& boxes, const std::vector<NavLinkSpec>& links,
-                           const NavBuildSettings& s, NavMeshBlob& out, std::string& error) {
+                           const NavBuildSettings& s, NavMeshBlob& out, std::string& error,
+                           const NavMeshBlob* previous) {
     out.Reset();
     out.polygonCount = 0;
     out.linkCount = 0;
     if (!(s.cellSize > 0.0f) || !(s.cellHeight > 0.0f) || !(s.agentHeight > 0.0f) || s.agentRadius < 0.0f ||
-        s.agentClimb < 0.0f || !(s.agentMaxSlope > 0.0f && s.agentMaxSlope < 90.0f)) {
+        s.agentClimb < 0.0f || !(s.agentMaxSlope > 0.0f && s.agentMaxSlope < 90.0f) || s.tileSize < 0) {
         error = "navigation build settings out of range";
         return false;
     }
@@ -193,15 +504,14 @@ bool NavMeshBuilder::Build(const std::vector<Vec3>& vertices, const std::vector<
             return false;
         }
     const int ntris = static_cast<int>(indices.size() / 3);
-    const float* verts = vertices.empty() ? nullptr : &vertices[0].x;
 
     float bmin[3] = {1e30f, 1e30f, 1e30f}, bmax[3] = {-1e30f, -1e30f, -1e30f};
-    if (nverts > 0) rcCalcBounds(verts, nverts, bmin, bmax);
+    if (nverts > 0) rcCalcBounds(&vertices[0].x, nverts, bmin, bmax);
     for (const NavBox& b : boxes) {
         rcVmin(bmin, &b.min.x);
         rcVmax(bmax, &b.max.x);
     }
-    // Link ends must be inside the tile to be connected at all.
+    // Link ends must be inside the grid to be connected at all.
     for (const NavLinkSpec& l : links)
         for (const Vec3& p : {l.start, l.end}) {
             if (!Finite(p)) continue;
@@ -232,147 +542,237 @@ bool NavMeshBuilder::Build(const std::vector<Vec3>& vertices, const std::vector<
     cfg.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
     cfg.detailSampleDist = s.cellSize * 6.0f;
     cfg.detailSampleMaxError = s.cellHeight * 2.0f;
-    rcVcopy(cfg.bmin, bmin);
-    rcVcopy(cfg.bmax, bmax);
-    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
-    if (cfg.width > kMaxGridCells || cfg.height > kMaxGridCells) {
+    if (cfg.walkableHeight < 3) cfg.walkableHeight = 3;
+    int gridW = 0, gridH = 0;
+    rcCalcGridSize(bmin, bmax, cfg.cs, &gridW, &gridH);
+
+    // One tile over everything when it fits in one, else square tiles with a border. Detour
+    // joins a link's ends only within a tile or across to a neighbour, so no tile is
+    // narrower than the longest link.
+    float longestLink = 0.0f;
+    for (const NavLinkSpec& l : links)
+        if (Finite(l.start) && Finite(l.end))
+            longestLink = std::max(longestLink, std::max(std::fabs(l.end.x - l.start.x), std::fabs(l.end.z - l.start.z)) +
+                                                    2.0f * std::max(l.radius, s.cellSize));
+    const int tileSize = std::max(s.tileSize, static_cast<int>(std::ceil(longestLink / s.cellSize)) + 1);
+    const bool tiled = s.tileSize > 0 && (gridW > tileSize || gridH > tileSize);
+    const int tileCells = tiled ? tileSize : std::max(gridW, gridH);
+    const int border = tiled ? cfg.walkableRadius + kBorderExtraCells : 0;
+    cfg.borderSize = border;
+    cfg.tileSize = tiled ? tileCells : 0;
+    if (tileCells + 2 * border > kMaxGridCells) {
         error = "navigation bounds too large for the cell size";
         return false;
     }
-    if (cfg.walkableHeight < 3) cfg.walkableHeight = 3;
-
-    rcContext ctx(false);
-    std::unique_ptr<rcHeightfield, HeightfieldFree> solid(rcAllocHeightfield());
-    if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
-        error = "out of memory for the heightfield";
+    const int tilesX = (gridW + tileCells - 1) / tileCells, tilesZ = (gridH + tileCells - 1) / tileCells;
+    if (Log2Ceil(tilesX * tilesZ) > kRefBits - 8) {
+        error = "navigation bounds too large for the tile size";
         return false;
     }
-    for (const NavBox& b : boxes)
-        if (!FillBox(ctx, *solid, b, cfg.walkableClimb)) {
-            error = "out of memory for the heightfield";
-            return false;
+
+    // Which pieces reach into which tiles (their border included), and what of each tile
+    // they cover.
+    std::vector<BoxCells> boxCells;
+    boxCells.reserve(boxes.size());
+    for (const NavBox& b : boxes) boxCells.push_back(CellsOf(b, bmin, cfg.cs, cfg.ch, gridW, gridH));
+    std::vector<TileInput> tiles(static_cast<std::size_t>(tilesX * tilesZ));
+    for (int tz = 0; tz < tilesZ; ++tz)
+        for (int tx = 0; tx < tilesX; ++tx) {
+            tiles[static_cast<std::size_t>(tx + tz * tilesX)].tx = tx;
+            tiles[static_cast<std::size_t>(tx + tz * tilesX)].tz = tz;
         }
-    std::vector<unsigned char> areas;
-    MarkWalkable(vertices, indices, s.agentMaxSlope, areas);
-    if (ntris > 0 &&
-        !rcRasterizeTriangles(&ctx, verts, nverts, indices.data(), areas.data(), ntris, *solid, cfg.walkableClimb)) {
-        error = "rasterising failed";
-        return false;
+    auto coverCore = [&](TileInput& t, int x0, int x1, int z0, int z1) {
+        const int cx0 = t.tx * tileCells, cz0 = t.tz * tileCells;
+        const int cx1 = std::min(cx0 + tileCells, gridW) - 1, cz1 = std::min(cz0 + tileCells, gridH) - 1;
+        if (x1 < cx0 || x0 > cx1 || z1 < cz0 || z0 > cz1) return;
+        t.Cover(std::max(x0, cx0), std::min(x1, cx1), std::max(z0, cz0), std::min(z1, cz1));
+    };
+    auto spread = [&](int x0, int x1, int z0, int z1, auto&& add) {
+        const int ax = std::max(0, FloorDiv(x0 - border, tileCells)), bx = std::min(tilesX - 1, FloorDiv(x1 + border, tileCells));
+        const int az = std::max(0, FloorDiv(z0 - border, tileCells)), bz = std::min(tilesZ - 1, FloorDiv(z1 + border, tileCells));
+        for (int tz = az; tz <= bz; ++tz)
+            for (int tx = ax; tx <= bx; ++tx) {
+                TileInput& t = tiles[static_cast<std::size_t>(tx + tz * tilesX)];
+                add(t);
+                coverCore(t, x0, x1, z0, z1);
+            }
+    };
+    for (std::size_t i = 0; i < boxCells.size(); ++i) {
+        const BoxCells& c = boxCells[i];
+        if (boxes[i].max.y < bmin[1] || boxes[i].min.y > bmax[1]) continue;
+        spread(c.x0, c.x1, c.z0, c.z1, [&](TileInput& t) { t.boxes.push_back(static_cast<int>(i)); });
     }
-    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
-    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
-    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
+    const float ics = 1.0f / cfg.cs;
+    auto cell = [&](float v, int axis) { return static_cast<int>(std::floor((v - bmin[axis]) * ics)); };
+    for (int t = 0; t < ntris; ++t) {
+        float lo[2] = {1e30f, 1e30f}, hi[2] = {-1e30f, -1e30f};
+        for (int k = 0; k < 3; ++k) {
+            const Vec3& p = vertices[static_cast<std::size_t>(indices[static_cast<std::size_t>(t * 3 + k)])];
+            lo[0] = std::min(lo[0], p.x);
+            lo[1] = std::min(lo[1], p.z);
+            hi[0] = std::max(hi[0], p.x);
+            hi[1] = std::max(hi[1], p.z);
+        }
+        // A cell of slack each way: the rasteriser decides the exact columns.
+        spread(cell(lo[0], 0) - 1, cell(hi[0], 0) + 1, cell(lo[1], 2) - 1, cell(hi[1], 2) + 1,
+               [&](TileInput& tile) { tile.triangles.push_back(t); });
+    }
+    {
+        // Detour keeps a link in the tile its start lies in, and finds where its end goes from
+        // that tile's bounds: both ends (the end drawn into the tile) must lie inside them.
+        for (const NavLinkSpec& l : links) {
+            if (!Finite(l.start) || !Finite(l.end)) continue;
+            const int r = static_cast<int>(std::ceil(l.radius * ics)) + 1;
+            const int sx = cell(l.start.x, 0), sz = cell(l.start.z, 2), ex = cell(l.end.x, 0), ez = cell(l.end.z, 2);
+            const int tx = std::clamp(FloorDiv(sx, tileCells), 0, tilesX - 1), tz = std::clamp(FloorDiv(sz, tileCells), 0, tilesZ - 1);
+            TileInput& t = tiles[static_cast<std::size_t>(tx + tz * tilesX)];
+            if (!t.Used()) continue;
+            coverCore(t, sx - r, sx + r, sz - r, sz + r);
+            coverCore(t, std::clamp(ex, tx * tileCells, (tx + 1) * tileCells - 1) - r, std::clamp(ex, tx * tileCells, (tx + 1) * tileCells - 1) + r,
+                      std::clamp(ez, tz * tileCells, (tz + 1) * tileCells - 1) - r, std::clamp(ez, tz * tileCells, (tz + 1) * tileCells - 1) + r);
+        }
+        // A cell to spare inside the tile: where the covered part stops short of the tile's
+        // edge, no polygon edge can lie on its bounds and pass for a way into the neighbour.
+        if (tiled)
+            for (TileInput& t : tiles)
+                if (t.Used()) coverCore(t, t.x0 - 1, t.x1 + 1, t.z0 - 1, t.z1 + 1);
+    }
 
-    std::unique_ptr<rcCompactHeightfield, CompactFree> chf(rcAllocCompactHeightfield());
-    if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf)) {
-        error = "compact heightfield failed";
-        return false;
-    }
-    solid.reset();
-    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) {
-        error = "erosion failed";
-        return false;
-    }
-    bool regions = false;
-    switch (s.partition) {
-    case NavPartition::Watershed:
-        regions = rcBuildDistanceField(&ctx, *chf) &&
-                  rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea);
-        break;
-    case NavPartition::Monotone:
-        regions = rcBuildRegionsMonotone(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea);
-        break;
-    }
-    if (!regions) {
-        error = "region partition failed";
-        return false;
-    }
-
-    std::unique_ptr<rcContourSet, ContoursFree> cset(rcAllocContourSet());
-    if (!cset || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset)) {
-        error = "contours failed";
-        return false;
-    }
-    std::unique_ptr<rcPolyMesh, PolyMeshFree> pmesh(rcAllocPolyMesh());
-    if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh)) {
-        error = "polygon mesh failed";
-        return false;
-    }
-    std::unique_ptr<rcPolyMeshDetail, DetailFree> dmesh(rcAllocPolyMeshDetail());
-    if (!dmesh ||
-        !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh)) {
-        error = "detail mesh failed";
-        return false;
-    }
-    chf.reset();
-    cset.reset();
-    if (pmesh->npolys == 0) {
+    int maxW = 0, maxH = 0;
+    for (const TileInput& t : tiles)
+        if (t.Used()) {
+            maxW = std::max(maxW, t.x1 - t.x0 + 1 + 2 * border);
+            maxH = std::max(maxH, t.z1 - t.z0 + 1 + 2 * border);
+        }
+    if (maxW == 0) {
         error = "no walkable surface";
         return false;
     }
-    for (int i = 0; i < pmesh->npolys; ++i) {
-        pmesh->flags[i] = kWalkFlag;
-        pmesh->areas[i] = kGroundArea;
-    }
-
-    std::vector<float> conVerts;
-    std::vector<float> conRad;
-    std::vector<unsigned short> conFlags;
-    std::vector<unsigned char> conAreas, conDir;
-    std::vector<unsigned int> conIds;
-    for (const NavLinkSpec& l : links) {
-        if (!Finite(l.start) || !Finite(l.end)) continue;
-        conVerts.insert(conVerts.end(), {l.start.x, l.start.y, l.start.z, l.end.x, l.end.y, l.end.z});
-        conRad.push_back(std::max(l.radius, s.cellSize));
-        conFlags.push_back(kWalkFlag);
-        conAreas.push_back(kLinkArea);
-        conDir.push_back(l.bidirectional ? DT_OFFMESH_CON_BIDIR : 0);
-        conIds.push_back(l.userId);
-    }
-
-    dtNavMeshCreateParams params{};
-    params.verts = pmesh->verts;
-    params.vertCount = pmesh->nverts;
-    params.polys = pmesh->polys;
-    params.polyAreas = pmesh->areas;
-    params.polyFlags = pmesh->flags;
-    params.polyCount = pmesh->npolys;
-    params.nvp = pmesh->nvp;
-    params.detailMeshes = dmesh->meshes;
-    params.detailVerts = dmesh->verts;
-    params.detailVertsCount = dmesh->nverts;
-    params.detailTris = dmesh->tris;
-    params.detailTriCount = dmesh->ntris;
-    params.offMeshConCount = static_cast<int>(conRad.size());
-    if (params.offMeshConCount > 0) {
-        params.offMeshConVerts = conVerts.data();
-        params.offMeshConRad = conRad.data();
-        params.offMeshConFlags = conFlags.data();
-        params.offMeshConAreas = conAreas.data();
-        params.offMeshConDir = conDir.data();
-        params.offMeshConUserID = conIds.data();
-    }
-    params.walkableHeight = s.agentHeight;
-    params.walkableRadius = s.agentRadius;
-    params.walkableClimb = s.agentClimb;
-    rcVcopy(params.bmin, pmesh->bmin);
-    rcVcopy(params.bmax, pmesh->bmax);
-    params.cs = cfg.cs;
-    params.ch = cfg.ch;
-    params.buildBvTree = true;
-
-    unsigned char* data = nullptr;
-    int size = 0;
-    if (!dtCreateNavMeshData(&params, &data, &size)) {
-        error = "packing the navigation tile failed";
+    rcContext ctx(false);
+    std::unique_ptr<rcHeightfield, HeightfieldFree> hf(rcAllocHeightfield());
+    if (!hf || !rcCreateHeightfield(&ctx, *hf, maxW, maxH, bmin, bmax, cfg.cs, cfg.ch)) {
+        error = "out of memory for the heightfield";
         return false;
     }
-    out._data = data;
-    out._size = size;
-    out.polygonCount = pmesh->npolys;
-    out.linkCount = reinterpret_cast<const dtMeshHeader*>(data)->offMeshConCount;
-    out.boundsMin = Vec3(pmesh->bmin[0], pmesh->bmin[1], pmesh->bmin[2]);
-    out.boundsMax = Vec3(pmesh->bmax[0], pmesh->bmax[1], pmesh->bmax[2]);
+    std::vector<unsigned char> areas;
+    MarkWalkable(vertices, indices, s.agentMaxSlope, areas);
+    TileBuild build{ctx, cfg, s, vertices, indices, areas, boxCells, links, *hf, bmin, {}, {}, {}, {}, {}, {}, {}, {}, {}};
+
+    // Tiles fit one another only on the same grid, voxelised with the same settings.
+    Digest grid;
+    grid.Add(bmin);
+    grid.Add(bmax[1]);
+    grid.Add(gridW);
+    grid.Add(gridH);
+    grid.Add(tileCells);
+    grid.Add(border);
+    grid.Add(s.agentRadius);
+    grid.Add(s.agentHeight);
+    grid.Add(s.agentClimb);
+    grid.Add(s.agentMaxSlope);
+    grid.Add(s.cellSize);
+    grid.Add(s.cellHeight);
+    grid.Add(s.partition);
+    grid.Add(s.minRegionArea);
+    grid.Add(s.detailMesh);
+    out._grid = grid.h;
+    int maxPolys = 0;
+    Vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+    for (const TileInput& t : tiles) {
+        if (!t.Used()) continue;
+        const int ox = t.x0 - border, oz = t.z0 - border;
+        build.cfg.width = t.x1 - t.x0 + 1 + 2 * border;
+        build.cfg.height = t.z1 - t.z0 + 1 + 2 * border;
+        build.cfg.bmin[0] = bmin[0] + static_cast<float>(ox) * cfg.cs;
+        build.cfg.bmin[1] = bmin[1];
+        build.cfg.bmin[2] = bmin[2] + static_cast<float>(oz) * cfg.cs;
+        build.cfg.bmax[0] = build.cfg.bmin[0] + static_cast<float>(build.cfg.width) * cfg.cs;
+        build.cfg.bmax[1] = bmax[1];
+        build.cfg.bmax[2] = build.cfg.bmin[2] + static_cast<float>(build.cfg.height) * cfg.cs;
+        // Everything the tile's result depends on, besides the grid and the settings.
+        Digest d;
+        d.Add(t.x0);
+        d.Add(t.x1);
+        d.Add(t.z0);
+        d.Add(t.z1);
+        for (int i : t.boxes) d.Add(boxCells[static_cast<std::size_t>(i)]);
+        for (int i : t.triangles) {
+            for (int k = 0; k < 3; ++k) d.Add(vertices[static_cast<std::size_t>(indices[static_cast<std::size_t>(i * 3 + k)])]);
+            d.Add(areas[static_cast<std::size_t>(i)]);
+        }
+        const float slack = 2.0f * cfg.cs;
+        for (const NavLinkSpec& l : links)
+            if (l.start.x >= build.cfg.bmin[0] - slack && l.start.x <= build.cfg.bmax[0] + slack &&
+                l.start.z >= build.cfg.bmin[2] - slack && l.start.z <= build.cfg.bmax[2] + slack) {
+                d.Add(l.start);
+                d.Add(l.end);
+                d.Add(l.radius);
+                d.Add(l.bidirectional);
+                d.Add(l.userId);
+            }
+        NavMeshBlob::Tile tile;
+        tile.x = t.tx;
+        tile.z = t.tz;
+        tile.input = d.h;
+        int polys = 0;
+        const NavMeshBlob::Tile* before = nullptr;
+        if (previous && previous->_grid == grid.h) {
+            for (const auto* list : {&previous->_tiles, &previous->_emptyTiles})
+                for (const NavMeshBlob::Tile& p : *list)
+                    if (p.x == t.tx && p.z == t.tz && p.input == tile.input) before = &p;
+        }
+        if (before) {
+            ++out._reusedTiles;
+            if (!before->data) {
+                out._emptyTiles.push_back(tile);
+                continue;
+            }
+            tile.data = static_cast<unsigned char*>(dtAlloc(static_cast<std::size_t>(before->size), DT_ALLOC_PERM));
+            if (!tile.data) {
+                out.Reset();
+                error = "out of memory for the navigation tiles";
+                return false;
+            }
+            std::memcpy(tile.data, before->data, static_cast<std::size_t>(before->size));
+            tile.size = before->size;
+            const auto* header = reinterpret_cast<const dtMeshHeader*>(tile.data);
+            polys = header->polyCount - header->offMeshConCount;
+        } else {
+            switch (BuildTile(build, t, ox, oz, tile.data, tile.size, polys, error)) {
+            case TileResult::Failed:
+                out.Reset();
+                return false;
+            case TileResult::Empty:
+                out._emptyTiles.push_back(tile);
+                continue;
+            case TileResult::Built:
+                break;
+            }
+        }
+        out._tiles.push_back(tile);
+        const auto* header = reinterpret_cast<const dtMeshHeader*>(tile.data);
+        out.polygonCount += polys;
+        out.linkCount += header->offMeshConCount;
+        maxPolys = std::max(maxPolys, header->polyCount);
+        lo = glm::min(lo, Vec3(header->bmin[0], header->bmin[1], header->bmin[2]));
+        hi = glm::max(hi, Vec3(header->bmax[0], header->bmax[1], header->bmax[2]));
+    }
+    if (out._tiles.empty()) {
+        error = "no walkable surface";
+        return false;
+    }
+    const int tileBits = Log2Ceil(static_cast<int>(out._tiles.size()));
+    if (Log2Ceil(maxPolys) > kRefBits - tileBits) {
+        out.Reset();
+        error = "too many polygons in a navigation tile";
+        return false;
+    }
+    out.tileOrigin = Vec3(bmin[0], bmin[1], bmin[2]);
+    out.tileWidth = static_cast<float>(tileCells) * cfg.cs;
+    out.maxTiles = 1 << tileBits;
+    out.maxPolysPerTile = 1 << (kRefBits - tileBits);
+    out.boundsMin = lo;
+    out.boundsMax = hi;
     return true;
 }
 

@@ -24,6 +24,13 @@ struct NavBuildSettings {
     NavPartition partition = NavPartition::Monotone;
     // Walkable islands smaller than this (square metres) are dropped.
     float minRegionArea = 0.35f;
+    // Heights sampled finer than the polygons, for bumpy ground. Levels are flat floors and
+    // straight ramps, where the polygons are as close (0.05 on average) and the detail mesh
+    // costs a sixth of the build.
+    bool detailMesh = false;
+    // Side of a square tile, in cells. Only tiles with geometry are built, so the empty air
+    // between a level's stages costs nothing; 0 builds one tile over everything.
+    int tileSize = 192;
 
     bool operator==(const NavBuildSettings&) const = default;
 };
@@ -49,7 +56,8 @@ struct NavBox {
     bool operator==(const NavBox&) const = default;
 };
 
-// A finished single-tile mesh, ready for the runtime. Owns Detour's allocation.
+// A finished mesh of one or more tiles on a square grid, ready for the runtime. Owns
+// Detour's allocations.
 class NavMeshBlob {
 public:
     NavMeshBlob() = default;
@@ -59,33 +67,54 @@ public:
     NavMeshBlob(const NavMeshBlob&) = delete;
     NavMeshBlob& operator=(const NavMeshBlob&) = delete;
 
-    bool Empty() const { return _data == nullptr; }
-    int Size() const { return _size; }
-    // Hands the bytes over (the receiver frees them with Detour's allocator).
-    unsigned char* Release();
+    bool Empty() const { return _tiles.empty(); }
+    int TileCount() const { return static_cast<int>(_tiles.size()); }
+    int TileBytes(int tile) const { return _tiles[static_cast<std::size_t>(tile)].size; }
+    int Size() const;   // bytes over all tiles
+    // Hands a tile's bytes over (the receiver frees them with Detour's allocator).
+    unsigned char* ReleaseTile(int tile);
     NavMeshBlob Clone() const;
+    // Tiles of the build taken over unchanged from the previous mesh instead of built.
+    int ReusedTileCount() const { return _reusedTiles; }
 
     int polygonCount = 0;
-    int linkCount = 0;          // off-mesh connections that made it into the tile
+    int linkCount = 0;          // off-mesh connections that made it into the tiles
     Vec3 boundsMin{0.0f};
     Vec3 boundsMax{0.0f};
+    // The tile grid: corner of tile (0, 0), side of a tile, and the capacities the runtime
+    // sizes its references for.
+    Vec3 tileOrigin{0.0f};
+    float tileWidth = 0.0f;
+    int maxTiles = 0;
+    int maxPolysPerTile = 0;
 
 private:
     friend class NavMeshBuilder;
+    struct Tile {
+        unsigned char* data = nullptr;   // null: nothing walkable came out of the tile
+        int size = 0;
+        int x = 0, z = 0;
+        std::uint64_t input = 0;         // digest of everything the tile was built from
+    };
     void Reset();
-    unsigned char* _data = nullptr;
-    int _size = 0;
+    std::vector<Tile> _tiles;            // the tiles with polygons, for the runtime
+    std::vector<Tile> _emptyTiles;       // the rest that were built, to skip them next time
+    std::uint64_t _grid = 0;             // digest of the grid and settings the tiles fit
+    int _reusedTiles = 0;
 };
 
-// The Recast pipeline: voxelise triangles, filter for the agent, partition, build polygons
-// and the detail mesh, and pack one Detour tile with the off-mesh connections.
+// The Recast pipeline, tile by tile: voxelise boxes and triangles, filter for the agent,
+// partition, build polygons and the detail mesh, and pack Detour tiles with the off-mesh
+// connections that start in them.
 class NavMeshBuilder {
 public:
     // `indices` holds three vertex indices per triangle. Returns false with a reason in
-    // `error` when nothing walkable comes out or an input is out of range.
+    // `error` when nothing walkable comes out or an input is out of range. Tiles whose input
+    // is the same as in `previous` (a mesh built on the same grid) are copied from it.
     static bool Build(const std::vector<Vec3>& vertices, const std::vector<int>& indices,
                       const std::vector<NavBox>& boxes, const std::vector<NavLinkSpec>& links,
-                      const NavBuildSettings& settings, NavMeshBlob& out, std::string& error);
+                      const NavBuildSettings& settings, NavMeshBlob& out, std::string& error,
+                      const NavMeshBlob* previous = nullptr);
 };
 
 } // namespace br

@@ -1,8 +1,10 @@
 #include "platform/navigation/NavMeshSurface.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "platform/core/Log.h"
 #include "platform/navigation/NavAgent.h"
@@ -38,22 +40,45 @@ bool AxisAligned(const Mat4& m) {
 }
 
 // The faces of a closed shape that look down only mark the shape's underside; the voxels
-// rasterised from them double the cost of every floor. Their loss cannot open a way: the
-// sides still wall in whatever lies under the shape. (Mesh colliders keep everything: they
-// may be open and wound either way.)
-void DropUndersides(const std::vector<Vec3>& v, std::vector<int>& idx, std::size_t first) {
+// rasterised from them double the cost of every floor, and under a ramp they even make a
+// floor inside the solid. Their loss cannot open a way: the sides still wall in whatever
+// lies under the shape. `outward` is +1 when the triangles wind outwards, -1 when inwards.
+void DropUndersides(const std::vector<Vec3>& v, std::vector<int>& idx, std::size_t first, float outward = 1.0f) {
     std::size_t w = first;
     for (std::size_t t = first; t + 2 < idx.size(); t += 3) {
         const Vec3 n = glm::cross(v[static_cast<std::size_t>(idx[t + 1])] - v[static_cast<std::size_t>(idx[t])],
                                   v[static_cast<std::size_t>(idx[t + 2])] - v[static_cast<std::size_t>(idx[t])]);
         const float len = glm::length(n);
-        if (len > 0.0f && n.y < -0.7f * len) continue;
+        if (len > 0.0f && outward * n.y < -0.7f * len) continue;
         idx[w] = idx[t];
         idx[w + 1] = idx[t + 1];
         idx[w + 2] = idx[t + 2];
         w += 3;
     }
     idx.resize(w);
+}
+
+// How a triangle mesh winds: +1 outwards, -1 inwards, 0 when it is not closed (some edge not
+// shared by exactly two triangles running it in opposite directions), so it has no inside.
+float MeshWinding(const std::vector<Vec3>& v, const std::vector<int>& idx, std::size_t first) {
+    std::vector<std::pair<int, int>> edges;
+    edges.reserve(idx.size() - first);
+    for (std::size_t t = first; t + 2 < idx.size(); t += 3)
+        for (int k = 0; k < 3; ++k) edges.emplace_back(idx[t + static_cast<std::size_t>(k)], idx[t + static_cast<std::size_t>((k + 1) % 3)]);
+    if (edges.empty()) return 0.0f;
+    std::sort(edges.begin(), edges.end());
+    for (std::size_t i = 0; i < edges.size(); ++i) {
+        if (i + 1 < edges.size() && edges[i] == edges[i + 1]) return 0.0f;
+        if (!std::binary_search(edges.begin(), edges.end(), std::make_pair(edges[i].second, edges[i].first))) return 0.0f;
+    }
+    double volume = 0.0;   // six times the signed volume, positive when wound outwards
+    for (std::size_t t = first; t + 2 < idx.size(); t += 3) {
+        const Vec3& a = v[static_cast<std::size_t>(idx[t])];
+        const Vec3& b = v[static_cast<std::size_t>(idx[t + 1])];
+        const Vec3& c = v[static_cast<std::size_t>(idx[t + 2])];
+        volume += static_cast<double>(glm::dot(a, glm::cross(b, c)));
+    }
+    return volume > 0.0 ? 1.0f : volume < 0.0 ? -1.0f : 0.0f;
 }
 } // namespace
 
@@ -72,6 +97,8 @@ NavBuildSettings NavMeshSurface::Settings() const {
     s.cellSize = cellSize;
     s.cellHeight = cellHeight;
     s.partition = partition;
+    s.detailMesh = detailMesh;
+    s.tileSize = tileSize;
     return s;
 }
 
@@ -107,6 +134,9 @@ void NavMeshSurface::CollectGeometry(std::vector<Vec3>& vertices, std::vector<in
         const std::size_t first = indices.size();
         c->GetWorldTriangles(vertices, indices);
         if (c->Shape() != ColliderShape::Mesh) DropUndersides(vertices, indices, first);
+        // A mesh may be open and wound either way; only a closed one has an underside.
+        else if (const float outward = MeshWinding(vertices, indices, first); outward != 0.0f)
+            DropUndersides(vertices, indices, first, outward);
     }
     for (const NavLink* l : navLinks) {
         if (!l->IsActiveAndEnabled()) continue;
@@ -155,11 +185,14 @@ bool NavMeshSurface::Install(const std::vector<Vec3>& vertices, const std::vecto
     }
     NavMeshBlob blob;
     std::string error;
+    const bool built = NavMeshBuilder::Build(vertices, indices, boxes, links, settings, blob, error, &_built);
     _built = NavMeshBlob();
-    if (!NavMeshBuilder::Build(vertices, indices, boxes, links, settings, blob, error)) {
+    if (!built) {
         _lastError = error;
         _polygonCount = 0;
         _linkCount = 0;
+        _tileCount = 0;
+        _reusedTiles = 0;
         _world->ClearMesh(this);
         Log::Error("navigation mesh of '" + Object().Name() + "' not built: " + error);
         return false;
@@ -172,6 +205,8 @@ bool NavMeshSurface::Install(const std::vector<Vec3>& vertices, const std::vecto
     _builtSettings = settings;
     _polygonCount = blob.polygonCount;
     _linkCount = blob.linkCount;
+    _tileCount = blob.TileCount();
+    _reusedTiles = blob.ReusedTileCount();
     if (_linkCount < static_cast<int>(links.size()))
         Log::Warning("navigation mesh of '" + Object().Name() + "': " + std::to_string(links.size() - _linkCount) +
                      " link(s) start off the mesh and were left out");
@@ -180,6 +215,8 @@ bool NavMeshSurface::Install(const std::vector<Vec3>& vertices, const std::vecto
         _lastError = "the navigation runtime refused the mesh";
         _polygonCount = 0;
         _linkCount = 0;
+        _tileCount = 0;
+        _reusedTiles = 0;
         _world->ClearMesh(this);
         Log::Error("navigation mesh of '" + Object().Name() + "' not installed");
         return false;

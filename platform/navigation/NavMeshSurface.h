@@ -25,6 +25,7 @@ class NavWorld;
 //
 // Building again over unchanged colliders and links (a racer off the mesh asks for it during
 // play) keeps the mesh it has, or reinstalls the last one built, without running Recast.
+// When only some changed, only the tiles they reach into are built again.
 class NavMeshSurface : public Component {
 public:
     NavMeshSurface();
@@ -37,6 +38,8 @@ public:
     float cellSize = NavBuildSettings{}.cellSize;
     float cellHeight = NavBuildSettings{}.cellHeight;
     NavPartition partition = NavBuildSettings{}.partition;
+    bool detailMesh = NavBuildSettings{}.detailMesh;
+    int tileSize = NavBuildSettings{}.tileSize;               // cells; 0: one tile
     bool collectChildrenOnly = false;
 
     // Builds one mesh over the current colliders and links and makes it the scene's mesh.
@@ -58,6 +61,8 @@ public:
     int BoxCount() const { return _boxCount; }
     int PolygonCount() const { return _polygonCount; }
     int LinkCount() const { return _linkCount; }           // links connected in the last build
+    int TileCount() const { return _tileCount; }           // tiles of the last build, and of
+    int ReusedTileCount() const { return _reusedTiles; }   // those, the ones copied unchanged
     double LastBuildMs() const { return _lastBuildMs; }
     // The last build found the same input as the one before and skipped Recast.
     bool LastBuildReused() const { return _lastBuildReused; }
@@ -80,6 +85,8 @@ private:
     int _boxCount = 0;
     int _polygonCount = 0;
     int _linkCount = 0;
+    int _tileCount = 0;
+    int _reusedTiles = 0;
     double _lastBuildMs = 0.0;
     std::string _lastError;
 };

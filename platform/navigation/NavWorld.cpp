@@ -379,14 +379,28 @@ void NavWorld::Frame(Scene& scene, float dt) {
 bool NavWorld::InstallMesh(NavMeshBlob blob, const void* owner) {
     Impl& m = *_impl;
     if (blob.Empty()) return false;
-    const int size = blob.Size();
     const int polygons = blob.polygonCount;
-    unsigned char* data = blob.Release();
     dtNavMesh* nav = dtAllocNavMesh();
-    if (!nav || dtStatusFailed(nav->init(data, size, DT_TILE_FREE_DATA))) {
-        if (nav) dtFreeNavMesh(nav);
-        else dtFree(data);
+    dtNavMeshParams params{};
+    params.orig[0] = blob.tileOrigin.x;
+    params.orig[1] = blob.tileOrigin.y;
+    params.orig[2] = blob.tileOrigin.z;
+    params.tileWidth = blob.tileWidth;
+    params.tileHeight = blob.tileWidth;
+    params.maxTiles = blob.maxTiles;
+    params.maxPolys = blob.maxPolysPerTile;
+    if (!nav || dtStatusFailed(nav->init(&params))) {
+        dtFreeNavMesh(nav);
         return false;
+    }
+    for (int i = 0; i < blob.TileCount(); ++i) {
+        const int size = blob.TileBytes(i);
+        unsigned char* data = blob.ReleaseTile(i);
+        if (dtStatusFailed(nav->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr))) {
+            dtFree(data);
+            dtFreeNavMesh(nav);
+            return false;
+        }
     }
     dtNavMeshQuery* query = dtAllocNavMeshQuery();
     dtCrowd* crowd = dtAllocCrowd();
@@ -405,13 +419,16 @@ bool NavWorld::InstallMesh(NavMeshBlob blob, const void* owner) {
     m.crowd = crowd;
     m.owner = owner;
     m.links.clear();
-    if (const dtMeshTile* tile = static_cast<const dtNavMesh*>(nav)->getTile(0); tile && tile->header)
+    for (int t = 0; t < nav->getMaxTiles(); ++t) {
+        const dtMeshTile* tile = static_cast<const dtNavMesh*>(nav)->getTile(t);
+        if (!tile || !tile->header) continue;
         for (int i = 0; i < tile->header->offMeshConCount; ++i) {
             const dtOffMeshConnection& con = tile->offMeshCons[i];
             const dtPoly& poly = tile->polys[con.poly];
             m.links.push_back({V(&tile->verts[poly.verts[0] * 3]), V(&tile->verts[poly.verts[1] * 3]),
                                (con.flags & DT_OFFMESH_CON_BIDIR) != 0});
         }
+    }
     m.polygons = polygons;
     m.path.resize(kMaxPath);
     m.straight.resize(kMaxStraight * 3);
@@ -455,11 +472,7 @@ bool NavWorld::HasMesh() const { return _impl->nav != nullptr; }
 const void* NavWorld::MeshOwner() const { return _impl->owner; }
 int NavWorld::PolygonCount() const { return _impl->polygons; }
 
-int NavWorld::LinkCount() const {
-    if (!_impl->nav) return 0;
-    const dtMeshTile* tile = static_cast<const dtNavMesh*>(_impl->nav)->getTile(0);
-    return tile && tile->header ? tile->header->offMeshConCount : 0;
-}
+int NavWorld::LinkCount() const { return static_cast<int>(_impl->links.size()); }
 
 int NavWorld::AgentsOnMesh() const {
     int n = 0;

@@ -195,6 +195,8 @@ TEST(NavAgent, AnAgentFarFromTheMeshIsNotOnItUntilItsObjectComesNear) {
         {"beside the floor", {20, 0, 0}},
         {"high above the floor", {0, 5, 0}},
         {"under the floor", {0, -3, 0}},
+        // Where a query is clamped onto the mesh's lowest corner.
+        {"below and beside the floor's corner", {-5.3f, -3, -5.3f}},
     };
     for (const auto& [name, at] : cases) {
         SCOPED_TRACE(name);

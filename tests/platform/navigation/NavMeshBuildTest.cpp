@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "NavFixture.h"
@@ -129,6 +131,117 @@ TEST(NavMeshBuild, DefaultSettingsWalkRampsStairsAndLaddersOfTheLevels) {
         ASSERT_TRUE(NavMesh::SamplePosition(s.scene, c.target, 0.5f, onTarget)) << "the far floor has no mesh";
         EXPECT_EQ(s.Reachable({0, 0, -2}, c.target), c.walkable);
     }
+}
+
+// Tiles of 16 cells (3.2 m) put tile borders across every stair, ramp and link of these
+// scenes; each tile voxelises a border of its neighbours' geometry so that nothing along the
+// border is lost.
+TEST(NavMeshBuild, TiledBuildsWalkWhatOneTileWalks) {
+    struct Case {
+        const char* name;
+        std::function<void(NavScene&)> build;
+        Vec3 from, to;
+        bool walkable;
+    };
+    const std::vector<Case> cases = {
+        {"stairs", [](NavScene& s) { Steps(s, 0.2f, 0.5f, 10); }, {0, 0, -2}, {0, 2, 14}, true},
+        {"ladder rungs", [](NavScene& s) { Steps(s, 0.2f, 0.3f, 10); }, {0, 0, -2}, {0, 2, 12}, true},
+        {"steps too high", [](NavScene& s) { Steps(s, 0.5f, 1.0f, 4); }, {0, 0, -2}, {0, 2, 14}, false},
+        {"ramp", [](NavScene& s) { Ramp(s, 20.0f); }, {0, 0, -2}, {0, 2, 14}, true},
+        {"bridge 1.2 m wide", [](NavScene& s) {
+             UpperAt(s, 0.0f, 8.0f);
+             s.Slab({0.05f, 0, 4.9f}, {0.05f, 0, 8.1f}, 1.2f);
+         }, {0, 0, -2}, {0, 0, 14}, true},
+        // Detour joins a link's ends only within a tile or its neighbours: the tiles grow.
+        {"link longer than the tiles", [](NavScene& s) {
+             UpperAt(s, 2.0f, 9.0f);
+             s.Link({0, 0, 2}, {0, 2, 9});
+         }, {0, 0, -2}, {0, 2, 16}, true},
+    };
+    for (const Case& c : cases)
+        for (const auto& [tileSize, detail] : {std::pair{0, false}, std::pair{16, false}, std::pair{16, true}}) {
+            SCOPED_TRACE(std::string(c.name) + ", tiles of " + std::to_string(tileSize) + (detail ? ", detail mesh" : ""));
+            NavScene s;
+            s.surface.tileSize = tileSize;
+            s.surface.detailMesh = detail;
+            s.Floor({0, 0, 0}, 10, 10);
+            c.build(s);
+            ASSERT_TRUE(s.surface.BuildNavMesh()) << s.surface.LastError();
+            if (tileSize > 0) {
+                EXPECT_GT(s.surface.TileCount(), 2);
+            }
+            Vec3 p;
+            ASSERT_TRUE(NavMesh::SamplePosition(s.scene, c.to, 0.5f, p)) << "the far floor has no mesh";
+            EXPECT_EQ(s.Reachable(c.from, c.to), c.walkable);
+        }
+}
+
+// The bridges' ramps: a wedge from a floor's edge over a gap up onto the next floor, as one
+// closed mesh collider. Its bottom face must not become floor inside the wedge.
+TEST(NavMeshBuild, AClosedMeshLeavesItsUndersideOut) {
+    const float w = 0.85f, length = 8.0f, height = 2.0f;
+    const std::vector<Vec3> wedge{{-w, 0, 0}, {w, 0, 0}, {-w, height, length}, {w, height, length}, {-w, 0, length}, {w, 0, length}};
+    const std::vector<std::uint32_t> outward{0, 2, 1, 1, 2, 3, 0, 4, 2, 1, 3, 5, 4, 5, 2, 2, 5, 3, 0, 1, 4, 1, 5, 4};
+    std::vector<std::uint32_t> inward = outward;
+    for (std::size_t t = 0; t < inward.size(); t += 3) std::swap(inward[t + 1], inward[t + 2]);
+    for (const auto& [name, idx] : {std::pair{"wound outwards", outward}, std::pair{"wound inwards", inward}}) {
+        SCOPED_TRACE(name);
+        NavScene s;
+        s.Floor({0, 0, 0}, 10, 10);   // its far edge at z = 5
+        UpperAt(s, height, 5.0f + length);
+        SceneObject& ramp = s.scene.CreateObject("Ramp", &s.level);
+        ramp.SetPosition({0, 0, 5});
+        ramp.AddComponent<Collider>().SetMesh(wedge, idx);
+        s.scene.FlushCreated();
+        ASSERT_TRUE(s.surface.BuildNavMesh()) << s.surface.LastError();
+        EXPECT_EQ(s.surface.TriangleCount(), 6);   // the bottom's two left out
+        EXPECT_TRUE(s.Reachable({0, 0, -2}, {0, height, 16}));
+        // Inside the wedge, over the gap, where it is high enough to stand under its slope.
+        Vec3 p;
+        EXPECT_FALSE(NavMesh::SamplePosition(s.scene, {0, 0, 11.5f}, 0.3f, p)) << p.y;
+    }
+}
+
+// A long floor in tiles of 32 cells (6.4 m): moving a pillar at one end builds that end again
+// and copies the other tiles.
+TEST(NavMeshBuild, ARebuildBuildsOnlyTheTilesThatChanged) {
+    auto scene = [](NavScene& s, float pillarX) {
+        s.surface.tileSize = 32;
+        s.Floor({0, 0, 20}, 6, 40);
+        s.Box({pillarX, 1, 2}, {1, 1, 1}, math::kIdentity, "Pillar");
+    };
+    NavScene s;
+    scene(s, 0.0f);
+    ASSERT_TRUE(s.surface.BuildNavMesh());
+    const int tiles = s.surface.TileCount();
+    ASSERT_GE(tiles, 6);
+    EXPECT_EQ(s.surface.ReusedTileCount(), 0);
+
+    s.level.Find("Pillar")->SetPosition({1.5f, 0.5f, 2});
+    ASSERT_TRUE(s.surface.BuildNavMesh());
+    EXPECT_FALSE(s.surface.LastBuildReused());
+    EXPECT_GE(s.surface.ReusedTileCount(), tiles - 2);
+    EXPECT_LT(s.surface.ReusedTileCount(), tiles);
+
+    // It answers as a mesh built afresh over the moved pillar.
+    NavScene fresh;
+    scene(fresh, 1.5f);
+    ASSERT_TRUE(fresh.surface.BuildNavMesh());
+    EXPECT_EQ(s.surface.PolygonCount(), fresh.surface.PolygonCount());
+    for (const Vec3& p : {Vec3(0, 0, 2), Vec3(1.5f, 0, 2), Vec3(-1.5f, 0, 2), Vec3(1.5f, 0, 3.5f), Vec3(0, 0, 30)}) {
+        Vec3 a(0.0f), b(0.0f);
+        EXPECT_EQ(NavMesh::SamplePosition(s.scene, p, 0.3f, a), NavMesh::SamplePosition(fresh.scene, p, 0.3f, b)) << p.x << " " << p.z;
+        EXPECT_EQ(a, b);
+    }
+    std::vector<Vec3> x, y;
+    EXPECT_EQ(NavMesh::CalculatePath(s.scene, {-2, 0, 0.5f}, {2, 0, 38}, x), NavPathStatus::Complete);
+    EXPECT_EQ(NavMesh::CalculatePath(fresh.scene, {-2, 0, 0.5f}, {2, 0, 38}, y), NavPathStatus::Complete);
+    EXPECT_EQ(x, y);
+
+    // Other settings fit no tile of before.
+    s.surface.agentRadius = 0.4f;
+    ASSERT_TRUE(s.surface.BuildNavMesh());
+    EXPECT_EQ(s.surface.ReusedTileCount(), 0);
 }
 
 TEST(NavMeshBuild, OnlySolidStaticActiveCollidersInScopeAreGround) {
