@@ -155,7 +155,8 @@ int GameWindow::Run(Scene& scene, const StepFunction& step, const RunOptions& op
         const auto start = Clock::now();
         const float dt = options.fixedFrames ? Time::kHeadlessFrame : std::min(Seconds(start - last), kLongestFrame);
         last = start;
-        FitScene(scene);
+        // Events are placed in last frame's layout; the very first frame has none yet.
+        if (frame == 0) FitScene(scene);
         PumpEvents(scene);
         if (_quit) break;
         const auto beforeStep = Clock::now();
