@@ -31,6 +31,7 @@ float Seconds(Clock::duration d) { return std::chrono::duration<float>(d).count(
 
 // A long stall (a dragged window, a breakpoint) must not become one giant game step.
 constexpr float kLongestFrame = 0.1f;
+constexpr float kPointerDeadZone = 0.1f;
 
 } // namespace
 
@@ -76,6 +77,9 @@ void GameWindow::FitScene(Scene& scene) {
     for (Joystick* j : scene.FindComponents<Joystick>(true)) {
         const Canvas* own = Canvas::Of(j->Object());
         j->canvasScale = own ? own->ScaleFactor() : scale;
+        // A real thumb or mouse never rests exactly where it went down: a stick left without a
+        // dead zone gets the usual one.
+        if (j->deadZone <= 0.0f) j->deadZone = kPointerDeadZone;
     }
 }
 
