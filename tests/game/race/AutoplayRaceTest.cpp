@@ -120,17 +120,10 @@ TEST_P(AutoplayAllLayouts, EveryRaceIsDecided) {
 
 INSTANTIATE_TEST_SUITE_P(Layouts, AutoplayAllLayouts,
                          ::testing::Values(Batch{1, 10}, Batch{11, 20}, Batch{21, 30}, Batch{31, 40}, Batch{41, 50},
-                                           Batch{51, 54}, Batch{57, 60}),
+                                           Batch{51, 55}, Batch{56, 60}),
                          [](const auto& info) {
                              return std::to_string(info.param.first) + "to" + std::to_string(info.param.last);
                          });
-
-// Layouts 55 and 56 are still undecided after 300 game seconds: their top bridges need more
-// bricks than the racers gather there in time. Disabled until the layouts or the bot are
-// tuned; run with --gtest_also_run_disabled_tests to see where they stand.
-TEST(AutoplayAllLayouts, DISABLED_LongestTopBridgesAreDecided) {
-    for (int layout : {55, 56}) RaceLayout(layout);
-}
 
 // What one race leaves behind, to compare runs exactly.
 std::string Fingerprint(LevelManager& lm, GameSession& session) {
