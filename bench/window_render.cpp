@@ -93,19 +93,25 @@ void Report(benchmark::State& state, const Drawn& d, const RenderStats& s) {
     state.counters["renderers"] = s.renderers;
 }
 
+// Arguments: shadows on (1) or off (0), sky on (1) or off (0), to see what each costs.
 void BM_LargestLayoutFrame(benchmark::State& state) {
     Drawn& d = Shared();
     if (!d.window) {
         state.SkipWithError(("no window: " + d.error).c_str());
         return;
     }
+    GlRenderer::Settings& settings = d.window->Renderer().settings;
+    const GlRenderer::Settings before = settings;
+    settings.shadows = state.range(0) != 0;
+    settings.sky = state.range(1) != 0;
     for (auto _ : state) {
         d.window->DrawFrame(d.session->GetScene());
         glFinish();   // the frame's GPU work counts, not just handing it over
     }
+    settings = before;
     Report(state, d, d.window->LastStats());
 }
-BENCHMARK(BM_LargestLayoutFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LargestLayoutFrame)->Args({1, 1})->Args({0, 1})->Args({1, 0})->Unit(benchmark::kMillisecond);
 
 // The race going on while drawing: a game step and a frame, as the window runs them.
 void BM_LargestLayoutStepAndFrame(benchmark::State& state) {
