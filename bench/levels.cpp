@@ -30,6 +30,7 @@ constexpr std::array<int, 5> kCoins{100, 150, 200, 250, 300};
 struct Timing {
     double loadMs = 0.0;    // read + check + build + Level.Init
     double meshMs = 0.0;    // navigation mesh build
+    int reusedTiles = 0;    // tiles the mesh build took over from the layout before (not cold)
     double TotalMs() const { return loadMs + meshMs; }
 };
 
@@ -65,6 +66,7 @@ public:
         auto t2 = clock::now();
         t.loadMs = std::chrono::duration<double, std::milli>(t1 - t0).count();
         t.meshMs = std::chrono::duration<double, std::milli>(t2 - t1).count();
+        t.reusedTiles = _surface->ReusedTileCount();
         if (!_surface->HasData()) _error = "levels/" + std::to_string(number) + ".json: " + _surface->LastError();
         // As the next Reset does: bricks back to their pool, the copy destroyed at frame end.
         _game->gameEvent.InvokeEvent(GameEventType::Reset);
@@ -109,26 +111,45 @@ double Median(std::vector<double> v) {
     return v.empty() ? 0.0 : v[v.size() / 2];
 }
 
-// One pass over all 60: the figures to compare with a 60 Hz frame (16.6 ms).
+// Passes over all 60, each layout built after another one (so its mesh is built cold): per
+// layout the median of its passes, then the median and the largest over the 60. The figures
+// to compare with a 60 Hz frame (16.6 ms).
 void BM_AllLayouts(benchmark::State& state) {
     LoadScene scene;
-    std::vector<double> total, mesh;
+    const int passes = static_cast<int>(state.range(0));
+    std::vector<std::vector<Timing>> runs(kLayoutCount);
+    int reused = 0;
     for (auto _ : state) {
-        total.clear();
-        mesh.clear();
-        for (int n = 1; n <= kLayoutCount; ++n) {
-            Timing t = scene.Load(n);
-            total.push_back(t.TotalMs());
-            mesh.push_back(t.meshMs);
-        }
+        for (auto& r : runs) r.clear();
+        for (int pass = 0; pass < passes; ++pass)
+            for (int n = 1; n <= kLayoutCount; ++n) {
+                Timing t = scene.Load(n);
+                reused += t.reusedTiles;
+                runs[static_cast<std::size_t>(n - 1)].push_back(t);
+            }
     }
     if (!scene.Error().empty()) state.SkipWithError(scene.Error().c_str());
+    std::vector<double> total, load, mesh;
+    for (const auto& r : runs) {
+        std::vector<double> t, l, m;
+        for (const Timing& x : r) {
+            t.push_back(x.TotalMs());
+            l.push_back(x.loadMs);
+            m.push_back(x.meshMs);
+        }
+        total.push_back(Median(t));
+        load.push_back(Median(l));
+        mesh.push_back(Median(m));
+    }
     state.counters["median_ms"] = Median(total);
     state.counters["largest_ms"] = *std::max_element(total.begin(), total.end());
+    state.counters["load_median_ms"] = Median(load);
+    state.counters["load_largest_ms"] = *std::max_element(load.begin(), load.end());
     state.counters["mesh_median_ms"] = Median(mesh);
     state.counters["mesh_largest_ms"] = *std::max_element(mesh.begin(), mesh.end());
+    state.counters["reused_tiles"] = reused;
 }
-BENCHMARK(BM_AllLayouts)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AllLayouts)->ArgName("passes")->Arg(1)->Arg(5)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace br

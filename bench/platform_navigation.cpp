@@ -14,28 +14,51 @@
 #include "platform/physics/Collider.h"
 #include "platform/scene/Scene.h"
 
+// Every allocation of the program goes through here, counted. All the forms of new take
+// malloc (aligned_alloc for the aligned ones) and all the forms of delete give to free, so
+// none pairs with another allocator's release.
 namespace {
 std::atomic<long long> gAllocations{0};
-}
 
-// GCC 12 pairs the inlined malloc of these replacements with the free of the deletes below
-// and warns of a mismatch that is not there: every allocation here goes through malloc.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    ++gAllocations;
+void* Allocate(std::size_t n) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-void* operator new[](std::size_t n) { return operator new(n); }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    ++gAllocations;
-    return std::malloc(n ? n : 1);
+void* AllocateAligned(std::size_t n, std::align_val_t a) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    const std::size_t align = static_cast<std::size_t>(a);
+    if (void* p = std::aligned_alloc(align, (n + align - 1) / align * align)) return p;
+    throw std::bad_alloc();
 }
-void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
+} // namespace
+
+void* operator new(std::size_t n) { return Allocate(n); }
+void* operator new[](std::size_t n) { return Allocate(n); }
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+    try {
+        return Allocate(n);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
+    try {
+        return Allocate(n);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void* operator new(std::size_t n, std::align_val_t a) { return AllocateAligned(n, a); }
+void* operator new[](std::size_t n, std::align_val_t a) { return AllocateAligned(n, a); }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 namespace br {
 namespace {
@@ -126,37 +149,66 @@ void BM_NavMeshBuild(benchmark::State& state) {
     LevelScene level;
     level.surface.partition = static_cast<NavPartition>(state.range(0));
     level.surface.cellSize = static_cast<float>(state.range(1)) / 100.0f;
+    level.surface.tileSize = static_cast<int>(state.range(2));
+    level.surface.detailMesh = state.range(3) != 0;
     if (!level.surface.BuildNavMesh()) {
         state.SkipWithError(level.surface.LastError().c_str());
         return;
     }
-    // A pillar that moves a centimetre each build: the input differs, the work does not.
-    SceneObject& nudged = *level.root.Find("Box");
-    const Vec3 home = nudged.Position();
+    // The whole level moves a centimetre each build: the input differs everywhere (no tile
+    // is taken over from the build before), the work does not.
+    const Vec3 home = level.root.Position();
     int n = 0;
+    int reused = 0;
     const long long before = gAllocations.load();
     for (auto _ : state) {
-        nudged.SetPosition(home + Vec3(0.01f * static_cast<float>(++n % 2), 0, 0));
+        level.root.SetPosition(home + Vec3(0.01f * static_cast<float>(++n % 2), 0, 0));
         benchmark::DoNotOptimize(level.surface.BuildNavMesh());
+        reused += level.surface.ReusedTileCount();
     }
-    if (level.surface.LastBuildReused()) state.SkipWithError("the build was skipped");
+    if (level.surface.LastBuildReused() || reused > 0) state.SkipWithError("the build was skipped");
     state.counters["sceneTriangles"] = level.SceneTriangles();
     state.counters["triangles"] = level.surface.TriangleCount();   // what is not an upright box
     state.counters["boxes"] = level.surface.BoxCount();
     state.counters["polygons"] = level.surface.PolygonCount();
     state.counters["links"] = level.surface.LinkCount();
+    state.counters["tiles"] = level.surface.TileCount();
     state.counters["allocs/build"] =
         static_cast<double>(gAllocations.load() - before) / static_cast<double>(state.iterations());
 }
-// Partition (0 watershed, 1 monotone) x cell size in cm; the default is {1, 20}. Every
-// iteration changes the scene a little so that the surface really builds.
+// Partition (0 watershed, 1 monotone) x cell size in cm x tile side in cells (0: one tile) x
+// detail mesh; the default is {1, 20, 192, 0}.
 BENCHMARK(BM_NavMeshBuild)
-    ->ArgNames({"partition", "cellcm"})
-    ->Args({1, 20})
-    ->Args({0, 20})
-    ->Args({1, 15})
-    ->Args({0, 15})
+    ->ArgNames({"partition", "cellcm", "tiles", "detail"})
+    ->Args({1, 20, 192, 0})
+    ->Args({1, 20, 192, 1})
+    ->Args({1, 20, 0, 0})
+    ->Args({1, 20, 64, 0})
+    ->Args({0, 20, 192, 0})
+    ->Args({1, 15, 192, 0})
+    ->Args({0, 15, 192, 0})
     ->Unit(benchmark::kMillisecond);
+
+// A pillar moved during play: only the tiles it reaches into are built again (tiles of 64
+// cells, about 13 m, here), the others copied from the mesh before.
+void BM_NavMeshRebuildOnePillarMoved(benchmark::State& state) {
+    LevelScene level;
+    level.surface.tileSize = static_cast<int>(state.range(0));
+    if (!level.surface.BuildNavMesh()) {
+        state.SkipWithError(level.surface.LastError().c_str());
+        return;
+    }
+    SceneObject& nudged = *level.root.Find("Box");
+    const Vec3 home = nudged.Position();
+    int n = 0;
+    for (auto _ : state) {
+        nudged.SetPosition(home + Vec3(0.01f * static_cast<float>(++n % 2), 0, 0));
+        benchmark::DoNotOptimize(level.surface.BuildNavMesh());
+    }
+    state.counters["tiles"] = level.surface.TileCount();
+    state.counters["reusedTiles"] = level.surface.ReusedTileCount();
+}
+BENCHMARK(BM_NavMeshRebuildOnePillarMoved)->ArgName("tiles")->Arg(64)->Arg(192)->Unit(benchmark::kMillisecond);
 
 // Building again over an unchanged scene, as a racer that lands off the mesh asks for.
 void BM_NavMeshRebuildUnchanged(benchmark::State& state) {
