@@ -103,17 +103,23 @@ void Scene::DisableComponent(Component& c) {
 }
 
 void Scene::FlushCreated() {
-    // OnCreate may create more objects; they join the end of this pass.
-    std::size_t first = 0;
-    while (first < _created.size()) {
+    // OnCreate may create more objects; they join the end of the running pass. A nested call
+    // (a template copied from inside an OnCreate) carries on from where the pass stands, so it
+    // handles just the new components, and only the outermost call empties the list.
+    ++_flushDepth;
+    while (_flushNext < _created.size()) {
+        const std::size_t first = _flushNext;
         const std::size_t end = _created.size();
+        _flushNext = end;
         for (std::size_t i = first; i < end; ++i)
             if (_created[i]) CreateComponent(*_created[i]);
         for (std::size_t i = first; i < end; ++i)
             if (_created[i]) EnableComponent(*_created[i]);
-        first = end;
     }
-    _created.clear();
+    if (--_flushDepth == 0) {
+        _created.clear();
+        _flushNext = 0;
+    }
 }
 
 void Scene::FinishAssembly() {

@@ -149,6 +149,8 @@ private:
     std::size_t _objectCount = 0;
 
     std::vector<Component*> _created;         // awaiting OnCreate
+    std::size_t _flushNext = 0;               // first entry of _created not yet handled
+    int _flushDepth = 0;
     std::vector<Component*> _pendingStart;
     std::vector<Component*> _frameList;
     std::vector<Component*> _stepList;

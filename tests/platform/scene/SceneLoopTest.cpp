@@ -88,6 +88,42 @@ TEST(SceneLoop, InstantiatedTemplateIsCreatedAtOnceAndStartsBeforeItsFirstFrame)
     EXPECT_EQ(c->frames, 1);
 }
 
+// Copies a template from its own OnCreate, as a bridge step makes its model.
+struct Spawner : Component {
+    const Template* tpl = nullptr;
+    int* createsSeenAtReturn = nullptr;
+    void OnCreate() override {
+        SceneObject& copy = tpl->Instantiate(GetScene(), &Object());
+        *createsSeenAtReturn = copy.GetComponent<Counter>()->creates;
+    }
+};
+
+TEST(SceneLoop, TemplatesCopiedDuringCreationAreCreatedOnceAndAtOnce) {
+    Scene scene;
+    scene.FinishAssembly();
+    Template inner("inner", [](SceneObject& root) { root.AddComponent<Counter>(); });
+    std::vector<int> seen(3, -1);
+    std::vector<Counter*> others;
+    Template outer("outer", [&](SceneObject& root) {
+        for (int i = 0; i < 3; ++i) {
+            SceneObject& step = root.GetScene().CreateObject("step", &root);
+            auto& spawner = step.AddComponent<Spawner>();
+            spawner.tpl = &inner;
+            spawner.createsSeenAtReturn = &seen[static_cast<std::size_t>(i)];
+            others.push_back(&step.AddComponent<Counter>());
+        }
+    });
+    outer.Instantiate(scene);
+    EXPECT_EQ(seen, (std::vector<int>{1, 1, 1}));
+    for (Counter* c : others) {
+        EXPECT_EQ(c->creates, 1);
+        EXPECT_EQ(c->enables, 1);
+    }
+    std::vector<Counter*> all = scene.FindComponents<Counter>();
+    ASSERT_EQ(all.size(), 6u);
+    for (Counter* c : all) EXPECT_EQ(c->creates, 1);
+}
+
 TEST(SceneLoop, InactiveObjectStartsWhenFirstActivated) {
     Scene scene;
     auto& o = scene.CreateObject("o");
