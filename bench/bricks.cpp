@@ -145,11 +145,4 @@ BENCHMARK(BM_ScatterNeutralBricks)->Unit(benchmark::kMicrosecond);
 } // namespace
 } // namespace br
 
-int main(int argc, char** argv) {
-    btAlignedAllocSetCustom(br::bench::BulletAllocate, br::bench::BulletFree);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return br::bench::RunCounted(argc, argv); }

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <new>
 
+#include <benchmark/benchmark.h>
+
 inline std::atomic<std::uint64_t> gAllocations{0};
 
 namespace br::bench {
@@ -25,10 +27,10 @@ inline void* BulletAllocate(std::size_t n) { return Allocate(n); }
 inline void BulletFree(void* p) { std::free(p); }
 } // namespace br::bench
 
-// GCC 12 pairs the inlined malloc of these replacements with the free of the deletes and
-// warns of a mismatch that is not there: every allocation here goes through malloc.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+// Every form of new takes malloc (aligned_alloc for the aligned ones) directly and every form
+// of delete gives to free, so none pairs with another allocator's release. The deletes stay
+// out of line: inlined next to a library's plain `new`, GCC would see a free of memory it
+// cannot tell came from malloc.
 void* operator new(std::size_t n) { return br::bench::Allocate(n); }
 void* operator new[](std::size_t n) { return br::bench::Allocate(n); }
 void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
@@ -39,15 +41,14 @@ void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
 }
 void* operator new(std::size_t n, std::align_val_t a) { return br::bench::AllocateAligned(n, a); }
 void* operator new[](std::size_t n, std::align_val_t a) { return br::bench::AllocateAligned(n, a); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete[](void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 // Bullet allocates through its own hook (malloc by default); a bench routes it through the
 // counter with btAlignedAllocSetCustom(br::bench::BulletAllocate, br::bench::BulletFree).
@@ -55,3 +56,15 @@ void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::f
 typedef void*(btAllocFunc)(std::size_t size);
 typedef void(btFreeFunc)(void* memblock);
 void btAlignedAllocSetCustom(btAllocFunc* allocFunc, btFreeFunc* freeFunc);
+
+namespace br::bench {
+// A benchmark program's main: Bullet's allocations counted too, then the registered runs.
+inline int RunCounted(int argc, char** argv) {
+    btAlignedAllocSetCustom(BulletAllocate, BulletFree);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+} // namespace br::bench
