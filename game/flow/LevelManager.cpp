@@ -313,6 +313,9 @@ void LevelManager::EndLevel(CharacterController& racer) {
     // Only the first racer on the last stage while the race runs ends it.
     if (!_isPlaying) return;
     _isPlaying = false;
+    // The board keeps this order until the next race. Ranked by score alone, a winner that
+    // spent its bricks on the last bridge could trail racers still carrying theirs below.
+    SetTopCharacters(&racer);
     GameManager* gm = GameManager::Instance();
     if (racer.isPlayer()) {
         Decide(RaceOutcome::Won, racer.colorNumber());
@@ -381,8 +384,15 @@ Routine LevelManager::ShowTopPlayersIE(CharacterController* first, std::uint64_t
                         count > 1 ? others[1]->material : nullptr);
 }
 
-void LevelManager::SetTopCharacters() {
+void LevelManager::SetTopCharacters(const CharacterController* finisher) {
     const int n = RankRacers(_rankSlots);
+    if (finisher) {
+        const auto end = _rankSlots.begin() + n;
+        const auto at = std::find_if(_rankSlots.begin(), end, [&](int slot) {
+            return _characters[static_cast<std::size_t>(slot)] == finisher;
+        });
+        if (at != end) std::rotate(_rankSlots.begin(), at, at + 1);
+    }
     for (int r = 0; r < n; ++r) {
         const auto i = static_cast<std::size_t>(r);
         _rankDeads[i] = _characters[static_cast<std::size_t>(_rankSlots[i])]->isDead();

@@ -153,7 +153,8 @@ private:
     void SetNewBrick(CharacterController& racer, bool withLimited);
     void EndLevel(CharacterController& racer);
     Routine ShowTopPlayersIE(CharacterController* first, std::uint64_t generation);
-    void SetTopCharacters();
+    // `finisher`, when given, leads whatever its score: the order the race ended in.
+    void SetTopCharacters(const CharacterController* finisher = nullptr);
     void DeathCharacter(CharacterController& racer);
     void ShowRandomBoosterPanel(CharacterController& racer);
     void GiveBooster(BoosterType boosterType, std::uint64_t generation);

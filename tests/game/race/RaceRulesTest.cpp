@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -163,6 +164,37 @@ TEST(RaceRules, LeaderboardRanksByScoreTiesBySlotDeadLast) {
     EXPECT_TRUE(rowOf(1)->deadObject->ActiveSelf());
     EXPECT_FALSE(rowOf(2)->deadObject->ActiveSelf());
     for (int slot = 0; slot < 4; ++slot) EXPECT_EQ(rowOf(slot)->mainObject->ActiveSelf(), slot == 0);
+}
+
+// The leaderboard ends on the finish order: whoever touched the last stage first leads, the
+// others follow by score, and that order stays while the winner walks the coin grounds,
+// however few bricks the winner carried when it arrived.
+TEST(RaceRules, LeaderboardKeepsTheFinishOrderAfterTheRace) {
+    struct Case {
+        int winner;
+        std::array<int, 4> expected;   // slots from the top row down
+    };
+    // Carried bricks per slot: the player fewest, so it ranks last by score.
+    const std::array<int, 4> bricks{1, 9, 5, 7};
+    for (const Case& c : {Case{0, {0, 1, 3, 2}}, Case{2, {2, 1, 3, 0}}}) {
+        SCOPED_TRACE("winner " + std::to_string(c.winner));
+        RaceWorld w({SaveAt(1, 1)});
+        w.Start();
+        w.game->PlayGame();
+        w.Frames(1);
+        Access::SetPlaying(*w.levelManager, false);
+        for (int slot = 0; slot < 4; ++slot) SetBricks(w, slot, bricks[static_cast<std::size_t>(slot)]);
+        Access::SetTopCharacters(*w.levelManager);   // the last frame of the race
+        Access::SetPlaying(*w.levelManager, true);
+        Access::EndLevel(*w.levelManager, w.Racer(c.winner));
+        w.Seconds(4.0f);   // the podium, and after a win the coin walk
+
+        for (int place = 0; place < 4; ++place) {
+            const LeaderboardItem* row = w.flow.leaderboardItems[static_cast<std::size_t>(c.expected[place])];
+            EXPECT_EQ(row->Object().SiblingIndex(), place) << "slot " << c.expected[place];
+            EXPECT_EQ(row->text->text, std::to_string(place + 1) + ".");
+        }
+    }
 }
 
 // A racer knocked down by the player and dying later hands its lying bricks to the player's
