@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/physics/BulletMemory.h"
 #include "platform/physics/PhysicsWorldImpl.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/Scene.h"
@@ -17,7 +18,7 @@ namespace br {
 
 using Mat3 = glm::mat3;
 
-Collider::Collider() : _proxy(std::make_unique<ColliderProxy>()) {}
+Collider::Collider() : _proxy((BulletMemory::Install(), std::make_unique<ColliderProxy>())) {}
 
 Collider::~Collider() {
     if (_world && _proxy->registered) _world->Internal().RemoveCollider(*this, true);

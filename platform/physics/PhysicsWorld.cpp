@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/physics/BulletMemory.h"
 #include "platform/physics/PhysicsWorldImpl.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
@@ -65,7 +66,8 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy
 
 // ---- world ------------------------------------------------------------------------------------
 
-PhysicsWorld::PhysicsWorld() : _impl(std::make_unique<PhysicsWorldImpl>(*this)) {}
+// Bullet's allocator is set before the world's parts allocate their pools.
+PhysicsWorld::PhysicsWorld() : _impl((BulletMemory::Install(), std::make_unique<PhysicsWorldImpl>(*this))) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::SetGravity(Vec3 gravity) {

@@ -1,12 +1,13 @@
 #include "platform/physics/Rigidbody.h"
 
+#include "platform/physics/BulletMemory.h"
 #include "platform/physics/PhysicsWorldImpl.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 
 namespace br {
 
-Rigidbody::Rigidbody() : _body(std::make_unique<BodyState>()) {}
+Rigidbody::Rigidbody() : _body((BulletMemory::Install(), std::make_unique<BodyState>())) {}
 
 Rigidbody::~Rigidbody() {
     if (_world && _body->registered) _world->Internal().RemoveBody(*this, true);
