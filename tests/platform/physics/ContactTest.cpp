@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gmock/gmock.h>
 
 #include "tests/platform/physics/PhysicsFixture.h"
@@ -195,6 +197,106 @@ TEST_F(ContactTest, HandlersMayDestroyOrHideObjectsMidContact) {
     shy.SetActive(true);
     Step(0.2f);
     EXPECT_THAT(Recorder(shy).collisions, ElementsAre("Floor", "Floor"));
+}
+
+// A loose brick the way a pool hands it out: taken out of the world in one of the ways a pool
+// or a race does it, while a racer stands in it, then shown again.
+TEST_F(ContactTest, APooledBodyLeavesAtOnceAndComesBackWithFreshContacts) {
+    CreateFloor(0.0f);
+    SceneObject& racer = CreateRacer(Vec3(0.0f));
+    SceneObject& pool = scene.CreateObject("Pool");
+    SceneObject& point = scene.CreateObject("Point");
+    point.SetPosition(Vec3(4.0f, 0.0f, 0.0f));
+    Step(0.3f);
+    enum class How { HideObject, HidePool, DisableCollider };
+    for (How how : {How::HideObject, How::HidePool, How::DisableCollider}) {
+        SCOPED_TRACE(static_cast<int>(how));
+        Recorder(racer).triggers.clear();
+        SceneObject& brick = scene.CreateObject("Brick", &pool);
+        brick.AddComponent<Rigidbody>().SetKinematic(true);
+        Collider& collider = brick.AddComponent<Collider>();
+        collider.SetBox(Vec3(0.4f, 0.15f, 0.25f), Vec3(0.0f, 0.075f, 0.0f));
+        collider.SetTrigger(true);
+        brick.AddComponent<ContactRecorder>();
+        scene.FlushCreated();
+        auto leave = [&] {
+            if (how == How::HideObject) brick.SetActive(false);
+            if (how == How::HidePool) pool.SetActive(false);
+            if (how == How::DisableCollider) collider.SetEnabled(false);
+        };
+        auto comeBack = [&] {
+            if (how == How::HideObject) brick.SetActive(true);
+            if (how == How::HidePool) pool.SetActive(true);
+            if (how == How::DisableCollider) collider.SetEnabled(true);
+        };
+        // Every query agrees on whether the brick is there.
+        auto foundAt = [&](Vec3 at) {
+            std::vector<Collider*> found;
+            Physics::OverlapSphere(scene, at + Vec3(0.0f, 0.07f, 0.0f), 0.1f, found);
+            const bool overlap = std::find(found.begin(), found.end(), &collider) != found.end();
+            RaycastHit hit;
+            const bool ray = RayDown(at + Vec3(0.0f, 1.0f, 0.0f), 2.0f, hit, &ColliderOf(racer)) && hit.collider == &collider;
+            std::vector<RaycastHit> hits;
+            Physics::SphereCastAll(scene, at + Vec3(-1.0f, 0.07f, 0.0f), 0.05f, Vec3(1.0f, 0.0f, 0.0f), 2.0f, hits);
+            const bool sweep = std::any_of(hits.begin(), hits.end(), [&](const RaycastHit& h) { return h.collider == &collider; });
+            EXPECT_EQ(overlap, ray);
+            EXPECT_EQ(overlap, sweep);
+            return overlap && ray && sweep;
+        };
+        Step(3 * kStep);
+        ASSERT_THAT(Recorder(racer).triggers, ElementsAre("Brick"));
+        ASSERT_THAT(Recorder(brick).triggers, ElementsAre("Racer"));
+
+        leave();
+        EXPECT_FALSE(foundAt(Vec3(0.0f)));
+        Step(3 * kStep);
+        comeBack();
+        EXPECT_TRUE(foundAt(Vec3(0.0f)));
+        Step(3 * kStep);
+        EXPECT_THAT(Recorder(racer).triggers, ElementsAre("Brick", "Brick"));
+        EXPECT_THAT(Recorder(brick).triggers, ElementsAre("Racer", "Racer"));
+
+        // Pooled again and laid on a point away from the racer: it is there at once, and the
+        // racer it left is not told of it.
+        leave();
+        brick.SetParent(&point, false);
+        brick.SetLocalPosition(Vec3(0.0f));
+        comeBack();
+        EXPECT_TRUE(foundAt(point.Position()));
+        EXPECT_FALSE(foundAt(Vec3(0.0f)));
+        Step(3 * kStep);
+        EXPECT_EQ(Recorder(racer).triggers.size(), 2u);
+        EXPECT_EQ(Recorder(brick).triggers.size(), 2u);
+        scene.Destroy(brick);
+        Step(kStep);
+    }
+}
+
+// The game's handlers rely on the order: the side that entered the world first hears of a
+// contact first, and a side that left and came back is the newer one.
+TEST_F(ContactTest, BothSidesAreToldInTheOrderTheyEnteredTheWorld) {
+    CreateFloor(0.0f);
+    std::vector<std::string> told;
+    SceneObject& racer = CreateRacer(Vec3(0.0f));
+    Recorder(racer).onTrigger = [&](Collider&) { told.push_back("Racer"); };
+    Step(0.3f);
+    SceneObject& brick = CreateBox(Vec3(0.0f, 0.1f, 0.0f), Vec3(0.4f, 0.15f, 0.25f), true, "Brick");
+    AddBody(brick, /*kinematic=*/true);
+    Recorder(brick).onTrigger = [&](Collider&) { told.push_back("Brick"); };
+    Step(3 * kStep);
+    EXPECT_THAT(told, ElementsAre("Racer", "Brick"));
+
+    told.clear();
+    brick.SetActive(false);
+    brick.SetActive(true);
+    Step(3 * kStep);
+    EXPECT_THAT(told, ElementsAre("Racer", "Brick"));
+
+    told.clear();
+    racer.SetActive(false);
+    racer.SetActive(true);
+    Step(3 * kStep);
+    EXPECT_THAT(told, ElementsAre("Brick", "Racer"));
 }
 
 TEST_F(ContactTest, DestroyingABodyAndItsCollidersDuringPlayIsSafe) {

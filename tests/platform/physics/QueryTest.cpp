@@ -207,6 +207,32 @@ TEST_F(QueryTest, HiddenDisabledOrDestroyedCollidersLeaveQueriesAtOnce) {
     }
 }
 
+// A body added to an object waits for the scene's next batch of new components; a collider
+// reshaped meanwhile waits for it, but queries still see the collider, whether the body then
+// joins or is removed before it ever does.
+TEST_F(QueryTest, AColliderWaitingForANewBodyIsSeenByQueries) {
+    for (bool bodyRemoved : {false, true}) {
+        SCOPED_TRACE(bodyRemoved);
+        SceneObject& crate = CreateBox(Vec3(0.0f), Vec3(1.0f), false, "Crate");
+        Rigidbody& rb = crate.AddComponent<Rigidbody>();
+        rb.SetKinematic(true);
+        ColliderOf(crate).SetBox(Vec3(2.0f));
+        if (bodyRemoved) crate.RemoveComponent(rb);
+        RaycastHit hit;
+        ASSERT_TRUE(RayDown(Vec3(0.8f, 3.0f, 0.0f), 10.0f, hit));
+        EXPECT_EQ(hit.object, &crate);
+        EXPECT_NEAR(hit.point.y, 1.0f, 1e-4f);
+        EXPECT_TRUE(ColliderOf(crate).InWorld());
+        scene.FlushCreated();
+        EXPECT_EQ(ColliderOf(crate).AttachedBody(), bodyRemoved ? nullptr : &rb);
+        Step(kStep);
+        ASSERT_TRUE(RayDown(Vec3(0.8f, 3.0f, 0.0f), 10.0f, hit));
+        EXPECT_EQ(hit.object, &crate);
+        scene.Destroy(crate);
+        Step(kStep);
+    }
+}
+
 TEST_F(QueryTest, CollidersFollowTheirObjectsAndAncestors) {
     SceneObject& level = scene.CreateObject("Level copy");
     SceneObject& point = scene.CreateObject("Brick point", &level);
