@@ -1,6 +1,7 @@
 // Physics queries and one world step in a scene shaped like a level: six stage floors, 150
 // bridge steps, about 400 loose brick triggers on kinematic bodies and four racer capsules
-// walking about. Heap allocations (C++ and Bullet's own) are counted per iteration.
+// walking about; bricks leaving the world and coming back, and a racer's capsule turning
+// trigger and solid again. Heap allocations (C++ and Bullet's own) are counted per iteration.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -52,6 +53,7 @@ struct LevelScene {
                 c.SetBox(Vec3(0.4f, 0.15f, 0.25f), Vec3(0.0f, 0.075f, 0.0f));
                 c.SetTrigger(true);
                 brick.AddComponent<Rigidbody>().SetKinematic(true);
+                bricks.push_back(&brick);
             }
         }
         for (int r = 0; r < 4; ++r) {
@@ -87,6 +89,7 @@ struct LevelScene {
     PhysicsWorld* world = nullptr;
     std::vector<Rigidbody*> racers;
     std::vector<Collider*> racerColliders;
+    std::vector<SceneObject*> bricks;
     int steps = 0;
 };
 
@@ -160,6 +163,48 @@ void BM_WorldStep(benchmark::State& state) {
     state.counters["colliders"] = static_cast<double>(level.world->ColliderCount());
 }
 BENCHMARK(BM_WorldStep);
+
+// 120 bricks taken by racers and laid again elsewhere, as the stages deal them: each leaves the
+// world, moves to another point and comes back; then a step.
+void BM_BricksLeaveAndReturn(benchmark::State& state) {
+    LevelScene& level = Level();
+    constexpr std::size_t kBricks = 120;
+    const Vec3 shift(0.0f, 0.0f, 0.75f);
+    auto cycle = [&](int round) {
+        for (std::size_t i = 0; i < kBricks; ++i) level.bricks[i]->SetActive(false);
+        for (std::size_t i = 0; i < kBricks; ++i) {
+            SceneObject& b = *level.bricks[i];
+            b.SetLocalPosition(round & 1 ? Vec3(0.0f) : shift);
+            b.SetActive(true);
+        }
+        level.Step();
+    };
+    int round = 0;
+    for (int i = 0; i < 4; ++i) cycle(round++);   // warm-up
+    const std::uint64_t before = gAllocations.load();
+    for (auto _ : state) cycle(round++);
+    ReportAllocations(state, before);
+    state.counters["bricks"] = kBricks;
+    if (round & 1) cycle(round++);   // leave them where they were for the other runs
+}
+BENCHMARK(BM_BricksLeaveAndReturn)->Unit(benchmark::kMicrosecond);
+
+// A racer knocked down: its capsule turns trigger for a step, then solid again.
+void BM_ColliderTurnsTriggerAndBack(benchmark::State& state) {
+    LevelScene& level = Level();
+    Collider& capsule = *level.racerColliders[0];
+    auto cycle = [&] {
+        capsule.SetTrigger(true);
+        level.Step();
+        capsule.SetTrigger(false);
+        level.Step();
+    };
+    for (int i = 0; i < 4; ++i) cycle();
+    const std::uint64_t before = gAllocations.load();
+    for (auto _ : state) cycle();
+    ReportAllocations(state, before);
+}
+BENCHMARK(BM_ColliderTurnsTriggerAndBack)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace br
