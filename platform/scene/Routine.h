@@ -3,6 +3,8 @@
 #include <exception>
 #include <utility>
 
+#include "platform/scene/RoutineFramePool.h"
+
 namespace br {
 
 // A timed routine: a coroutine the scene resumes once per frame, after the frame calls.
@@ -25,6 +27,10 @@ public:
         }
         void return_void() {}
         void unhandled_exception() { std::terminate(); }
+
+        // Frames come from the recycled pool: routines start per event during a race.
+        static void* operator new(std::size_t size) { return RoutineFramePool::Allocate(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept { RoutineFramePool::Free(frame, size); }
     };
     using Handle = std::coroutine_handle<promise_type>;
 
