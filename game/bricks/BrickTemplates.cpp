@@ -1,8 +1,11 @@
 #include "game/bricks/BrickTemplates.h"
 
 #include <memory>
+#include <string>
 
 #include "game/appearance/ColorSelector.h"
+#include "game/appearance/SkinSelector.h"
+#include "game/appearance/SkinType.h"
 #include "game/bricks/Brick.h"
 #include "game/bricks/NewBrick.h"
 #include "platform/physics/Collider.h"
@@ -16,13 +19,22 @@ namespace br {
 
 namespace {
 
-// The model part shared by both: the brick renderer with its colour selector.
+// The model part shared by both: one child per brick look, all painted by the colour
+// selector, of which the skin selector shows the player's choice. Opponents' bricks take it
+// too: brick looks are drawn for no one else.
 Brick& AddBrickModel(SceneObject& object, bool withTrails) {
     Scene& scene = object.GetScene();
-    MeshRenderer& renderer = object.AddComponent<MeshRenderer>();
-    renderer.mesh = MeshDesc::Primitive(PrimitiveMesh::Brick, BrickTemplates::kBrickSize);
     ColorSelector& selector = object.AddComponent<ColorSelector>();
-    selector.renderers.push_back(&renderer);
+    SkinSelector& looks = object.AddComponent<SkinSelector>();
+    looks.skinType = SkinType::Brick;
+    for (int i = 0; i < BrickTemplates::kBrickLooks; ++i) {
+        SceneObject& look = scene.CreateObject("Look" + std::to_string(i), &object);
+        MeshRenderer& renderer = look.AddComponent<MeshRenderer>();
+        renderer.mesh = MeshDesc::Generated("brick/" + std::to_string(i));
+        selector.renderers.push_back(&renderer);
+        look.SetActive(i == 0);
+        looks.skins.push_back(&look);
+    }
     Brick& brick = object.AddComponent<Brick>();
     brick.colorSelector = &selector;
     if (withTrails) {

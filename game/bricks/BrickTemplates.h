@@ -10,8 +10,12 @@ struct BrickTemplates {
     // Fits the column's slot spacing (0.16) with a small gap.
     static constexpr Vec3 kBrickSize{0.5f, 0.15f, 0.3f};
 
-    // Root: Brick with a bevelled-box renderer painted by a ColorSelector, and two trails on
-    // children at its left and right ends.
+    // The brick looks of the shop, "brick/0" onwards; as many as its catalogue has.
+    static constexpr int kBrickLooks = 5;
+
+    // Root: Brick, a ColorSelector painting the look children "Look0".."Look4" and a
+    // SkinSelector showing the chosen one, and two trails on children at its left and right
+    // ends.
     static Template CarriedBrick();
     // Root (tag "NewBrick"): NewBrick, a Rigidbody, a box Collider standing on the floor and an
     // Animator with the "Show Brick" state; child "Model" carries the brick model.

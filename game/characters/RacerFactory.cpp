@@ -36,6 +36,7 @@
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/Outline.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
@@ -170,8 +171,12 @@ void RacerFactory::BuildModel(RacerParts& parts, int slot) {
     MeshRenderer& headRenderer = head.AddComponent<MeshRenderer>();
     headRenderer.mesh = MeshDesc::Primitive(PrimitiveMesh::Sphere, Vec3(1.5f * r));
 
+    // Over the whole figure, hat included, in a darker shade of the racer's colour; the
+    // carried column is not under the model and stays without one.
+    Outline& outline = model.AddComponent<Outline>();
     ColorSelector& selector = root.AddComponent<ColorSelector>();
     selector.renderers = {&bodyRenderer, &headRenderer};
+    selector.outlines = {&outline};
     parts.colorSelector = &selector;
     parts.character->colorSelector = &selector;
 
