@@ -30,13 +30,24 @@ void AppReviewManager::OnStart() {
             // Already advanced past the won level.
             const int levelNumber = game ? game->levelNumber() : 0;
             auto request = [self, levelNumber] {
-                if (!self) return;
+                // A race that began meanwhile keeps the screen: no request this time.
+                if (!self || self->_racing) return;
                 if (levelNumber == 3) self->RequestReview();
                 else self->RandomRequestReview();
             };
             if (DelayAction* delay = DelayAction::Instance()) delay->StartAction(request, kRequestDelay);
             else self->CallLater(kRequestDelay, request);
         });
+        // The message belongs to the time between races: a new race closes it.
+        gm->SubscribeEvent(GameEventType::PlayGame, [self] {
+            if (!self) return;
+            self->_racing = true;
+            if (self->reviewMessage) self->reviewMessage->SetActive(false);
+        });
+        for (GameEventType end : {GameEventType::Reset, GameEventType::GameOver, GameEventType::LevelWon})
+            gm->SubscribeEvent(end, [self] {
+                if (self) self->_racing = false;
+            });
     }
     if (reviewButton) {
         Ref<AppReviewManager> self(this);

@@ -11,7 +11,7 @@ class UiButton;
 
 // Asks the player, at most once per run, to rate the game in the store of this build, a
 // while after a won level; the review button then opens the store's own page for the game.
-// A Google Play build never asks.
+// A Google Play build never asks. The message never stays up during a race.
 class AppReviewManager : public Singleton<AppReviewManager> {
 public:
     using StoreType = br::StoreType;
@@ -40,6 +40,7 @@ private:
     void StartStoreActivity(const char* action, const std::string& data, const char* package);
 
     bool _requested = false;
+    bool _racing = false;   // from PlayGame to the race's end or the next Reset
 };
 
 } // namespace br

@@ -96,6 +96,30 @@ TEST_F(AppReviewTest, AnEarlierRandomRequestMeansNoneAtLevelThree) {
     EXPECT_FALSE(Asked());
 }
 
+// The request belongs to the time between races: the next race closes a message still up,
+// and a request falling due while a race runs shows nothing and leaves the once-per-run
+// request unspent.
+TEST_F(AppReviewTest, NoMessageStaysOrAppearsDuringARace) {
+    Start(StoreType::Bazaar, 2);
+    Win();
+    world->Run(2.6);
+    ASSERT_TRUE(Asked());
+    world->gm->PlayGame();
+    EXPECT_FALSE(Asked());
+    world->Run(5.0);
+    EXPECT_FALSE(Asked());
+
+    Start(StoreType::Bazaar, 2);
+    Win();
+    world->Run(1.0);
+    world->gm->PlayGame();
+    world->Run(2.0);
+    EXPECT_FALSE(Asked()) << "shown during the race";
+    world->gm->GameOver();
+    review->RequestReview();
+    EXPECT_TRUE(Asked()) << "the skipped request counted as made";
+}
+
 TEST_F(AppReviewTest, AGooglePlayBuildNeverAsksAndDrawsNothing) {
     Start(StoreType::GooglePlay, 2);
     Random::Seed(9);
