@@ -1,5 +1,6 @@
 #pragma once
 #include <coroutine>
+#include <cstddef>
 #include <exception>
 #include <utility>
 
@@ -70,6 +71,17 @@ private:
     }
     Handle _handle;
 };
+
+// Fills the frame pool with `count` frames of the routine `make()` returns, so that many of
+// them can run at once later without a heap allocation. The routines made never run.
+template <class Make>
+void ReserveRoutineFrames(std::size_t count, Make&& make) {
+    if (count == 0) return;
+    Routine first = make();
+    Routine* held = count > 1 ? new Routine[count - 1] : nullptr;
+    for (std::size_t i = 0; i + 1 < count; ++i) held[i] = make();
+    delete[] held;
+}
 
 // Waits this many seconds of game time (scaled by the scene's time scale).
 struct WaitSeconds {

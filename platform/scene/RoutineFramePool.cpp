@@ -75,8 +75,10 @@ void RoutineFramePool::Free(void* frame, std::size_t size) noexcept {
     Pool& pool = ThePool();
     std::lock_guard lock(pool.mutex);
     --pool.stats.inUse;
+    std::vector<void*>& waiting = pool.waiting[cls];
     try {
-        pool.waiting[cls].push_back(frame);
+        if (waiting.capacity() == 0) waiting.reserve(64);
+        waiting.push_back(frame);
     } catch (...) {
         // No room to list it: the heap takes it back.
         ::operator delete(frame, bytes);

@@ -150,6 +150,19 @@ TEST(RoutineFramePool, FramesOfStoppedRoutinesReturnHowEverTheyStop) {
     }
 }
 
+TEST(RoutineFramePool, ReservedFramesServeThatManyRoutinesRunningAtOnce) {
+    World w;
+    ReserveRoutineFrames(6, [&w] { return w.runner->CountIE(1); });
+    const RoutineFramePool::Stats reserved = RoutineFramePool::GetStats();
+    EXPECT_GE(reserved.cached, 6u);
+    for (int i = 0; i < 6; ++i) w.runner->StartRoutine(w.runner->CountIE(3));
+    EXPECT_EQ(RoutineFramePool::GetStats().fromHeap, reserved.fromHeap);
+    w.Frames(1);
+    EXPECT_TRUE(w.runner->results.empty()) << "the reserved routines never ran";
+    w.Frames(4);
+    EXPECT_EQ(w.runner->results, std::vector<int>(6, 6));
+}
+
 TEST(RoutineFramePool, AFrameAboveTheLargestClassComesFromTheHeap) {
     World w;
     const RoutineFramePool::Stats before = RoutineFramePool::GetStats();
