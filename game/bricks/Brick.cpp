@@ -70,6 +70,10 @@ void Brick::MoveToTargetPosition() {
     if (math::Distance(position, target) < kArriveDistance && !_fade) StartRoutine(FadeIE());
 }
 
+void Brick::ReserveFades(std::size_t count) {
+    ReserveRoutineFrames(count, [this] { return FadeIE(); });
+}
+
 Routine Brick::FadeIE() {
     if (_fade) co_return;
     _fade = true;

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+
 #include "game/bricks/PooledObject.h"
 #include "platform/render/Gradient.h"
 #include "platform/scene/Routine.h"
@@ -29,6 +31,9 @@ public:
     void SetTargetPosition(float distance, SceneObject* parentTransform);
     // One frame of flight toward the slot; starts the trail fade on arrival.
     void MoveToTargetPosition();
+
+    // Makes room in the routine pool for `count` trail fades running at once.
+    void ReserveFades(std::size_t count);
 
     // The slot as a distance along the column; -1 without one.
     float distance() const { return _distance; }

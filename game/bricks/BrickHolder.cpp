@@ -27,7 +27,15 @@ void BrickHolder::OnCreate() {
     }
 }
 
-void BrickHolder::OnStart() { EnsurePool(); }
+void BrickHolder::OnStart() {
+    EnsurePool();
+    pool->Prewarm(kPrewarmedBricks);
+    // Every carried brick may be fading at once (a gate hands out a column together).
+    if (Brick* brick = pool->GetNewObject()) {
+        brick->ReserveFades(kPrewarmedBricks);
+        brick->Reset();
+    }
+}
 
 // The Amount upgrade may be announced before this holder's first frame; the pool is set up
 // at the first use, whichever comes first.

@@ -23,6 +23,8 @@ public:
     using NeutralParentCallback = std::function<SceneObject*()>;
 
     static constexpr float kSlotSpacing = 0.16f;
+    // Bricks made before the first race, so a growing column copies no template while racing.
+    static constexpr std::size_t kPrewarmedBricks = 32;
 
     Template brickPrefab;   // editor
     std::unique_ptr<ObjectPoolBase<Brick>> pool;

@@ -1,5 +1,6 @@
 #include "game/bricks/NewBrickManager.h"
 
+#include "game/flow/GameManager.h"
 #include "platform/scene/Scene.h"
 
 namespace br {
@@ -13,6 +14,15 @@ void NewBrickManager::OnCreate() {
             return prefab.Instantiate(scene, parent).GetComponent<NewBrick>();
         },
         [&scene](SceneObject& object) { scene.Destroy(object); });
+    if (Instance() != this) return;
+    if (GameManager* game = GameManager::Instance())
+        _playSubscription = game->SubscribeEvent(GameEventType::PlayGame, [this] { _pool.Prewarm(kSpareBricks); });
+}
+
+void NewBrickManager::OnDestroy() {
+    if (GameManager* game = GameManager::Instance(); game && _playSubscription)
+        game->UnsubscribeEvent(GameEventType::PlayGame, _playSubscription);
+    _playSubscription = 0;
 }
 
 NewBrick* NewBrickManager::SetNewBrick(SceneObject* parent, Vec3 position, int brickNumber, bool isKinematic) {

@@ -22,12 +22,18 @@ public:
     // The same, left under the manager's object.
     NewBrick* SetNewBrick(Vec3 position, int brickNumber, bool isKinematic);
 
+    // Waiting in the pool when a race starts, beyond the bricks the level laid: dropped
+    // columns and fresh bricks are handed out during the race without copying the template.
+    static constexpr std::size_t kSpareBricks = 48;
+
     const ObjectPoolBase<NewBrick>& pool() const { return _pool; }
 
     void OnCreate() override;
+    void OnDestroy() override;
 
 private:
     ObjectPoolBase<NewBrick> _pool;
+    SubscriptionId _playSubscription = 0;
 };
 
 } // namespace br

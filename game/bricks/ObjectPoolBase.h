@@ -54,6 +54,26 @@ public:
         return element;
     }
 
+    // Makes new elements until `waiting` wait in the store, so handing them out later during a
+    // race copies no template (a copy allocates). They are made under an inactive object and
+    // stored without ever being enabled: nothing of theirs joins the world (no colliders come
+    // and go) until they are handed out. Needs the pool's parent.
+    void Prewarm(std::size_t waiting) {
+        if (!_parent || !_instantiate || !_prefab.Valid() || _store.size() >= waiting) return;
+        if (!_alive) CreatePool();
+        _store.reserve(waiting);
+        Scene& scene = _parent->GetScene();
+        SceneObject& staging = scene.CreateObject("Staging", _parent);
+        staging.SetActive(false);
+        while (_store.size() < waiting) {
+            T* element = CreateElement(&staging);
+            if (!element) break;
+            element->Object().SetActive(false);
+            Release(*element);
+        }
+        scene.Destroy(staging);
+    }
+
     std::size_t CountInactive() const { return _store.size(); }
     // Elements made by this pool over its life, including destroyed ones.
     std::size_t CountCreated() const { return _created; }
@@ -82,12 +102,12 @@ private:
         return nullptr;
     }
 
-    T* CreateElement() {
+    T* CreateElement(SceneObject* under = nullptr) {
         if (!_instantiate || !_prefab.Valid()) {
             Log::Error("ObjectPoolBase: GetNewObject before Init");
             return nullptr;
         }
-        T* element = _instantiate(_prefab, _parent);
+        T* element = _instantiate(_prefab, under ? under : _parent);
         if (!element) {
             Log::Error("ObjectPoolBase: a copy of '" + _prefab.Name() + "' has no pooled component");
             return nullptr;

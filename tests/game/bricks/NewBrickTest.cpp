@@ -47,6 +47,31 @@ TEST(NewBrickManager, FirstBrickIsANewCopyAndACollectedOneIsReused) {
     EXPECT_EQ(next->brickNumber(), 3);
 }
 
+TEST(NewBrickManager, ARaceStartsWithSpareBricksWaitingBeyondTheLaidOnes) {
+    LooseBrickWorld world;
+    NewBrick* laid[4];
+    for (int i = 0; i < 4; ++i) laid[i] = world.Lay(i, i);
+    const std::size_t spare = NewBrickManager::kSpareBricks;
+    world.skins.game->PlayGame();
+    EXPECT_EQ(world.manager->pool().CountInactive(), spare);
+    EXPECT_EQ(world.Created(), 4u + spare);
+    world.skins.game->PlayGame();   // a race resumed after a pause starts nothing new
+    EXPECT_EQ(world.Created(), 4u + spare);
+    world.Frame();
+
+    // A dropped column takes waiting bricks: no copy, and each one comes out as laid.
+    for (std::size_t i = 0; i < spare; ++i) {
+        NewBrick* b = world.manager->SetNewBrick(world.level, {1.0f, 2.0f, 3.0f}, -1, false);
+        ASSERT_NE(b, nullptr);
+        EXPECT_TRUE(b->Object().ActiveInHierarchy());
+        EXPECT_EQ(b->Object().Parent(), world.level);
+        EXPECT_FALSE(b->myRigidbody->IsKinematic());
+        EXPECT_FALSE(b->myCollider->IsTrigger());
+        for (NewBrick* l : laid) EXPECT_NE(b, l);
+    }
+    EXPECT_EQ(world.Created(), 4u + spare);
+}
+
 TEST(NewBrickManager, FormWithoutParentLeavesTheBrickUnderTheManager) {
     LooseBrickWorld world;
     NewBrick* brick = world.manager->SetNewBrick(Vec3(1.0f, 2.0f, 3.0f), 0, true);

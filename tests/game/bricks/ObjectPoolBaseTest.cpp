@@ -11,6 +11,9 @@ namespace br {
 namespace {
 
 struct Token : PooledObject<Token> {
+    int creates = 0, enables = 0;
+    void OnCreate() override { ++creates; }
+    void OnEnable() override { ++enables; }
     void ReturnToPool() { Release(*this); }
 };
 
@@ -113,6 +116,50 @@ TEST_F(PoolFixture, ElementDestroyedWhileStoredIsSkipped) {
     Token* fresh = pool.GetNewObject();
     EXPECT_NE(fresh, nullptr);
     EXPECT_EQ(instantiated, 3);
+}
+
+// Prewarmed copies must not be enabled on the way into the store: an enabled collider joins
+// the physics world and leaves it again, which changes the world a race then runs in.
+TEST_F(PoolFixture, PrewarmedElementsAreCreatedButFirstEnabledWhenHandedOut) {
+    pool.Prewarm(3);
+    EXPECT_EQ(instantiated, 3);
+    EXPECT_EQ(pool.CountInactive(), 3u);
+    pool.Prewarm(2);   // enough wait already
+    EXPECT_EQ(instantiated, 3);
+    scene.Tick(1.0f / 60);
+    EXPECT_EQ(poolParent.ChildCount(), 3u) << "only the stored copies stay under the parent";
+
+    std::vector<Token*> out;
+    for (int i = 0; i < 3; ++i) {
+        Token* t = pool.GetNewObject();
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->creates, 1);
+        EXPECT_EQ(t->enables, 1) << "enabled once, when handed out";
+        EXPECT_TRUE(t->Object().ActiveInHierarchy());
+        EXPECT_EQ(t->Object().Parent(), &poolParent);
+        out.push_back(t);
+    }
+    EXPECT_EQ(instantiated, 3);
+    EXPECT_NE(out[0], out[1]);
+    EXPECT_NE(out[1], out[2]);
+    EXPECT_NE(pool.GetNewObject(), nullptr);
+    EXPECT_EQ(instantiated, 4) << "the store ran dry";
+}
+
+TEST(ObjectPoolBase, PrewarmWithoutInitOrParentMakesNothing) {
+    Scene scene;
+    scene.FinishAssembly();
+    ObjectPoolBase<Token> uninitialised;
+    uninitialised.Prewarm(4);
+    EXPECT_EQ(uninitialised.CountCreated(), 0u);
+    ObjectPoolBase<Token> parentless;
+    parentless.Init(
+        Template("Token", [](SceneObject& root) { root.AddComponent<Token>(); }), nullptr,
+        [&scene](const Template& prefab, SceneObject* p) { return prefab.Instantiate(scene, p).GetComponent<Token>(); },
+        [&scene](SceneObject& o) { scene.Destroy(o); });
+    parentless.Prewarm(4);
+    EXPECT_EQ(parentless.CountCreated(), 0u);
+    EXPECT_EQ(scene.ObjectCount(), 0u);
 }
 
 TEST(ObjectPoolBase, GetBeforeInitLogsAndGivesNothing) {

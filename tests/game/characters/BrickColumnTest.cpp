@@ -1,4 +1,6 @@
+#include "game/bricks/ObjectPoolBase.h"
 #include "game/flow/LevelManager.h"
+#include "platform/scene/RoutineFramePool.h"
 #include "tests/game/characters/RacerWorld.h"
 
 namespace br::test {
@@ -40,6 +42,22 @@ TEST(BrickColumn, BuyingAmountBetweenLevelsGrowsOnlyThePlayersColumnAtOnce) {
     EXPECT_FLOAT_EQ(bricks[5]->distance(), 5 * 0.16f);
     EXPECT_FLOAT_EQ(bricks[6]->distance(), 6 * 0.16f);
     EXPECT_NEAR(glm::length(bricks[6]->Object().Position() - w.PlayerParts().brickHolder->Object().Position()), 0.0f, 1e-4f);
+}
+
+// A column that grows during a race, and lands all at once, is served from what was made
+// before the race: no brick copied, no routine frame from the heap for the trail fades.
+TEST(BrickColumn, AFullColumnLandingTogetherUsesBricksAndFadesMadeBeforeTheRace) {
+    RacerWorld w(FixtureLevel::Make());
+    w.Start();
+    BrickHolder& holder = *w.PlayerParts().brickHolder;
+    const std::size_t made = holder.pool->CountCreated();
+    EXPECT_GE(made, BrickHolder::kPrewarmedBricks);
+    const RoutineFramePool::Stats before = RoutineFramePool::GetStats();
+    holder.SetNumberOfBricks(static_cast<int>(BrickHolder::kPrewarmedBricks));
+    w.Step(30);
+    for (Brick* b : holder.bricks()) EXPECT_TRUE(b->fading());
+    EXPECT_EQ(holder.pool->CountCreated(), made);
+    EXPECT_EQ(RoutineFramePool::GetStats().fromHeap, before.fromHeap);
 }
 
 TEST(BrickColumn, SettingFewerBricksRemovesFromTheTopAndReportsEach) {
