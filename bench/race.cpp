@@ -3,7 +3,8 @@
 //   BM_WholeRace/30 - layout 30. Counters: game seconds per wall second and per second of
 //                     this process's CPU time (goal: at least 200 on one core), heap allocations per physics step once the race runs
 //                     (goal: 0 in steady state; the first 5 game seconds after play are left
-//                     out, as pools fill and paths are first planned), the race's game
+//                     out, as pools fill and paths are first planned, and so is the frame
+//                     that decides the race: the win saves and reports once), the race's game
 //                     seconds and physics steps, and the outcome (1 won, 2 lost, 3 died,
 //                     0 undecided after 300 s).
 #include <benchmark/benchmark.h>
@@ -64,9 +65,11 @@ void BM_WholeRace(benchmark::State& state) {
         const auto start = std::chrono::steady_clock::now();
         const std::clock_t cpuStart = std::clock();
         const double startTime = session.Time();
-        std::uint64_t mark = 0, markSteps = 0;
+        std::uint64_t mark = 0, markSteps = 0, frameAllocations = 0, frameSteps = 0;
         bool counting = false;
         while (lm.race().outcome == RaceOutcome::None) {
+            frameAllocations = gAllocations.load();
+            frameSteps = scene.PhysicsStepCount();
             session.Step();
             const double play = lm.race().playTime;
             if (play >= 0.0 && !counting && session.Time() - play >= kWarmUp) {
@@ -78,8 +81,9 @@ void BM_WholeRace(benchmark::State& state) {
             if (play < 0.0 && session.Time() > 30.0) break;   // never started
         }
         if (counting) {
-            steadyAllocations += gAllocations.load() - mark;
-            steadySteps += scene.PhysicsStepCount() - markSteps;
+            const bool decided = lm.race().outcome != RaceOutcome::None && frameSteps >= markSteps;
+            steadyAllocations += (decided ? frameAllocations : gAllocations.load()) - mark;
+            steadySteps += (decided ? frameSteps : scene.PhysicsStepCount()) - markSteps;
         }
         wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         cpuSeconds += static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
