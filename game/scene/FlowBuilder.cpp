@@ -62,13 +62,34 @@ UiButton& FlowBuilder::MakeButton(SceneObject& parent, const char* name, const c
 
 UiText& FlowBuilder::MakeLevelLabel(SceneObject& panel) {
     SceneObject& object = _scene.CreateObject("LevelNumber", &panel);
+    // Narrow enough to stay clear of the counters at the top right.
     object.AddComponent<UiRect>().Set(Vec2(0.5f, 1.0f), Vec2(0.5f, 1.0f), Vec2(0.5f, 1.0f), Vec2(0.0f, -120.0f),
-                                      Vec2(600.0f, 110.0f));
+                                      Vec2(360.0f, 110.0f));
     UiText& text = object.AddComponent<UiText>();
     text.text = "Lvl 1";
     text.fontSize = 72.0f;
     text.bold = true;
     return text;
+}
+
+// Under the counters, above whatever the panel shows in its middle (the level reward's
+// selector), on a dark band so it reads over any level.
+UiText& FlowBuilder::MakeTitle(SceneObject& panel, const char* text, Color color) {
+    SceneObject& object = _scene.CreateObject("Title", &panel);
+    object.AddComponent<UiRect>().Set(Vec2(0.5f, 1.0f), Vec2(0.5f, 1.0f), Vec2(0.5f, 1.0f), Vec2(0.0f, -310.0f),
+                                      Vec2(900.0f, 150.0f));
+    UiImage& band = object.AddComponent<UiImage>();
+    band.shape = UiShape::RoundedRectangle;
+    band.color = Color(0.0f, 0.0f, 0.0f, 0.4f);
+    band.raycastTarget = false;
+    SceneObject& label = _scene.CreateObject("Text", &object);
+    label.AddComponent<UiRect>().Set(Vec2(0.0f), Vec2(1.0f), Vec2(0.5f), Vec2(0.0f), Vec2(0.0f));
+    UiText& title = label.AddComponent<UiText>();
+    title.text = text;
+    title.fontSize = 100.0f;
+    title.bold = true;
+    title.color = color;
+    return title;
 }
 
 void FlowBuilder::BuildLeaderboard(SceneObject& panel, FlowRefs& r) {
@@ -132,6 +153,8 @@ FlowRefs FlowBuilder::Build(SceneObject& canvas) {
     r.adPlayButton = &MakeButton(*r.homePanel, "AdPlayButton", "+10 bricks", 260.0f);
     r.skipLevelButton = &MakeButton(*r.homePanel, "SkipLevelButton", "Skip level", 100.0f);
     r.loadLevelButton = &MakeButton(*r.gameOverPanel, "LoadLevelButton", "Try again", 300.0f);
+    r.gameOverTitle = &MakeTitle(*r.gameOverPanel, "Game Over", Color(1.0f, 0.45f, 0.4f, 1.0f));
+    r.levelWonTitle = &MakeTitle(*r.levelWonPanel, "Level Won!", Color(1.0f, 0.85f, 0.25f, 1.0f));
     r.levelNumberTexts.push_back(&MakeLevelLabel(*r.homePanel));
     r.levelNumberTexts.push_back(&MakeLevelLabel(*r.gamePanel));
     BuildLeaderboard(*r.gamePanel, r);

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/Color.h"
+
 namespace br {
 
 class AudioLibrary;
@@ -43,12 +45,15 @@ struct FlowRefs {
     UiButton* skipLevelButton = nullptr;
     UiButton* loadLevelButton = nullptr;
     std::vector<UiText*> levelNumberTexts;
+    UiText* gameOverTitle = nullptr;
+    UiText* levelWonTitle = nullptr;
     LeaderboardManager* leaderboardManager = nullptr;
     std::array<LeaderboardItem*, 4> leaderboardItems{};
 };
 
 // The game flow's part of the game scene: the parent of the level copies, the navigation
-// surface, the four full-screen panels under the canvas with their buttons and level labels,
+// surface, the four full-screen panels under the canvas with their buttons, level labels and
+// the end panels' titles,
 // the race leaderboard on the game panel and the PanelManager. The panels start hidden;
 // the first Reset shows the home panel. Wire() hands the LevelManager what it refers to.
 class FlowBuilder {
@@ -63,6 +68,7 @@ private:
     SceneObject& MakePanel(SceneObject& canvas, const char* name);
     UiButton& MakeButton(SceneObject& parent, const char* name, const char* label, float y);
     UiText& MakeLevelLabel(SceneObject& panel);
+    UiText& MakeTitle(SceneObject& panel, const char* text, Color color);
     void BuildLeaderboard(SceneObject& panel, FlowRefs& r);
 
     Scene& _scene;

@@ -37,6 +37,7 @@ GameSceneBuilder::GameSceneBuilder(Scene& scene, const GameConfig& config, const
 
 GameSceneRefs GameSceneBuilder::Build() {
     BuildPersistence();
+    BuildSettings();
     BuildUpgrades();
     BuildManagers();
     BuildAppearance();
@@ -56,6 +57,12 @@ void GameSceneBuilder::BuildPersistence() {
     dpm.saveCodeWord = _config.saveCodeWord;
     _refs.dataPersistenceManager = &dpm;
 }
+
+// Before the upgrades and the game manager, whose starts follow its own: the sound and
+// vibration switches are announced before the first level load. It lives on an object that
+// is always active (the sound and vibration managers look for it when they are created);
+// its buttons sit on the home panel.
+void GameSceneBuilder::BuildSettings() { _refs.settings = &_scene.CreateObject("Settings").AddComponent<Settings>(); }
 
 // Before the game manager: the upgrades are announced to the racers before the first level
 // load sets them up.
@@ -89,14 +96,13 @@ void GameSceneBuilder::BuildInterface() {
     _refs.canvas = &canvas.AddComponent<Canvas>();
     _refs.services = ServicesBuilder::BuildGameServices(_scene, canvas, _options);
     _refs.economy = EconomyBuilder::BuildGameEconomy(_scene, canvas, _sounds, _options);
-    BuildSettingsPanel(canvas);
 }
 
 UiButton& GameSceneBuilder::MakeSwitchButton(SceneObject& parent, const char* name, float x, SceneObject*& onMark) {
     // The picture of what it switches: "sound" or "vibration", from the button's name.
     const std::string icon = std::string(name).rfind("Sound", 0) == 0 ? "sound" : "vibration";
     SceneObject& object = _scene.CreateObject(name, &parent);
-    object.AddComponent<UiRect>().Set(Vec2(0.0f), Vec2(0.0f), Vec2(0.5f), Vec2(x, 0.0f), Vec2(140.0f));
+    object.AddComponent<UiRect>().Set(Vec2(0.0f, 0.5f), Vec2(0.0f, 0.5f), Vec2(0.5f), Vec2(x, 0.0f), Vec2(140.0f));
     UiImage& back = object.AddComponent<UiImage>();
     back.shape = UiShape::RoundedRectangle;
     back.color = Color(0.0f, 0.0f, 0.0f, 0.35f);
@@ -123,10 +129,10 @@ UiButton& GameSceneBuilder::MakeSwitchButton(SceneObject& parent, const char* na
     return button;
 }
 
-void GameSceneBuilder::BuildSettingsPanel(SceneObject& canvas) {
-    SceneObject& panel = _scene.CreateObject("Settings", &canvas);
-    panel.AddComponent<UiRect>().Set(Vec2(1.0f), Vec2(1.0f), Vec2(1.0f), Vec2(-40.0f, -220.0f), Vec2(340.0f, 160.0f));
-    _refs.settings = &panel.AddComponent<Settings>();
+// Top right of the home panel, level with the shop button, below the level indicators.
+void GameSceneBuilder::BuildSettingsButtons(SceneObject& home) {
+    SceneObject& panel = _scene.CreateObject("SettingsButtons", &home);
+    panel.AddComponent<UiRect>().Set(Vec2(1.0f), Vec2(1.0f), Vec2(1.0f), Vec2(-40.0f, -400.0f), Vec2(340.0f, 160.0f));
     _refs.soundButton = &MakeSwitchButton(panel, "SoundButton", 90.0f, _refs.soundOn);
     _refs.vibrationButton = &MakeSwitchButton(panel, "VibrationButton", 250.0f, _refs.vibrationOn);
 }
@@ -156,7 +162,8 @@ void GameSceneBuilder::BuildLevel() {
     _refs.flow = FlowBuilder(_scene, flow, _sounds).Build(_refs.canvas->Object());
 }
 
-// The upgrade buttons, the shop button and the level indicators sit on the home panel; the
+// The upgrade buttons, the shop button, the level indicators, the sound and vibration
+// switches and the social button sit on the home panel; the
 // shop and the new-environment message over the panels, and the messages a purchase may
 // raise (not enough coins, the ad's) over the shop.
 void GameSceneBuilder::BuildProgressInterface() {
@@ -166,6 +173,9 @@ void GameSceneBuilder::BuildProgressInterface() {
     _refs.shop = SkinShopBuilder::BuildGameShop(_scene, *_refs.shop.skinManager, canvas, home, _sounds, _options);
     _refs.environment = EnvironmentBuilder::BuildGameEnvironmentInterface(
         _scene, *_refs.environment.environmentManager, home, canvas, _sounds, _options);
+    BuildSettingsButtons(home);
+    // Social links are for the time between races: the home panel only.
+    ServicesBuilder::PlaceSocialButton(_refs.services, home);
     for (const char* name : {"NotEnoughCoinsMessage", "AdNotReadyMessage", "AdLoadingPanel", "CurrencyObjects"}) {
         const std::vector<SceneObject*>& children = canvas.Children();
         auto it = std::find_if(children.begin(), children.end(), [name](const SceneObject* c) { return c->Name() == name; });

@@ -70,11 +70,12 @@ public:
 
 private:
     void BuildPersistence();
+    void BuildSettings();
     void BuildUpgrades();
     void BuildManagers();
     void BuildAppearance();
     void BuildInterface();
-    void BuildSettingsPanel(SceneObject& canvas);
+    void BuildSettingsButtons(SceneObject& home);
     void BuildMusic();
     void BuildLevel();
     void BuildProgressInterface();

@@ -82,12 +82,25 @@ ServiceRefs ServicesBuilder::Build(SceneObject& canvas) {
     review.SetActive(false);
     r.reviewMessage = &review;
 
+    // A square picture button at the left edge, under where the home panel keeps its shop
+    // button; the game scene moves it onto that panel (PlaceSocialButton).
     SceneObject& social = _scene.CreateObject("SocialNetworks", &canvas);
     r.socialNetworks = &social.AddComponent<SocialNetworks>();
     r.socialNetworks->instagramPage = _config.socialPage;
-    social.AddComponent<UiRect>().Set(Vec2(0.0f, 1.0f), Vec2(0.0f, 1.0f), Vec2(0.0f, 1.0f), Vec2(40.0f, -220.0f),
-                                      Vec2(360.0f, 130.0f));
-    r.instagramButton = &MakeButton(social, "InstagramButton", "Instagram", 0.0f, 0.0f);
+    social.AddComponent<UiRect>().Set(Vec2(0.0f, 1.0f), Vec2(0.0f, 1.0f), Vec2(0.0f, 1.0f), Vec2(40.0f, -585.0f),
+                                      Vec2(130.0f, 130.0f));
+    SceneObject& instagram = _scene.CreateObject("InstagramButton", &social);
+    instagram.AddComponent<UiRect>().Set(Vec2(0.0f), Vec2(1.0f), Vec2(0.5f), Vec2(0.0f), Vec2(0.0f));
+    UiImage& back = instagram.AddComponent<UiImage>();
+    back.shape = UiShape::RoundedRectangle;
+    back.color = Color(0.83f, 0.22f, 0.52f, 1.0f);
+    r.instagramButton = &instagram.AddComponent<UiButton>();
+    instagram.AddComponent<ButtonSound>();
+    SceneObject& icon = _scene.CreateObject("Icon", &instagram);
+    icon.AddComponent<UiRect>().Set(Vec2(0.15f), Vec2(0.85f), Vec2(0.5f), Vec2(0.0f), Vec2(0.0f));
+    UiImage& picture = icon.AddComponent<UiImage>();
+    picture.icon = "instagram";
+    picture.raycastTarget = false;
     SocialNetworks* socialNetworks = r.socialNetworks;
     r.instagramButton->onClick.Subscribe([socialNetworks] { socialNetworks->Instagram(); });
 
@@ -98,6 +111,15 @@ ServiceRefs ServicesBuilder::Build(SceneObject& canvas) {
     r.appReviewManager->reviewMessage = r.reviewMessage;
     r.appReviewManager->reviewButton = r.reviewButton;
     return r;
+}
+
+void ServicesBuilder::PlaceSocialButton(const ServiceRefs& refs, SceneObject& panel) {
+    if (!refs.socialNetworks) return;
+    SceneObject& social = refs.socialNetworks->Object();
+    UiRect* rect = social.GetComponent<UiRect>();
+    const Vec2 anchored = rect ? rect->AnchoredPosition() : Vec2(0.0f);
+    social.SetParent(&panel, false);
+    if (rect) rect->SetAnchoredPosition(anchored);
 }
 
 } // namespace br

@@ -44,6 +44,10 @@ public:
     // platform's) and builds. Throws ConfigError for a setting that cannot be used.
     static ServiceRefs BuildGameServices(Scene& scene, SceneObject& canvas, const GameSceneOptions& options);
 
+    // Moves the social button onto `panel` (a full-screen panel: it keeps its place), so it
+    // shows and hides with it.
+    static void PlaceSocialButton(const ServiceRefs& refs, SceneObject& panel);
+
 private:
     SceneObject& MakeMessage(SceneObject& canvas, const char* name, const char* text);
     UiButton& MakeButton(SceneObject& parent, const char* name, const char* label, float x, float y);

@@ -221,10 +221,10 @@ int Suffix(std::string_view icon, std::string_view prefix) {
 } // namespace
 
 bool IconPainter::Knows(std::string_view icon) {
-    static constexpr std::array<std::string_view, 17> names = {"coin",   "key",    "check",    "selected", "ad",
+    static constexpr std::array<std::string_view, 18> names = {"coin",   "key",    "check",    "selected", "ad",
                                                                "free",   "chest",  "player",   "skull",    "magnet",
                                                                "shield", "fist",   "brick",    "sound",    "vibration",
-                                                               "soundOff", "vibrationOff"};
+                                                               "soundOff", "vibrationOff", "instagram"};
     return std::find(names.begin(), names.end(), icon) != names.end() || Suffix(icon, "hat/") >= 0 ||
            Suffix(icon, "brick/") >= 0;
 }
@@ -277,6 +277,12 @@ bool IconPainter::Paint(ImDrawList& l, std::string_view icon, const ImVec2& min,
                 const ImVec2 wave[4] = {b.P(x, 0.3f), b.P(x + s * 0.04f, 0.43f), b.P(x - s * 0.04f, 0.57f), b.P(x, 0.7f)};
                 l.AddPolyline(wave, 4, col, 0, b.L(0.04f));
             }
+    } else if (icon == "instagram") {
+        // A camera: rounded frame, lens and flash.
+        const ImU32 col = Col(c);
+        l.AddRect(b.P(0.1f, 0.1f), b.P(0.9f, 0.9f), col, b.L(0.24f), 0, b.L(0.09f));
+        l.AddCircle(b.P(0.5f, 0.5f), b.L(0.19f), col, 24, b.L(0.09f));
+        l.AddCircleFilled(b.P(0.71f, 0.29f), b.L(0.055f), col, 12);
     } else if (int hat = Suffix(icon, "hat/"); hat >= 0) Hat(l, b, hat);
     else if (int look = Suffix(icon, "brick/"); look >= 0) Brick(l, b, Color(0.9f, 0.4f, 0.3f), look);
     else return false;

@@ -13,7 +13,7 @@ class UiFonts;
 // The interface's icons, drawn as shapes so the game ships no pictures: coin, key, chest,
 // check, selected, ad, free, player, skull, the boosters (magnet, shield, fist, brick), the
 // shop's hats ("hat/0".."hat/7") and brick looks ("brick/0".."brick/4"), sound and
-// vibration. `color` tints the icon's main part.
+// vibration, and the social page's camera ("instagram"). `color` tints the icon's main part.
 class IconPainter {
 public:
     // Draws `icon` into the box (pixels, top-left origin); false for a name it does not know.

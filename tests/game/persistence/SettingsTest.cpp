@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/persistence/ButtonSound.h"
 #include "game/persistence/FileDataHandler.h"
@@ -62,6 +63,24 @@ TEST_F(SettingsTest, NothingPlaysOrVibratesUntilTheSwitchesAreAnnounced) {
     EXPECT_TRUE(game.vibration.Vibrations().empty());
     EXPECT_FLOAT_EQ(r.musicPlayer->Volume(), game.session->Config().musicVolume);   // its editor volume
     EXPECT_EQ(game.vibration.InitCount(), 1);
+}
+
+// At start-up the switches are announced before the game raises its first Reset and
+// LoadLevel, so whatever the first level load plays or vibrates already knows them.
+TEST_F(SettingsTest, TheSwitchesAreAnnouncedBeforeTheFirstLevelLoad) {
+    game.Start();
+    std::vector<std::string> order;
+    game.Refs().settings->SubscribeChangeSoundStatusEvent([&](bool) { order.push_back("sound"); });
+    game.Refs().settings->SubscribeChangeVibrationStatusEvent([&](bool) { order.push_back("vibration"); });
+    GameManager& gm = *GameManager::Instance();
+    gm.SubscribeEvent(GameEventType::Reset, [&] { order.push_back("Reset"); });
+    gm.SubscribeEvent(GameEventType::LoadLevel, [&] {
+        order.push_back("LoadLevel");
+        EXPECT_TRUE(game.Refs().soundsManager->canPaySound());
+        EXPECT_TRUE(game.Refs().vibrationManager->canVibrate());
+    });
+    game.Step();
+    EXPECT_EQ(order, (std::vector<std::string>{"sound", "vibration", "Reset", "LoadLevel"}));
 }
 
 TEST_F(SettingsTest, AFreshGameHasSoundAndVibrationOn) {

@@ -51,7 +51,8 @@ TEST(GameSceneServices, TheAssembledGameSchedulesRemindersReportsRacesAndWiresIt
     ASSERT_TRUE(ok->Click());
     EXPECT_FALSE(ads->adNotReadyMessage->ActiveSelf());
 
-    // The social button asks for the configured page.
+    // The social button, on the home panel, asks for the configured page.
+    GameManager::Instance()->LoadLevel();
     RecordingUrls urls;
     Services::SetUrls(&urls);
     SocialNetworks* social = scene.FindComponent<SocialNetworks>();
