@@ -80,7 +80,7 @@ UiText& FlowBuilder::MakeTitle(SceneObject& panel, const char* text, Color color
                                       Vec2(900.0f, 150.0f));
     UiImage& band = object.AddComponent<UiImage>();
     band.shape = UiShape::RoundedRectangle;
-    band.color = Color(0.0f, 0.0f, 0.0f, 0.4f);
+    band.color = Color(0.0f, 0.0f, 0.0f, 0.5f);
     band.raycastTarget = false;
     SceneObject& label = _scene.CreateObject("Text", &object);
     label.AddComponent<UiRect>().Set(Vec2(0.0f), Vec2(1.0f), Vec2(0.5f), Vec2(0.0f), Vec2(0.0f));

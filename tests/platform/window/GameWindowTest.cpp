@@ -1,7 +1,10 @@
 #include <filesystem>
 
 #include "WindowFixture.h"
+#include <functional>
+
 #include "game/appearance/Image3D.h"
+#include "game/flow/GameManager.h"
 #include "game/appearance/SkinShopBuilder.h"
 #include "game/scene/GameSceneBuilder.h"
 #include "game/scene/LoadingSceneBuilder.h"
@@ -12,6 +15,7 @@
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiRawImage.h"
 #include "platform/ui/UiRect.h"
+#include "platform/ui/UiText.h"
 #include "platform/window/ImageCheck.h"
 #include "tests/support/GameSceneFixture.h"
 
@@ -61,6 +65,55 @@ TEST_F(GameWindowTest, TheShopShowsItsPreviewRenderedIntoATexture) {
     EXPECT_GT(ImageStats::ShareNear(inside, 217, 224, 242, 10), 0.3) << "the preview's background is not in its frame";
     const ImageStats preview_stats = ImageStats::Measure(inside, static_cast<int>(inside.size() / 4), 1);
     EXPECT_GE(preview_stats.distinctColors, 3) << "nothing stands in the preview";
+}
+
+// The pixels of a canvas rectangle in a top-down RGBA read-back of a window `w` wide.
+std::vector<std::uint8_t> PixelsIn(const std::vector<std::uint8_t>& pixels, int w, int h, const Rect& r) {
+    const float s = static_cast<float>(w) / 1080.0f;
+    std::vector<std::uint8_t> inside;
+    for (int y = static_cast<int>(r.min.y * s); y < static_cast<int>(r.max.y * s); ++y)
+        for (int x = static_cast<int>(r.min.x * s); x < static_cast<int>(r.max.x * s); ++x) {
+            if (x < 0 || y < 0 || x >= w || y >= h) continue;
+            const std::size_t i = (static_cast<std::size_t>(h - 1 - y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;
+            inside.insert(inside.end(), pixels.begin() + static_cast<long>(i), pixels.begin() + static_cast<long>(i) + 4);
+        }
+    return inside;
+}
+
+// The two end panels open with their title, written in its colour over a dark band.
+TEST_F(GameWindowTest, TheEndPanelsShowTheirTitles) {
+    GameSceneFixture game;
+    game.options.headless = false;
+    game.options.testLevel = 1;
+    game.Start();
+    game.Step(3);
+    GameManager& gm = *GameManager::Instance();
+    const FlowRefs& flow = game.Refs().flow;
+    struct Case {
+        const char* name;
+        std::function<void()> reach;
+        const UiText* title;
+    };
+    const Case cases[] = {
+        {"gameover.png", [&] { gm.PlayGame(); gm.GameOver(); game.Step(); }, flow.gameOverTitle},
+        {"levelwon.png", [&] { gm.LoadLevel(); gm.PlayGame(); gm.LevelWon(); gm.ShowLevelWonPanel(); game.Step(130); },
+         flow.levelWonTitle},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.title, nullptr);
+        c.reach();
+        ASSERT_TRUE(c.title->Object().ActiveInHierarchy());
+        int w = 0, h = 0;
+        const auto pixels = Draw(game.session->GetScene(), w, h);
+        Dump(c.name, pixels, w, h);
+        const Rect band = c.title->Object().Parent()->GetComponent<UiRect>()->CanvasRect();
+        const auto inside = PixelsIn(pixels, w, h, band);
+        ASSERT_FALSE(inside.empty());
+        const Color t = c.title->color;
+        auto byte = [](float v) { return static_cast<std::uint8_t>(v * 255.0f + 0.5f); };
+        EXPECT_GT(ImageStats::ShareNear(inside, byte(t.r), byte(t.g), byte(t.b), 24), 0.03) << "the title is not written";
+    }
 }
 
 // F1's inspector and F2's frame line draw over the game; closed, they leave it alone.
