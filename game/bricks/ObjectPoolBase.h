@@ -113,6 +113,9 @@ private:
             return nullptr;
         }
         ++_created;
+        // Room for every element made to wait at once, so releasing during a race never
+        // grows the store.
+        if (_store.capacity() < _created) _store.reserve(_created + _created / 2);
         _scene = &element->GetScene();
         // The element may outlive the pool (it lies in a level when its owner goes): the
         // callback checks the pool is still there.

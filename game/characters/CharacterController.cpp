@@ -45,6 +45,8 @@ void ShowEffect(SceneObject* effect) {
 void CharacterController::OnCreate() {
     _getBrick = [this](NewBrick& brick) { GetBrick(brick); };
     _hits.reserve(64);
+    // Knock-downs start during the race; their frames are made now.
+    ReserveRoutineFrames(2, [this] { return HitIE(Vec3(0.0f), -1); });
 }
 
 void CharacterController::Init(int colorNumber, CharacterCallback onLastStage, CanMoveCallback onCanMove,

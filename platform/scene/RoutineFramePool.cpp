@@ -77,7 +77,7 @@ void RoutineFramePool::Free(void* frame, std::size_t size) noexcept {
     --pool.stats.inUse;
     std::vector<void*>& waiting = pool.waiting[cls];
     try {
-        if (waiting.capacity() == 0) waiting.reserve(64);
+        if (waiting.capacity() == 0) waiting.reserve(128);
         waiting.push_back(frame);
     } catch (...) {
         // No room to list it: the heap takes it back.
