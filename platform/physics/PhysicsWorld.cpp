@@ -49,19 +49,22 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy
         return false;
     const auto* oa = static_cast<const btCollisionObject*>(a->m_clientObject);
     const auto* ob = static_cast<const btCollisionObject*>(b->m_clientObject);
+    // The flags first: most candidates are bricks among bricks and floors, turned away here
+    // without a look at their colliders.
+    const int fa = oa->getUserIndex();
+    const int fb = ob->getUserIndex();
+    if (!((fa | fb) & kProxyDynamic)) {
+        // Neither side simulated: only a solid moved body entering a trigger reports anything.
+        // Static scenery never meets static scenery, nor a kinematic trigger (a brick on a floor).
+        const bool aSolidBody = (fa & kProxyBodied) && !(fa & kProxyTrigger);
+        const bool bSolidBody = (fb & kProxyBodied) && !(fb & kProxyTrigger);
+        if (!(aSolidBody && (fb & kProxyTrigger)) && !(bSolidBody && (fa & kProxyTrigger))) return false;
+    }
     const Collider* ca = ColliderOf(oa);
     const Collider* cb = ColliderOf(ob);
     if (!ca || !cb) return false;   // a body with no collider touches nothing
     const Rigidbody* ba = ca->AttachedBody();
-    if (ba && ba == cb->AttachedBody()) return false;   // parts of one body
-    const int fa = oa->getUserIndex();
-    const int fb = ob->getUserIndex();
-    if ((fa | fb) & kProxyDynamic) return true;
-    // Neither side simulated: only a solid moved body entering a trigger reports anything.
-    // Static scenery never meets static scenery, nor a kinematic trigger (a brick on a floor).
-    const bool aSolidBody = (fa & kProxyBodied) && !(fa & kProxyTrigger);
-    const bool bSolidBody = (fb & kProxyBodied) && !(fb & kProxyTrigger);
-    return (aSolidBody && (fb & kProxyTrigger)) || (bSolidBody && (fa & kProxyTrigger));
+    return !ba || ba != cb->AttachedBody();   // parts of one body never meet
 }
 
 // ---- world ------------------------------------------------------------------------------------
