@@ -37,7 +37,7 @@ struct Timing {
 // The game scene's parts a level talks to while it is set up.
 class LoadScene {
 public:
-    LoadScene() {
+    explicit LoadScene(int buildThreads = 0) {
         Random::Seed(7);
         _game = &_scene.CreateObject("GameManager").AddComponent<GameManager>();
         _scene.CreateObject("SkinManager").AddComponent<SkinManager>();
@@ -45,6 +45,7 @@ public:
         bricks.newBrickPrefab = BrickTemplates::LooseBrick();
         _parent = &_scene.CreateObject("LevelParent");
         _surface = &_scene.CreateObject("NavMesh").AddComponent<NavMeshSurface>();
+        _surface->buildThreads = buildThreads;
         _scene.FinishAssembly();
     }
 
@@ -113,9 +114,10 @@ double Median(std::vector<double> v) {
 
 // Passes over all 60, each layout built after another one (so its mesh is built cold): per
 // layout the median of its passes, then the median and the largest over the 60. The figures
-// to compare with a 60 Hz frame (16.6 ms).
+// to compare with a 60 Hz frame (16.6 ms). The mesh's tiles on one thread, and on as many as
+// the build takes (0).
 void BM_AllLayouts(benchmark::State& state) {
-    LoadScene scene;
+    LoadScene scene(static_cast<int>(state.range(1)));
     const int passes = static_cast<int>(state.range(0));
     std::vector<std::vector<Timing>> runs(kLayoutCount);
     int reused = 0;
@@ -149,7 +151,13 @@ void BM_AllLayouts(benchmark::State& state) {
     state.counters["mesh_largest_ms"] = *std::max_element(mesh.begin(), mesh.end());
     state.counters["reused_tiles"] = reused;
 }
-BENCHMARK(BM_AllLayouts)->ArgName("passes")->Arg(1)->Arg(5)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AllLayouts)
+    ->ArgNames({"passes", "threads"})
+    ->Args({1, 0})
+    ->Args({5, 1})
+    ->Args({5, 0})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace br

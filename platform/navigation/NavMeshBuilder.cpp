@@ -8,12 +8,21 @@
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <type_traits>
 #include <memory>
+#include <mutex>
+#include <new>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 namespace br {
@@ -119,6 +128,8 @@ constexpr int kRefBits = 22;
 // and the regions must see past the tile's edge, or a tile cuts off what lies along it
 // (stairs crossing a border would lose their steps).
 constexpr int kBorderExtraCells = 3;
+// Threads a build uses at most when left to choose: a level has a handful of large tiles.
+constexpr int kMaxBuildThreads = 4;
 
 bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -257,18 +268,28 @@ struct TileInput {
     }
 };
 
-// Everything one build shares between its tiles.
+// Everything the tiles of one build read.
 struct TileBuild {
-    rcContext& ctx;
-    rcConfig cfg;                      // bounds and size of the tile's heightfield, border included
+    rcConfig cfg;                      // the build's settings in cells; each tile sets its own bounds
     const NavBuildSettings& s;
     const std::vector<Vec3>& vertices;
     const std::vector<int>& indices;
     const std::vector<unsigned char>& areas;
     const std::vector<BoxCells>& boxes;
     const std::vector<NavLinkSpec>& links;
-    rcHeightfield& hf;
     const float* origin;               // the grid's corner
+    int maxWidth, maxHeight;           // of the largest tile's heightfield
+};
+
+// A tile builder's working memory, kept from one build to the next so that a build
+// allocates next to nothing: Recast's context, a heightfield as large as the largest tile
+// yet (span pools included), the compact field's arrays and the filter's and the links'
+// buffers.
+struct TileWorkspace {
+    rcContext ctx{false};
+    std::unique_ptr<rcHeightfield, HeightfieldFree> hf;
+    std::size_t hfColumns = 0;         // columns hf.spans has room for
+    std::unique_ptr<rcCompactHeightfield, CompactFree> chf{rcAllocCompactHeightfield()};
     NavVoxelFilter filter;
     std::vector<int> tileIndices;
     std::vector<unsigned char> tileAreas;
@@ -277,48 +298,109 @@ struct TileBuild {
     std::vector<unsigned short> conFlags;
     std::vector<unsigned char> conAreas, conDir;
     std::vector<unsigned int> conIds;
+
+    // Room in the heightfield for width x height columns (the build's largest tile).
+    bool Reserve(int width, int height, const rcConfig& cfg) {
+        const std::size_t columns = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+        if (hf && columns <= hfColumns) return true;
+        hf.reset(rcAllocHeightfield());
+        hfColumns = 0;
+        if (!hf || !rcCreateHeightfield(&ctx, *hf, width, height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
+            hf.reset();
+            return false;
+        }
+        hfColumns = columns;
+        return true;
+    }
+
+    // The heightfield emptied and laid over the tile; its span pools are kept for reuse.
+    void StartTile(const rcConfig& cfg) {
+        hf->width = cfg.width;
+        hf->height = cfg.height;
+        hf->cs = cfg.cs;
+        hf->ch = cfg.ch;
+        ClearHeightfield(*hf);
+        rcVcopy(hf->bmin, cfg.bmin);
+        rcVcopy(hf->bmax, cfg.bmax);
+    }
 };
+
+// Workspaces wait here between builds; a build takes one per thread it builds on.
+class WorkspacePool {
+public:
+    std::unique_ptr<TileWorkspace> Take() {
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            if (!_free.empty()) {
+                std::unique_ptr<TileWorkspace> w = std::move(_free.back());
+                _free.pop_back();
+                return w;
+            }
+        }
+        return std::make_unique<TileWorkspace>();
+    }
+    void Give(std::unique_ptr<TileWorkspace> w) {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _free.push_back(std::move(w));
+    }
+
+private:
+    std::mutex _mutex;
+    std::vector<std::unique_ptr<TileWorkspace>> _free;
+};
+
+WorkspacePool& Workspaces() {
+    static WorkspacePool pool;
+    return pool;
+}
 
 enum class TileResult { Built, Empty, Failed };
 
-// The Recast pipeline over one tile. `ox`, `oz`: grid cell of the heightfield's first column.
-TileResult BuildTile(TileBuild& b, const TileInput& in, int ox, int oz, unsigned char*& outData, int& outSize, int& polys,
-                     std::string& error) {
-    rcContext& ctx = b.ctx;
-    const rcConfig& cfg = b.cfg;
-    rcHeightfield& hf = b.hf;
-    // The heightfield is allocated for the largest tile; each tile uses the part it needs.
-    hf.width = cfg.width;
-    hf.height = cfg.height;
-    ClearHeightfield(hf);
-    rcVcopy(hf.bmin, cfg.bmin);
-    rcVcopy(hf.bmax, cfg.bmax);
+// One tile of a build: what it is built from, the part of the grid its heightfield covers,
+// and what came out.
+struct TileTask {
+    const TileInput* in = nullptr;
+    rcConfig cfg{};                    // the build's, with this tile's bounds and size
+    int ox = 0, oz = 0;                // grid cell of the heightfield's first column
+    NavMeshBlob::Tile tile;
+    const NavMeshBlob::Tile* before = nullptr;   // the same tile in the previous mesh
+    TileResult result = TileResult::Empty;
+    int polys = 0;
+    std::string error;
+};
+
+// The Recast pipeline over one tile.
+TileResult BuildTile(const TileBuild& b, TileWorkspace& w, const TileInput& in, const rcConfig& cfg, int ox, int oz,
+                     unsigned char*& outData, int& outSize, int& polys, std::string& error) {
+    rcContext& ctx = w.ctx;
+    w.StartTile(cfg);
+    rcHeightfield& hf = *w.hf;
     for (int i : in.boxes)
         if (!FillBox(ctx, hf, b.boxes[static_cast<std::size_t>(i)], ox, oz, cfg.walkableClimb)) {
             error = "out of memory for the heightfield";
             return TileResult::Failed;
         }
     if (!in.triangles.empty()) {
-        b.tileIndices.clear();
-        b.tileAreas.clear();
+        w.tileIndices.clear();
+        w.tileAreas.clear();
         for (int t : in.triangles) {
             const std::size_t k = static_cast<std::size_t>(t) * 3;
-            b.tileIndices.insert(b.tileIndices.end(), {b.indices[k], b.indices[k + 1], b.indices[k + 2]});
-            b.tileAreas.push_back(b.areas[static_cast<std::size_t>(t)]);
+            w.tileIndices.insert(w.tileIndices.end(), {b.indices[k], b.indices[k + 1], b.indices[k + 2]});
+            w.tileAreas.push_back(b.areas[static_cast<std::size_t>(t)]);
         }
-        if (!rcRasterizeTriangles(&ctx, &b.vertices[0].x, static_cast<int>(b.vertices.size()), b.tileIndices.data(),
-                                  b.tileAreas.data(), static_cast<int>(b.tileAreas.size()), hf, cfg.walkableClimb)) {
+        if (!rcRasterizeTriangles(&ctx, &b.vertices[0].x, static_cast<int>(b.vertices.size()), w.tileIndices.data(),
+                                  w.tileAreas.data(), static_cast<int>(w.tileAreas.size()), hf, cfg.walkableClimb)) {
             error = "rasterising failed";
             return TileResult::Failed;
         }
     }
-    std::unique_ptr<rcCompactHeightfield, CompactFree> chf(rcAllocCompactHeightfield());
-    if (!chf || !b.filter.FilterAndCompact(hf, cfg.walkableHeight, cfg.walkableClimb, *chf)) {
+    rcCompactHeightfield* chf = w.chf.get();
+    if (!chf || !w.filter.FilterAndCompact(hf, cfg.walkableHeight, cfg.walkableClimb, *chf)) {
         error = "compact heightfield failed";
         return TileResult::Failed;
     }
     if (chf->spanCount == 0) return TileResult::Empty;
-    if (cfg.walkableRadius <= NavVoxelFilter::kMaxErodeRadius) b.filter.Erode(cfg.walkableRadius, *chf);
+    if (cfg.walkableRadius <= NavVoxelFilter::kMaxErodeRadius) w.filter.Erode(cfg.walkableRadius, *chf);
     else if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) {
         error = "erosion failed";
         return TileResult::Failed;
@@ -359,7 +441,6 @@ TileResult BuildTile(TileBuild& b, const TileInput& in, int ox, int oz, unsigned
             return TileResult::Failed;
         }
     }
-    chf.reset();
     cset.reset();
     for (int i = 0; i < pmesh->npolys; ++i) {
         pmesh->flags[i] = kWalkFlag;
@@ -367,24 +448,24 @@ TileResult BuildTile(TileBuild& b, const TileInput& in, int ox, int oz, unsigned
     }
 
     // Detour keeps the connections that start inside the tile; the rest are not passed in.
-    b.conVerts.clear();
-    b.conRad.clear();
-    b.conFlags.clear();
-    b.conAreas.clear();
-    b.conDir.clear();
-    b.conIds.clear();
+    w.conVerts.clear();
+    w.conRad.clear();
+    w.conFlags.clear();
+    w.conAreas.clear();
+    w.conDir.clear();
+    w.conIds.clear();
     const float slack = cfg.cs;
     for (const NavLinkSpec& l : b.links) {
         if (!Finite(l.start) || !Finite(l.end)) continue;
         if (l.start.x < pmesh->bmin[0] - slack || l.start.x > pmesh->bmax[0] + slack ||
             l.start.z < pmesh->bmin[2] - slack || l.start.z > pmesh->bmax[2] + slack)
             continue;
-        b.conVerts.insert(b.conVerts.end(), {l.start.x, l.start.y, l.start.z, l.end.x, l.end.y, l.end.z});
-        b.conRad.push_back(std::max(l.radius, cfg.cs));
-        b.conFlags.push_back(kWalkFlag);
-        b.conAreas.push_back(kLinkArea);
-        b.conDir.push_back(l.bidirectional ? DT_OFFMESH_CON_BIDIR : 0);
-        b.conIds.push_back(l.userId);
+        w.conVerts.insert(w.conVerts.end(), {l.start.x, l.start.y, l.start.z, l.end.x, l.end.y, l.end.z});
+        w.conRad.push_back(std::max(l.radius, cfg.cs));
+        w.conFlags.push_back(kWalkFlag);
+        w.conAreas.push_back(kLinkArea);
+        w.conDir.push_back(l.bidirectional ? DT_OFFMESH_CON_BIDIR : 0);
+        w.conIds.push_back(l.userId);
     }
 
     dtNavMeshCreateParams params{};
@@ -402,14 +483,14 @@ TileResult BuildTile(TileBuild& b, const TileInput& in, int ox, int oz, unsigned
         params.detailTris = dmesh->tris;
         params.detailTriCount = dmesh->ntris;
     }
-    params.offMeshConCount = static_cast<int>(b.conRad.size());
+    params.offMeshConCount = static_cast<int>(w.conRad.size());
     if (params.offMeshConCount > 0) {
-        params.offMeshConVerts = b.conVerts.data();
-        params.offMeshConRad = b.conRad.data();
-        params.offMeshConFlags = b.conFlags.data();
-        params.offMeshConAreas = b.conAreas.data();
-        params.offMeshConDir = b.conDir.data();
-        params.offMeshConUserID = b.conIds.data();
+        params.offMeshConVerts = w.conVerts.data();
+        params.offMeshConRad = w.conRad.data();
+        params.offMeshConFlags = w.conFlags.data();
+        params.offMeshConAreas = w.conAreas.data();
+        params.offMeshConDir = w.conDir.data();
+        params.offMeshConUserID = w.conIds.data();
     }
     params.walkableHeight = b.s.agentHeight;
     params.walkableRadius = b.s.agentRadius;
@@ -465,12 +546,62 @@ TileResult BuildTile(TileBuild& b, const TileInput& in, int ox, int oz, unsigned
     return TileResult::Built;
 }
 
+// Cores this process may run on (a process pinned to some has no use for more threads).
+int UsableCores() {
+#ifdef __linux__
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) == 0) return CPU_COUNT(&set);
+#endif
+    return static_cast<int>(std::thread::hardware_concurrency());
+}
+
+// Builds the tasks named in `order` on up to `threads` threads (this one among them), each
+// with a workspace of its own. Tiles do not depend on one another, so the results are the
+// same on any number of threads.
+void RunTasks(const TileBuild& b, std::vector<TileTask>& tasks, const std::vector<std::size_t>& order, int threads) {
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        std::unique_ptr<TileWorkspace> w;
+        bool ready = false;
+        try {
+            w = Workspaces().Take();
+            ready = w->Reserve(b.maxWidth, b.maxHeight, b.cfg);
+        } catch (const std::bad_alloc&) {
+        }
+        for (std::size_t k; (k = next.fetch_add(1)) < order.size();) {
+            TileTask& t = tasks[order[k]];
+            t.result = TileResult::Failed;
+            if (!ready) {
+                t.error = "out of memory for the heightfield";
+                continue;
+            }
+            try {
+                t.result = BuildTile(b, *w, *t.in, t.cfg, t.ox, t.oz, t.tile.data, t.tile.size, t.polys, t.error);
+            } catch (const std::bad_alloc&) {
+                t.error = "out of memory for the navigation build";
+            }
+        }
+        if (w) Workspaces().Give(std::move(w));
+    };
+    std::vector<std::thread> helpers;
+    for (int i = 1; i < threads; ++i) {
+        try {
+            helpers.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;   // the threads there are take the rest
+        }
+    }
+    work();
+    for (std::thread& h : helpers) h.join();
+}
+
 } // namespace
 
 bool NavMeshBuilder::Build(const std::vector<Vec3>& vertices, const std::vector<int>& indices,
                            const std::vector<NavBox>& boxes, const std::vector<NavLinkSpec>& links,
                            const NavBuildSettings& s, NavMeshBlob& out, std::string& error,
-                           const NavMeshBlob* previous) {
+                           const NavMeshBlob* previous, int threads) {
     out.Reset();
     out.polygonCount = 0;
     out.linkCount = 0;
@@ -648,15 +779,9 @@ bool NavMeshBuilder::Build(const std::vector<Vec3>& vertices, const std::vector<
         error = "no walkable surface";
         return false;
     }
-    rcContext ctx(false);
-    std::unique_ptr<rcHeightfield, HeightfieldFree> hf(rcAllocHeightfield());
-    if (!hf || !rcCreateHeightfield(&ctx, *hf, maxW, maxH, bmin, bmax, cfg.cs, cfg.ch)) {
-        error = "out of memory for the heightfield";
-        return false;
-    }
     std::vector<unsigned char> areas;
     MarkWalkable(vertices, indices, s.agentMaxSlope, areas);
-    TileBuild build{ctx, cfg, s, vertices, indices, areas, boxCells, links, *hf, bmin, {}, {}, {}, {}, {}, {}, {}, {}, {}};
+    const TileBuild build{cfg, s, vertices, indices, areas, boxCells, links, bmin, maxW, maxH};
 
     // Tiles fit one another only on the same grid, voxelised with the same settings.
     Digest grid;
@@ -676,19 +801,26 @@ bool NavMeshBuilder::Build(const std::vector<Vec3>& vertices, const std::vector<
     grid.Add(s.minRegionArea);
     grid.Add(s.detailMesh);
     out._grid = grid.h;
-    int maxPolys = 0;
-    Vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+
+    // Each tile's bounds and input, and the tiles the previous mesh has already.
+    std::vector<TileTask> tasks;
+    std::vector<std::size_t> toBuild;
     for (const TileInput& t : tiles) {
         if (!t.Used()) continue;
-        const int ox = t.x0 - border, oz = t.z0 - border;
-        build.cfg.width = t.x1 - t.x0 + 1 + 2 * border;
-        build.cfg.height = t.z1 - t.z0 + 1 + 2 * border;
-        build.cfg.bmin[0] = bmin[0] + static_cast<float>(ox) * cfg.cs;
-        build.cfg.bmin[1] = bmin[1];
-        build.cfg.bmin[2] = bmin[2] + static_cast<float>(oz) * cfg.cs;
-        build.cfg.bmax[0] = build.cfg.bmin[0] + static_cast<float>(build.cfg.width) * cfg.cs;
-        build.cfg.bmax[1] = bmax[1];
-        build.cfg.bmax[2] = build.cfg.bmin[2] + static_cast<float>(build.cfg.height) * cfg.cs;
+        TileTask& task = tasks.emplace_back();
+        task.in = &t;
+        task.ox = t.x0 - border;
+        task.oz = t.z0 - border;
+        rcConfig& tc = task.cfg;
+        tc = cfg;
+        tc.width = t.x1 - t.x0 + 1 + 2 * border;
+        tc.height = t.z1 - t.z0 + 1 + 2 * border;
+        tc.bmin[0] = bmin[0] + static_cast<float>(task.ox) * cfg.cs;
+        tc.bmin[1] = bmin[1];
+        tc.bmin[2] = bmin[2] + static_cast<float>(task.oz) * cfg.cs;
+        tc.bmax[0] = tc.bmin[0] + static_cast<float>(tc.width) * cfg.cs;
+        tc.bmax[1] = bmax[1];
+        tc.bmax[2] = tc.bmin[2] + static_cast<float>(tc.height) * cfg.cs;
         // Everything the tile's result depends on, besides the grid and the settings.
         Digest d;
         d.Add(t.x0);
@@ -702,50 +834,67 @@ bool NavMeshBuilder::Build(const std::vector<Vec3>& vertices, const std::vector<
         }
         const float slack = 2.0f * cfg.cs;
         for (const NavLinkSpec& l : links)
-            if (l.start.x >= build.cfg.bmin[0] - slack && l.start.x <= build.cfg.bmax[0] + slack &&
-                l.start.z >= build.cfg.bmin[2] - slack && l.start.z <= build.cfg.bmax[2] + slack) {
+            if (l.start.x >= tc.bmin[0] - slack && l.start.x <= tc.bmax[0] + slack && l.start.z >= tc.bmin[2] - slack &&
+                l.start.z <= tc.bmax[2] + slack) {
                 d.Add(l.start);
                 d.Add(l.end);
                 d.Add(l.radius);
                 d.Add(l.bidirectional);
                 d.Add(l.userId);
             }
-        NavMeshBlob::Tile tile;
-        tile.x = t.tx;
-        tile.z = t.tz;
-        tile.input = d.h;
-        int polys = 0;
-        const NavMeshBlob::Tile* before = nullptr;
-        if (previous && previous->_grid == grid.h) {
+        task.tile.x = t.tx;
+        task.tile.z = t.tz;
+        task.tile.input = d.h;
+        if (previous && previous->_grid == grid.h)
             for (const auto* list : {&previous->_tiles, &previous->_emptyTiles})
                 for (const NavMeshBlob::Tile& p : *list)
-                    if (p.x == t.tx && p.z == t.tz && p.input == tile.input) before = &p;
-        }
-        if (before) {
+                    if (p.x == t.tx && p.z == t.tz && p.input == task.tile.input) task.before = &p;
+        if (!task.before) toBuild.push_back(tasks.size() - 1);
+    }
+
+    // The largest tiles first, so that no thread is left with a big one at the end.
+    std::stable_sort(toBuild.begin(), toBuild.end(), [&](std::size_t a, std::size_t b) {
+        return tasks[a].cfg.width * tasks[a].cfg.height > tasks[b].cfg.width * tasks[b].cfg.height;
+    });
+    int workers = threads > 0 ? threads : std::clamp(UsableCores(), 1, kMaxBuildThreads);
+    workers = std::min(workers, static_cast<int>(toBuild.size()));
+    if (!toBuild.empty()) RunTasks(build, tasks, toBuild, workers);
+
+    // The tiles in grid order, as one thread would have made them; the first failure in that
+    // order is the one reported.
+    auto fail = [&](const std::string& why) {
+        for (TileTask& t : tasks)
+            if (t.tile.data && !t.before) dtFree(std::exchange(t.tile.data, nullptr));
+        out.Reset();
+        error = why;
+        return false;
+    };
+    int maxPolys = 0;
+    Vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+    for (TileTask& task : tasks) {
+        NavMeshBlob::Tile tile = task.tile;
+        int polys = task.polys;
+        if (task.before) {
             ++out._reusedTiles;
-            if (!before->data) {
+            if (!task.before->data) {
                 out._emptyTiles.push_back(tile);
                 continue;
             }
-            tile.data = static_cast<unsigned char*>(dtAlloc(static_cast<std::size_t>(before->size), DT_ALLOC_PERM));
-            if (!tile.data) {
-                out.Reset();
-                error = "out of memory for the navigation tiles";
-                return false;
-            }
-            std::memcpy(tile.data, before->data, static_cast<std::size_t>(before->size));
-            tile.size = before->size;
+            tile.data = static_cast<unsigned char*>(dtAlloc(static_cast<std::size_t>(task.before->size), DT_ALLOC_PERM));
+            if (!tile.data) return fail("out of memory for the navigation tiles");
+            std::memcpy(tile.data, task.before->data, static_cast<std::size_t>(task.before->size));
+            tile.size = task.before->size;
             const auto* header = reinterpret_cast<const dtMeshHeader*>(tile.data);
             polys = header->polyCount - header->offMeshConCount;
         } else {
-            switch (BuildTile(build, t, ox, oz, tile.data, tile.size, polys, error)) {
+            switch (task.result) {
             case TileResult::Failed:
-                out.Reset();
-                return false;
+                return fail(task.error);
             case TileResult::Empty:
                 out._emptyTiles.push_back(tile);
                 continue;
             case TileResult::Built:
+                task.tile.data = nullptr;   // the mesh owns it now
                 break;
             }
         }

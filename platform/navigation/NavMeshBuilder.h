@@ -70,6 +70,7 @@ public:
     bool Empty() const { return _tiles.empty(); }
     int TileCount() const { return static_cast<int>(_tiles.size()); }
     int TileBytes(int tile) const { return _tiles[static_cast<std::size_t>(tile)].size; }
+    const unsigned char* TileData(int tile) const { return _tiles[static_cast<std::size_t>(tile)].data; }
     int Size() const;   // bytes over all tiles
     // Hands a tile's bytes over (the receiver frees them with Detour's allocator).
     unsigned char* ReleaseTile(int tile);
@@ -88,14 +89,16 @@ public:
     int maxTiles = 0;
     int maxPolysPerTile = 0;
 
-private:
-    friend class NavMeshBuilder;
+    // One tile of the grid as the builder keeps it.
     struct Tile {
         unsigned char* data = nullptr;   // null: nothing walkable came out of the tile
         int size = 0;
         int x = 0, z = 0;
         std::uint64_t input = 0;         // digest of everything the tile was built from
     };
+
+private:
+    friend class NavMeshBuilder;
     void Reset();
     std::vector<Tile> _tiles;            // the tiles with polygons, for the runtime
     std::vector<Tile> _emptyTiles;       // the rest that were built, to skip them next time
@@ -111,10 +114,12 @@ public:
     // `indices` holds three vertex indices per triangle. Returns false with a reason in
     // `error` when nothing walkable comes out or an input is out of range. Tiles whose input
     // is the same as in `previous` (a mesh built on the same grid) are copied from it.
+    // Tiles are built on up to `threads` threads (0: as many as the machine has, up to four);
+    // the mesh is the same, byte for byte, on any number.
     static bool Build(const std::vector<Vec3>& vertices, const std::vector<int>& indices,
                       const std::vector<NavBox>& boxes, const std::vector<NavLinkSpec>& links,
                       const NavBuildSettings& settings, NavMeshBlob& out, std::string& error,
-                      const NavMeshBlob* previous = nullptr);
+                      const NavMeshBlob* previous = nullptr, int threads = 0);
 };
 
 } // namespace br

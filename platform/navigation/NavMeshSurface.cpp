@@ -185,7 +185,7 @@ bool NavMeshSurface::Install(const std::vector<Vec3>& vertices, const std::vecto
     }
     NavMeshBlob blob;
     std::string error;
-    const bool built = NavMeshBuilder::Build(vertices, indices, boxes, links, settings, blob, error, &_built);
+    const bool built = NavMeshBuilder::Build(vertices, indices, boxes, links, settings, blob, error, &_built, buildThreads);
     _built = NavMeshBlob();
     if (!built) {
         _lastError = error;

@@ -41,6 +41,8 @@ public:
     bool detailMesh = NavBuildSettings{}.detailMesh;
     int tileSize = NavBuildSettings{}.tileSize;               // cells; 0: one tile
     bool collectChildrenOnly = false;
+    // Threads the tiles are built on (0: as the machine allows); the mesh is the same on any.
+    int buildThreads = 0;
 
     // Builds one mesh over the current colliders and links and makes it the scene's mesh.
     // On failure the surface's previous mesh is dropped (it no longer matches the scene)

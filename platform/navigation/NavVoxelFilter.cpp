@@ -29,7 +29,19 @@ bool NavVoxelFilter::FilterAndCompact(const rcHeightfield& hf, int walkableHeigh
     chf.bmax[1] += static_cast<float>(walkableHeight) * hf.ch;
     chf.cs = hf.cs;
     chf.ch = hf.ch;
-    chf.cells = static_cast<rcCompactCell*>(rcAlloc(sizeof(rcCompactCell) * static_cast<std::size_t>(cells), RC_ALLOC_PERM));
+    // The arrays of the field this filter filled last time serve again while they are large
+    // enough.
+    if (&chf != _field || chf.cells != _fieldCells) {
+        _cellCapacity = 0;
+        _spanCapacity = 0;
+    }
+    _field = &chf;
+    if (cells > _cellCapacity) {
+        rcFree(chf.cells);
+        chf.cells = static_cast<rcCompactCell*>(rcAlloc(sizeof(rcCompactCell) * static_cast<std::size_t>(cells), RC_ALLOC_PERM));
+        _cellCapacity = chf.cells ? cells : 0;
+    }
+    _fieldCells = chf.cells;
     if (!chf.cells) return false;
 
     _start.resize(static_cast<std::size_t>(cells) + 1);
@@ -239,9 +251,14 @@ bool NavVoxelFilter::FilterAndCompact(const rcHeightfield& hf, int walkableHeigh
 
     const int spanCount = static_cast<int>(_cy.size());
     chf.spanCount = spanCount;
-    chf.spans = static_cast<rcCompactSpan*>(
-        rcAlloc(sizeof(rcCompactSpan) * static_cast<std::size_t>(std::max(spanCount, 1)), RC_ALLOC_PERM));
-    chf.areas = static_cast<unsigned char*>(rcAlloc(static_cast<std::size_t>(std::max(spanCount, 1)), RC_ALLOC_PERM));
+    if (spanCount > _spanCapacity || !chf.spans || !chf.areas) {
+        const int capacity = std::max(spanCount, 1);
+        rcFree(chf.spans);
+        rcFree(chf.areas);
+        chf.spans = static_cast<rcCompactSpan*>(rcAlloc(sizeof(rcCompactSpan) * static_cast<std::size_t>(capacity), RC_ALLOC_PERM));
+        chf.areas = static_cast<unsigned char*>(rcAlloc(static_cast<std::size_t>(capacity), RC_ALLOC_PERM));
+        _spanCapacity = chf.spans && chf.areas ? capacity : 0;
+    }
     if (!chf.spans || !chf.areas) return false;
     for (int i = 0; i < spanCount; ++i) {
         rcCompactSpan& sp = chf.spans[i];

@@ -15,8 +15,9 @@ namespace br {
 class NavVoxelFilter {
 public:
     // rcFilterLowHangingWalkableObstacles, rcFilterLedgeSpans and
-    // rcFilterWalkableLowHeightSpans, then rcBuildCompactHeightfield, into an empty `chf`.
-    // `hf` itself is left as it is. False when out of memory.
+    // rcFilterWalkableLowHeightSpans, then rcBuildCompactHeightfield, into `chf`: an empty
+    // one, or the one this filter filled last time, whose arrays are reused while they are
+    // large enough. `hf` itself is left as it is. False when out of memory.
     bool FilterAndCompact(const rcHeightfield& hf, int walkableHeight, int walkableClimb, rcCompactHeightfield& chf);
 
     // rcErodeWalkableArea, for a radius up to kMaxErodeRadius cells, on the field the last
@@ -25,6 +26,11 @@ public:
     void Erode(int radius, rcCompactHeightfield& chf);
 
 private:
+    // The field filled last time and the room in its arrays.
+    const rcCompactHeightfield* _field = nullptr;
+    const void* _fieldCells = nullptr;
+    int _cellCapacity = 0;
+    int _spanCapacity = 0;
     // The heightfield's spans in flat arrays, read by index instead of chasing pointers.
     std::vector<int> _start;               // first span of each column; one more closes the last
     std::vector<unsigned short> _smin, _smax;

@@ -244,6 +244,103 @@ TEST(NavMeshBuild, ARebuildBuildsOnlyTheTilesThatChanged) {
     EXPECT_EQ(s.surface.ReusedTileCount(), 0);
 }
 
+// Terraced floors in a 24 x 24 m field, each with a pillar, steps between neighbours, a ramp
+// of triangles and a plank turned off the axes, and two links: 25 tiles of 24 cells.
+struct Terraces {
+    std::vector<Vec3> vertices;
+    std::vector<int> indices;
+    std::vector<NavBox> boxes;
+    std::vector<NavLinkSpec> links;
+
+    explicit Terraces(int side) {
+        for (int i = 0; i < side; ++i)
+            for (int j = 0; j < side; ++j) {
+                const float x = 6.0f * static_cast<float>(i), z = 6.0f * static_cast<float>(j);
+                const float top = 0.3f * static_cast<float>((i * 3 + j * 5) % 4);
+                boxes.push_back({{x, top - 0.5f, z}, {x + 5.6f, top, z + 5.6f}});
+                boxes.push_back({{x + 2.0f, top, z + 2.0f}, {x + 2.6f, top + 2.0f, z + 2.6f}});
+                boxes.push_back({{x + 5.6f, top - 0.5f, z + 1.0f}, {x + 6.0f, top + 0.1f, z + 2.4f}});
+            }
+        auto quad = [&](Vec3 a, Vec3 b, Vec3 c, Vec3 d) {
+            const int n = static_cast<int>(vertices.size());
+            vertices.insert(vertices.end(), {a, b, c, d});
+            indices.insert(indices.end(), {n, n + 1, n + 2, n, n + 2, n + 3});
+        };
+        quad({0.5f, 0.0f, 0.5f}, {0.5f, 1.5f, 4.5f}, {1.5f, 1.5f, 4.5f}, {1.5f, 0.0f, 0.5f});   // ramp
+        quad({7.0f, 0.6f, 7.0f}, {9.0f, 0.9f, 11.5f}, {10.0f, 0.9f, 11.0f}, {8.0f, 0.6f, 6.5f}); // plank
+        // Short enough to leave the tiles at 24 cells, across a tile's border.
+        links.push_back({{4.0f, 0.0f, 1.0f}, {6.5f, 0.3f, 1.0f}, 0.5f, false, 0});
+        links.push_back({{7.0f, 0.3f, 14.0f}, {7.0f, 0.6f, 16.5f}, 0.5f, true, 1});
+    }
+
+    bool Build(const NavBuildSettings& s, int threads, NavMeshBlob& out, std::string& error) const {
+        return NavMeshBuilder::Build(vertices, indices, boxes, links, s, out, error, nullptr, threads);
+    }
+};
+
+std::vector<std::vector<unsigned char>> TileBytes(const NavMeshBlob& blob) {
+    std::vector<std::vector<unsigned char>> tiles;
+    for (int t = 0; t < blob.TileCount(); ++t)
+        tiles.emplace_back(blob.TileData(t), blob.TileData(t) + blob.TileBytes(t));
+    return tiles;
+}
+
+// Tiles are built on several threads at once: the mesh is the one a single thread makes, to
+// the byte, whatever the settings.
+TEST(NavMeshBuild, TilesOnManyThreadsMakeTheMeshOneThreadMakes) {
+    const Terraces level(4);
+    struct Case {
+        const char* name;
+        NavPartition partition;
+        bool detail;
+    };
+    for (const Case& c : {Case{"monotone", NavPartition::Monotone, false}, Case{"watershed", NavPartition::Watershed, false},
+                          Case{"monotone with the detail mesh", NavPartition::Monotone, true}}) {
+        SCOPED_TRACE(c.name);
+        NavBuildSettings s;
+        s.tileSize = 24;
+        s.partition = c.partition;
+        s.detailMesh = c.detail;
+        NavMeshBlob serial;
+        std::string error;
+        ASSERT_TRUE(level.Build(s, 1, serial, error)) << error;
+        ASSERT_GT(serial.TileCount(), 20);
+        ASSERT_EQ(serial.linkCount, 2);
+        for (int threads : {2, 3, 8, 0}) {
+            SCOPED_TRACE(std::to_string(threads) + " threads");
+            NavMeshBlob parallel;
+            ASSERT_TRUE(level.Build(s, threads, parallel, error)) << error;
+            EXPECT_EQ(parallel.polygonCount, serial.polygonCount);
+            EXPECT_EQ(parallel.linkCount, serial.linkCount);
+            EXPECT_EQ(parallel.boundsMin, serial.boundsMin);
+            EXPECT_EQ(parallel.boundsMax, serial.boundsMax);
+            EXPECT_EQ(parallel.maxPolysPerTile, serial.maxPolysPerTile);
+            EXPECT_TRUE(TileBytes(parallel) == TileBytes(serial));
+        }
+    }
+}
+
+// Builds keep their working memory for the next one: a build after a larger or a smaller one
+// comes out as it did the first time.
+TEST(NavMeshBuild, ABuildDoesNotDependOnTheBuildsBeforeIt) {
+    const Terraces small(1), large(4);
+    for (int tileSize : {0, 24}) {
+        SCOPED_TRACE("tiles of " + std::to_string(tileSize));
+        NavBuildSettings s;
+        s.tileSize = tileSize;
+        std::string error;
+        NavMeshBlob small1, large1, small2, large2;
+        ASSERT_TRUE(small.Build(s, 1, small1, error)) << error;
+        ASSERT_TRUE(large.Build(s, 1, large1, error)) << error;
+        ASSERT_TRUE(small.Build(s, 1, small2, error)) << error;
+        ASSERT_TRUE(large.Build(s, 1, large2, error)) << error;
+        EXPECT_EQ(small2.polygonCount, small1.polygonCount);
+        EXPECT_TRUE(TileBytes(small2) == TileBytes(small1));
+        EXPECT_EQ(large2.polygonCount, large1.polygonCount);
+        EXPECT_TRUE(TileBytes(large2) == TileBytes(large1));
+    }
+}
+
 TEST(NavMeshBuild, OnlySolidStaticActiveCollidersInScopeAreGround) {
     // A floor each: static solid (kept), trigger, dynamic body, kinematic body, inactive,
     // disabled, outside the surface's subtree.

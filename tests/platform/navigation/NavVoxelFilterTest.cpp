@@ -87,7 +87,14 @@ std::string Difference(const rcCompactHeightfield& a, const rcCompactHeightfield
     return "";
 }
 
-void ExpectSameAsRecast(const Voxels& v) {
+// With `kept`, the filter and the compact field it fills are the ones given, carried over
+// from earlier cases (their arrays reused); else fresh ones each time.
+struct Kept {
+    NavVoxelFilter filter;
+    Compact field{rcAllocCompactHeightfield()};
+};
+
+void ExpectSameAsRecast(const Voxels& v, Kept* kept = nullptr) {
     for (const Agent& agent : kAgents) {
         SCOPED_TRACE("agent " + std::to_string(agent.height) + " cells high, climbing " + std::to_string(agent.climb));
         rcContext ctx(false);
@@ -97,9 +104,11 @@ void ExpectSameAsRecast(const Voxels& v) {
         rcFilterWalkableLowHeightSpans(&ctx, agent.height, *recast);
         for (int radius = 0; radius <= NavVoxelFilter::kMaxErodeRadius; ++radius) {
             SCOPED_TRACE("erosion radius " + std::to_string(radius));
-            Compact expected(rcAllocCompactHeightfield()), actual(rcAllocCompactHeightfield());
+            Compact expected(rcAllocCompactHeightfield()), fresh(rcAllocCompactHeightfield());
             ASSERT_TRUE(rcBuildCompactHeightfield(&ctx, agent.height, agent.climb, *recast, *expected));
-            NavVoxelFilter filter;
+            NavVoxelFilter freshFilter;
+            NavVoxelFilter& filter = kept ? kept->filter : freshFilter;
+            rcCompactHeightfield* actual = kept ? kept->field.get() : fresh.get();
             ASSERT_TRUE(filter.FilterAndCompact(*ours, agent.height, agent.climb, *actual));
             EXPECT_EQ(Difference(*expected, *actual), "") << "after filtering";
             ASSERT_GT(expected->spanCount, 0);
@@ -163,7 +172,10 @@ TEST(NavVoxelFilter, GivesRecastsOwnResults) {
     }
 }
 
+// One filter filling one field over and over, as a build does tile after tile: what an
+// earlier clutter, with more spans or fewer, left in the arrays never shows.
 TEST(NavVoxelFilter, GivesRecastsOwnResultsOnRandomClutter) {
+    Kept kept;
     for (std::uint32_t seed = 1; seed <= 12; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         Dice d{seed};
@@ -184,6 +196,7 @@ TEST(NavVoxelFilter, GivesRecastsOwnResultsOnRandomClutter) {
             v.areas.push_back(d.Roll(0, 1) ? RC_WALKABLE_AREA : RC_NULL_AREA);
         }
         ExpectSameAsRecast(v);
+        ExpectSameAsRecast(v, &kept);
     }
 }
 
