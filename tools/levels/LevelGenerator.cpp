@@ -72,6 +72,11 @@ struct StagePlan {
     float Span() const { return static_cast<float>(bridges) * width + static_cast<float>(bridges - 1) * spacing; }
 };
 
+// The most rounds of bricks and bridge a layout's climb may take, and the fewest steps a
+// bridge is cut to for it.
+constexpr int kMaxRounds = 16;
+constexpr int kMinSteps = 16;
+
 const char* const kFirstWords[] = {"Copper", "Amber", "Cobalt", "Misty", "Sunny", "Windy", "Quiet", "Crimson",
                                    "Jade", "Frosty", "Golden", "Coral", "Slate", "Velvet", "Rusty", "Lunar"};
 const char* const kSecondWords[] = {"Steps", "Climb", "Terrace", "Ramparts", "Ladders", "Heights", "Stairs",
@@ -153,6 +158,7 @@ private:
             if (_n >= 35 && _rng.Chance(40)) p.doors = 1;
             _plans.push_back(p);
         }
+        BoundRounds();
         // Each floor is wide enough for its own bridges and for the tops of the ones below.
         for (std::size_t k = 0; k < _plans.size(); ++k) {
             float need = _plans[k].Span() * 0.5f + 2.5f;
@@ -160,6 +166,30 @@ private:
             _plans[k].half = std::max(8.0f, std::ceil(need));
         }
         _lastHalf = std::max(8.0f, std::ceil(_plans.back().Span() * 0.5f + 2.0f));
+    }
+
+    // Rounds of collecting a racer needs for a stage's bridge: every colour gets at least a
+    // quarter of the stage's brick points, and each round lays what it carried.
+    static int Rounds(const StagePlan& p) { return (p.steps + p.bricks / 4 - 1) / (p.bricks / 4); }
+
+    // The long layouts would take a racer most of five minutes to climb: the bridge with the
+    // most rounds (the higher of equals) loses steps, a round's worth at a time, until the
+    // whole climb takes at most kMaxRounds rounds. Layouts within it are left as drawn.
+    void BoundRounds() {
+        auto total = [this] {
+            int sum = 0;
+            for (const StagePlan& p : _plans) sum += Rounds(p);
+            return sum;
+        };
+        while (total() > kMaxRounds) {
+            StagePlan* most = nullptr;
+            for (StagePlan& p : _plans)
+                if (p.steps > kMinSteps && (!most || Rounds(p) >= Rounds(*most))) most = &p;
+            if (!most) return;
+            // The fewest steps less that save one round there.
+            const int rounds = Rounds(*most);
+            while (most->steps > kMinSteps && Rounds(*most) >= rounds) --most->steps;
+        }
     }
 
     std::vector<float> BridgeXs(const StagePlan& p) const {
