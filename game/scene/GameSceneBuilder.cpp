@@ -163,9 +163,9 @@ void GameSceneBuilder::BuildLevel() {
 }
 
 // The upgrade buttons, the shop button, the level indicators, the sound and vibration
-// switches and the social button sit on the home panel; the
-// shop and the new-environment message over the panels, and the messages a purchase may
-// raise (not enough coins, the ad's) over the shop.
+// switches and the social button sit on the home panel; the shop and the new-environment
+// message over the panels, and the messages a purchase may raise (not enough coins, the
+// ad's) over the shop.
 void GameSceneBuilder::BuildProgressInterface() {
     SceneObject& canvas = _refs.canvas->Object();
     SceneObject& home = _refs.flow.homePanel ? *_refs.flow.homePanel : canvas;

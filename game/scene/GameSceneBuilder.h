@@ -57,8 +57,9 @@ struct GameSceneRefs {
 
 // Plays the scene editor's part: creates the game scene's objects and components and sets
 // their editor fields from the config, in a fixed creation order. DataPersistenceManager
-// comes first (its creation hands the save to everyone), then every other single-instance
-// manager, then the ordinary components. A subsystem adds one Build step here and calls it
+// comes first (its creation hands the save to everyone), then Settings (starts run in
+// creation order, and its start announces the switches before the game manager's loads the
+// first level), then every other single-instance manager, then the ordinary components. A subsystem adds one Build step here and calls it
 // in Build() at its place in that order; Wire() sets references between objects once they
 // all exist.
 class GameSceneBuilder {
