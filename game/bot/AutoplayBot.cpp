@@ -12,6 +12,7 @@
 #include "game/level/Level.h"
 #include "platform/input/Joystick.h"
 #include "platform/navigation/NavWorld.h"
+#include "platform/physics/Collider.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/UiButton.h"
@@ -24,6 +25,17 @@ constexpr float kSnapDistance = 3.0f;
 constexpr float kTargetMoved = 0.5f;
 constexpr float kUnstickSeconds = 0.4f;
 constexpr std::size_t kMaxCorners = 256;
+// Within this of a bridge's line counts as on it (bridges stand further apart than twice this).
+constexpr float kOnBridge = 0.8f;
+// Where the walk up a bridge starts: this far before its first step, on the floor.
+constexpr float kBridgeApproach = 0.8f;
+// Kept between a racer's centre and a launch pad's box it passes, and how far out it goes
+// round one.
+constexpr float kPadClearance = 0.35f;
+constexpr float kPadDetour = 0.4f;
+// The longest detour (in metres walked, there and on to the bridge) worth one more brick
+// once some are carried: the far side of a floor is worth it, a side island is not.
+constexpr float kWorthADetour = 32.0f;
 
 Vec3 Flat(Vec3 v) { return {v.x, 0.0f, v.z}; }
 
@@ -185,7 +197,7 @@ bool AutoplayBot::GivenUp(ObjectId id) const {
     return false;
 }
 
-SceneObject* AutoplayBot::AskBrick(int stage, Vec3 position, const Vec3* foot) {
+SceneObject* AutoplayBot::AskBrick(int stage, Vec3 position, const Vec3* foot, float* detour) {
     if (!_queries.newBrickPosition) return nullptr;
     // The question answers one of the two nearest to the point asked about, at random. Asked
     // about where we stand, about the bridge's foot and about the bricks it names, it shows
@@ -208,15 +220,21 @@ SceneObject* AutoplayBot::AskBrick(int stage, Vec3 position, const Vec3* foot) {
 
     SceneObject* best = nullptr;
     float bestCost = 0.0f;
+    float bestThere = 0.0f;
+    float bestOn = 0.0f;
     for (std::size_t i = 0; i < count; ++i) {
         const Vec3 at = found[i]->Position();
-        float cost = PathLength(position, at);
-        if (foot) cost += 0.5f * PathLength(at, *foot);
+        const float there = PathLength(position, at);
+        const float on = foot ? PathLength(at, *foot) : 0.0f;
+        const float cost = there + 0.5f * on;
         if (!best || cost < bestCost) {
             best = found[i];
             bestCost = cost;
+            bestThere = there;
+            bestOn = on;
         }
     }
+    if (detour && best && foot) *detour = bestThere + bestOn - PathLength(position, *foot);
     return best;
 }
 
@@ -315,7 +333,11 @@ bool AutoplayBot::ChooseTarget(Vec3 position, Vec3& target) {
         _targetTime = 0.0f;
         const SceneObject* first = step->Parent() ? step->Parent()->Child(0) : nullptr;
         const Vec3 foot = first ? first->Position() : step->Position();
-        SceneObject* next = AskBrick(stage, position, &foot);
+        float detour = 0.0f;
+        SceneObject* next = AskBrick(stage, position, &foot, &detour);
+        // A brick far out of the way (on an island, say) costs more than the share of a later
+        // round it saves.
+        if (next && bricks > 0 && detour > kWorthADetour) next = nullptr;
         if (!next) {
             // Nothing to collect here: build with what we have, or wait for bricks to come.
             if (bricks > 0) {
@@ -346,12 +368,165 @@ float AutoplayBot::PathLength(Vec3 from, Vec3 to) {
     return length + math::Distance(Flat(_scratch.back()), Flat(to));
 }
 
+namespace {
+
+// A bridge as a line of steps from its foot, and where a racer stands along it.
+struct BridgeLine {
+    const SceneObject* steps = nullptr;
+    Vec3 first{0.0f};
+    Vec3 axis{0.0f};
+    float length = 0.0f;
+    float spacing = 0.0f;
+
+    bool Read(const SceneObject& step) {
+        steps = step.Parent();
+        if (!steps || steps->ChildCount() < 2) return false;
+        first = steps->Child(0)->Position();
+        axis = Flat(steps->Child(steps->ChildCount() - 1)->Position() - first);
+        length = glm::length(axis);
+        if (length < 1e-3f) return false;
+        axis /= length;
+        spacing = length / static_cast<float>(steps->ChildCount() - 1);
+        return true;
+    }
+    Vec3 Foot() const { return first - axis * kBridgeApproach; }
+    // How far along it `p` stands, when it is on it or at its foot.
+    bool Along(Vec3 p, float& along) const {
+        const Vec3 offset = Flat(p - first);
+        along = glm::dot(offset, axis);
+        const float across = glm::length(offset - axis * along);
+        return across < kOnBridge && along > -kBridgeApproach && along < length + kCornerReached && p.y > first.y - 1.0f;
+    }
+    std::size_t StepAt(float along) const {
+        const float last = static_cast<float>(steps->ChildCount() - 1);
+        return static_cast<std::size_t>(std::clamp(std::floor(along / spacing + 0.5f), 0.0f, last));
+    }
+};
+
+} // namespace
+
+bool AutoplayBot::PlanBridge(Vec3 from, const SceneObject& step) {
+    BridgeLine bridge;
+    const int target = step.SiblingIndex();
+    if (target < 0 || !bridge.Read(step)) return false;
+    std::size_t next = 0;
+    float along = 0.0f;
+    if (bridge.Along(from, along)) {
+        // On it (or at its foot): on from the step we stand on.
+        next = std::min(bridge.StepAt(along), static_cast<std::size_t>(target));
+    } else {
+        const Vec3 foot = bridge.Foot();
+        if (!_nav || !_nav->HasMesh() || _nav->CalculatePath(from, foot, _corners, kSnapDistance) == NavPathStatus::Invalid ||
+            _corners.empty())
+            _corners.assign(1, foot);
+        else if (math::Distance(Flat(_corners.back()), Flat(foot)) > kCornerReached)
+            _corners.push_back(foot);
+    }
+    for (std::size_t i = next; i <= static_cast<std::size_t>(target) && _corners.size() < kMaxCorners; ++i)
+        _corners.push_back(bridge.steps->Child(i)->Position());
+    return true;
+}
+
+bool AutoplayBot::PlanOffBridge(Vec3 from, Vec3 to) {
+    SceneObject* step = _queries.bridgeStep ? _queries.bridgeStep(character->stageNumber()) : nullptr;
+    BridgeLine bridge;
+    float along = 0.0f;
+    if (!step || !bridge.Read(*step) || !bridge.Along(from, along) || along < bridge.spacing) return false;
+    // Down the way we came, step by step, then over the floor.
+    _corners.clear();
+    for (std::size_t i = bridge.StepAt(along) + 1; i-- > 0;) _corners.push_back(bridge.steps->Child(i)->Position());
+    const Vec3 foot = bridge.Foot();
+    _corners.push_back(foot);
+    if (_nav && _nav->HasMesh() && _nav->CalculatePath(foot, to, _scratch, kSnapDistance) != NavPathStatus::Invalid)
+        for (const Vec3& c : _scratch)
+            if (_corners.size() < kMaxCorners) _corners.push_back(c);
+    if (math::Distance(Flat(_corners.back()), Flat(to)) > kCornerReached && _corners.size() < kMaxCorners)
+        _corners.push_back(to);
+    return true;
+}
+
+void AutoplayBot::FindLaunchPads() {
+    _launchPadsFound = true;
+    _launchPadCount = 0;
+    Level* level = levelManager->currentLevel();
+    if (!level) return;
+    for (const char* tag : {"Trampoline", "Fan", "Slide"}) {
+        for (SceneObject* pad : GetScene().FindObjectsWithTag(tag)) {
+            if (_launchPadCount == _launchPads.size()) return;
+            if (!pad->ActiveInHierarchy() || !pad->IsChildOf(level->Object())) continue;
+            const Collider* trigger = pad->GetComponent<Collider>();
+            if (!trigger) continue;
+            const Vec3 size = trigger->Size();
+            // Half the diagonal of its box, and the racer's own reach.
+            const float radius = 0.5f * std::sqrt(size.x * size.x + size.z * size.z) + kPadClearance;
+            _launchPads[_launchPadCount++] = {pad->Position(), radius};
+        }
+    }
+}
+
+void AutoplayBot::AvoidLaunchPads(Vec3 from) {
+    if (!_launchPadsFound) FindLaunchPads();
+    if (_launchPadCount == 0 || _corners.empty()) return;
+    for (std::size_t p = 0; p < _launchPadCount; ++p) {
+        const LaunchPad& pad = _launchPads[p];
+        if (std::abs(pad.centre.y - from.y) > 1.0f) continue;   // another floor
+        // A way that reaches the pad means to take it.
+        bool wanted = false;
+        for (const Vec3& c : _corners) wanted = wanted || math::Distance(Flat(c), Flat(pad.centre)) < pad.radius;
+        if (wanted) continue;
+        for (std::size_t i = 0; i < _corners.size() && _corners.size() < kMaxCorners; ++i) {
+            const Vec3 a = i == 0 ? from : _corners[i - 1];
+            const Vec3 b = _corners[i];
+            if (std::abs(a.y - pad.centre.y) > 1.0f && std::abs(b.y - pad.centre.y) > 1.0f) continue;
+            const Vec3 ab = Flat(b - a);
+            const float length = glm::length(ab);
+            if (length < 1e-3f) continue;
+            const Vec3 along = ab / length;
+            const float t = std::clamp(glm::dot(Flat(pad.centre - a), along), 0.0f, length);
+            const Vec3 nearest = Flat(a) + along * t;
+            const Vec3 offset = nearest - Flat(pad.centre);
+            if (glm::length(offset) >= pad.radius) continue;
+            // Round it on the side the way already passes, or the other if that is off the floor.
+            Vec3 side(-along.z, 0.0f, along.x);
+            if (glm::dot(offset, side) < 0.0f) side = -side;
+            const float reach = pad.radius + kPadDetour;
+            Vec3 detour = pad.centre + side * reach;
+            Vec3 onMesh;
+            if (_nav && _nav->HasMesh()) {
+                if (_nav->SamplePosition(detour, 0.5f, onMesh) && math::Distance(Flat(onMesh), Flat(detour)) < 0.2f) {
+                    detour = onMesh;
+                } else {
+                    detour = pad.centre - side * reach;
+                    if (_nav->SamplePosition(detour, 0.5f, onMesh) && math::Distance(Flat(onMesh), Flat(detour)) < 0.2f)
+                        detour = onMesh;
+                }
+            }
+            _corners.insert(_corners.begin() + static_cast<std::ptrdiff_t>(i), detour);
+            ++i;   // the stretch on from the detour is tested next
+        }
+    }
+}
+
 void AutoplayBot::Plan(Vec3 from, Vec3 to) {
     ++_replans;
     _sincePlan = 0.0f;
     _plannedTo = to;
     _corner = 0;
     if (!_nav) _nav = GetScene().GetSystem<NavWorld>();
+    // The mesh knows nothing of colours and may lead over a neighbour's bridge, whose steps
+    // would take our bricks: our own bridge is walked from its foot.
+    if (_goal == Goal::Bridge) {
+        const SceneObject* step = _targetId.Valid() ? GetScene().Resolve(_targetId) : nullptr;
+        _corners.clear();
+        if (step && PlanBridge(from, *step)) {
+            AvoidLaunchPads(from);
+            return;
+        }
+    } else if (_goal != Goal::Climb && PlanOffBridge(from, to)) {
+        // Up on our bridge with nothing to lay: the mesh may lead on over its top.
+        AvoidLaunchPads(from);
+        return;
+    }
     if (!_nav || !_nav->HasMesh() || _nav->CalculatePath(from, to, _corners, kSnapDistance) == NavPathStatus::Invalid ||
         _corners.empty()) {
         _corners.clear();
@@ -360,6 +535,7 @@ void AutoplayBot::Plan(Vec3 from, Vec3 to) {
     // A partial path ends where the mesh stops; the last stretch is walked straight.
     if (math::Distance(Flat(_corners.back()), Flat(to)) > kCornerReached && _corners.size() < kMaxCorners)
         _corners.push_back(to);
+    AvoidLaunchPads(from);
 }
 
 Vec3 AutoplayBot::NextCorner(Vec3 position) {
@@ -381,6 +557,7 @@ void AutoplayBot::OnPhysicsStep(float dt) {
         _goal = Goal::Idle;
         _gateChecked = false;
         _padChecked = false;
+        _launchPadsFound = false;
         _targetTime = 0.0f;
         _corners.clear();
     }

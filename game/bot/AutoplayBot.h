@@ -56,6 +56,7 @@ public:
     enum class Goal { Idle, Bricks, Gate, Pad, Bridge, Climb };
     Goal goal() const { return _goal; }
     int replans() const { return _replans; }
+    Vec3 targetPosition() const { return _targetPosition; }
 
     void OnCreate() override;
     void OnFrame(float dt) override;
@@ -71,7 +72,8 @@ private:
     bool GivenUp(ObjectId id) const;
     // A brick to go for on `stage`, skipping ones given up: near us, and with a bridge to
     // build (`foot`, its first step), not far from it, so each trip ends close to the bridge.
-    SceneObject* AskBrick(int stage, Vec3 position, const Vec3* foot = nullptr);
+    // `detour`: how much longer the way to the bridge becomes through the brick chosen.
+    SceneObject* AskBrick(int stage, Vec3 position, const Vec3* foot = nullptr, float* detour = nullptr);
     // A gate on this stage worth a detour on the way to the bridge, as its label shows it.
     SceneObject* BestGate(Vec3 position, int bricks);
     // Steps of the bridge from `step` up that are not ours yet, as the bridge shows them.
@@ -79,6 +81,17 @@ private:
     // A magnet pad on this floor within reach, looked for once per stage.
     SceneObject* FindPad(Vec3 position);
     void Plan(Vec3 from, Vec3 to);
+    // The way to `step` of our bridge: over the floor to its foot, then up its steps. False
+    // when the bridge's steps cannot be read.
+    bool PlanBridge(Vec3 from, const SceneObject& step);
+    // Standing up on our bridge while going elsewhere: the way down its steps, then on to `to`.
+    // False when we are not on it.
+    bool PlanOffBridge(Vec3 from, Vec3 to);
+    // The trampolines, fans and slides of the level, looked for once per stage.
+    void FindLaunchPads();
+    // Bends the planned way around launch pads it only passes: stepping on one throws the
+    // racer somewhere else (often back to where it came from).
+    void AvoidLaunchPads(Vec3 from);
     // Walking distance along the navigation mesh; straight when there is no way known.
     float PathLength(Vec3 from, Vec3 to);
     Vec3 NextCorner(Vec3 position);
@@ -107,6 +120,13 @@ private:
     bool _gateChecked = false;   // looked for one since the last bricks were collected
     ObjectId _padId;             // the magnet pad aimed at on this stage
     bool _padChecked = false;
+    struct LaunchPad {
+        Vec3 centre{0.0f};
+        float radius = 0.0f;   // of a circle around its trigger
+    };
+    std::array<LaunchPad, 24> _launchPads{};
+    std::size_t _launchPadCount = 0;
+    bool _launchPadsFound = false;
     float _sincePlan = 0.0f;
     float _stuckTime = 0.0f;
     float _unstickTime = 0.0f;
