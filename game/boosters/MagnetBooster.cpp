@@ -21,8 +21,9 @@ void MagnetBooster::Execute(const std::function<void(NewBrick&)>& getBrick) {
     const Vec3 forward = self.Forward();
     ray.origin = self.Position() - forward;
     ray.direction = forward;
-    Physics::SphereCastAll(GetScene(), ray.origin, radius, ray.direction, 1.0f, _hits, true);
+    // A magnet that is off, or with nowhere to send bricks, attracts nothing: no sweep for it.
     if (!_isActive || !getBrick) return;
+    Physics::SphereCastAll(GetScene(), ray.origin, radius, ray.direction, 1.0f, _hits, true);
     for (const RaycastHit& hit : _hits) {
         if (!hit.object || !hit.object->CompareTag("NewBrick")) continue;
         if (NewBrick* brick = hit.object->GetComponentInParent<NewBrick>()) getBrick(*brick);
