@@ -90,9 +90,28 @@ int GameApp::RunHeadless() {
         if (_options.seconds && i >= limit) break;
         session.Step();
         if (refs.levelManager) {
-            report.Observe(*refs.levelManager);
-            if (view) view->Frame(*refs.levelManager, session.Time());
-            if (_options.autoplay && report.Decided(*refs.levelManager) && report.Races().size() >= racesWanted) break;
+            const LevelManager& levels = *refs.levelManager;
+            report.Observe(levels);
+            if (view) view->Frame(levels, session.Time());
+            if (_options.autoplay && report.Decided(levels) && report.Races().size() >= racesWanted) break;
+            // A run never hangs on one race: past the limit an undecided race is a timeout and,
+            // as a player stuck in it would, the bot plays the level again; a decided race whose
+            // level never moves on (a winner that never stops) goes on to the next level.
+            const RaceRecord& race = levels.race();
+            const double now = session.Time();
+            if (_options.autoplay && race.outcome == RaceOutcome::None && race.playTime >= 0.0 &&
+                now - race.playTime > _options.raceLimit) {
+                report.TimeOut(levels, now);
+                Log::Warning("Level " + std::to_string(levels.levelNumberInPlay()) + " (layout " +
+                             std::to_string(levels.layoutInPlay()) + ") undecided after " +
+                             std::to_string(static_cast<int>(_options.raceLimit)) + " s: a timeout");
+                if (report.Races().size() >= racesWanted) break;
+                refs.gameManager->LoadLevel();
+            } else if (_options.autoplay && race.outcome != RaceOutcome::None && now - race.endTime > _options.raceLimit) {
+                Log::Warning("Level " + std::to_string(levels.levelNumberInPlay()) + " (layout " +
+                             std::to_string(levels.layoutInPlay()) + ") did not move on after its race; loading the level");
+                refs.gameManager->LoadLevel();
+            }
         }
         if (paced) {
             next += frame;

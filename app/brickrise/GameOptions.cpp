@@ -89,6 +89,17 @@ void GameOptions::Register(OptionParser& p, GameOptions& o) {
                "with --autoplay: play K races in a row as a player would (taking the reward after a win, "
                "reloading after a loss, opening chests, shopping now and then), then exit",
                [&o](std::string_view v) { return ParseRaces(v, o.races); });
+    p.AddValue("race-limit", "T",
+               "with --autoplay: a race still undecided T game seconds after the play button (default 600) is "
+               "reported as a timeout; with --races the level is then loaded again and the run goes on. A "
+               "decided race whose level has not moved on T seconds later is left the same way",
+               [&o](std::string_view v) -> std::string {
+                   std::optional<double> t;
+                   std::string error = ParseSeconds(v, t);
+                   if (error.empty() && *t <= 0.0) error = "expected a number of seconds above 0, got '" + std::string(v) + "'";
+                   if (error.empty()) o.raceLimit = *t;
+                   return error;
+               });
     p.AddValue("report", "FILE", "write a JSON report of the races to FILE when the run ends",
                [&o](std::string_view v) -> std::string {
                    if (v.empty()) return "expected a file name";

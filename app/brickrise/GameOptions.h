@@ -22,6 +22,10 @@ struct GameOptions {
     bool autoplay = false;           // a bot plays; the run ends when the race is decided
     std::optional<std::filesystem::path> report;   // JSON race report written at the end
     std::optional<int> races;        // with autoplay: this many races in a row, then exit
+    // With autoplay: game seconds a race may run undecided (and a decided one may take to move
+    // on to the next level) before the run gives up on it.
+    double raceLimit = kDefaultRaceLimit;
+    static constexpr double kDefaultRaceLimit = 600.0;
     bool realtime = false;           // pace a headless run at real-time speed
     bool live = false;               // print the race leaderboard as it goes
     // The window (the default unless headless).

@@ -84,7 +84,15 @@ bool RaceReport::Decided(const LevelManager& lm) const {
 
 void RaceReport::Finish(const LevelManager& lm, double now) {
     const RaceRecord& record = lm.race();
-    if (record.outcome == RaceOutcome::None && record.playTime >= 0.0) _races.push_back(FromRecord(lm, record, now));
+    if (record.outcome == RaceOutcome::None && record.playTime >= 0.0 && record.playTime != _timedOutPlay)
+        _races.push_back(FromRecord(lm, record, now));
+}
+
+void RaceReport::TimeOut(const LevelManager& lm, double now) {
+    const RaceRecord& record = lm.race();
+    if (record.outcome != RaceOutcome::None || record.playTime < 0.0 || record.playTime == _timedOutPlay) return;
+    _timedOutPlay = record.playTime;
+    _races.push_back(FromRecord(lm, record, now));
 }
 
 void RaceReport::SetLedger(const AutoplayShopper& shopper) {

@@ -56,6 +56,9 @@ public:
     // True once the race in play is decided and fully recorded (its podium, when it has one).
     bool Decided(const LevelManager& levelManager) const;
     void Finish(const LevelManager& levelManager, double now);
+    // The race in play, undecided at `now`, is given up on: it is listed as a timeout (and not
+    // again by Finish).
+    void TimeOut(const LevelManager& levelManager, double now);
     // Takes the autoplay run's coin ledger; each race gets what its level visit paid.
     void SetLedger(const AutoplayShopper& shopper);
     const Ledger& ledger() const { return _ledger; }
@@ -75,6 +78,7 @@ private:
     double _notedPlay = -1.0;
     double _notedEnd = -1.0;
     bool _podiumNoted = false;
+    double _timedOutPlay = -1.0;   // play time of the race last given up on
 };
 
 } // namespace br

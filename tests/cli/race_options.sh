@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # --level, --autoplay and --report: a layout that does not exist stops before anything starts
 # (exit 2, nothing written), a bad number is a usage error, and an autoplay run writes a report
-# of the shape the race report promises; the same seed writes the same report twice.
+# of the shape the race report promises; the same seed writes the same report twice; a race past
+# --race-limit is a timeout and the run goes on.
 set -uo pipefail
 game=$1
 dir=$(mktemp -d)
@@ -69,6 +70,31 @@ if race["outcome"] in ("won", "lost"):
 else:
     assert race["podium"] == [], race
 PY
+
+# The race limit: a race past it is a timeout in the report, the level is played again and the
+# run goes on to its K races; the saved level does not advance. A limit that is not a positive
+# number of seconds is a usage error.
+"$game" --headless --autoplay --races 3 --race-limit 4 --seed 5 --level 9 --data-dir "$dir/limit" \
+  --report "$dir/limit.json" >"$dir/limit.out" 2>"$dir/limit.err"
+rc=$?
+[ $rc -eq 0 ] || fail "--race-limit run: exit $rc: $(cat "$dir/limit.err")"
+[ "$(grep -c "^Level 1 (layout 9): timeout after 4.0 s$" "$dir/limit.out")" -eq 3 ] || fail "--race-limit: $(cat "$dir/limit.out")"
+python3 - "$dir/limit.json" <<'PY' || fail "--race-limit report: $(cat "$dir/limit.json")"
+import json, sys
+r = json.load(open(sys.argv[1]))
+races = r["races"]
+assert len(races) == 3, races
+for race in races:
+    assert race["outcome"] == "timeout" and race["winnerSlot"] is None and race["podium"] == [], race
+    assert race["layout"] == 9 and race["levelNumber"] == 1, race
+    assert 4.0 <= race["seconds"] < 4.1, race
+PY
+for bad in 0 -1 abc; do
+  err=$("$game" --headless --autoplay --race-limit "$bad" 2>&1 >/dev/null)
+  rc=$?
+  [ $rc -eq 2 ] || fail "--race-limit $bad: exit $rc, expected 2"
+  grep -qF -- "--race-limit: expected a number of seconds" <<<"$err" || fail "--race-limit $bad: message: $err"
+done
 
 if [ $failures -eq 0 ]; then echo "race_options: all checks passed"; fi
 exit $((failures > 0))
