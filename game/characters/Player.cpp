@@ -94,6 +94,8 @@ void Player::OnPhysicsStep(float dt) {
 void Player::GoToCoin() {
     _goingToCoin = true;
     _numberOfBricksWhenGoingToCoin = character ? character->numberOfBricks() : 0;
+    _coinWalkFurthest = character ? character->Object().Position().z : 0.0f;
+    _coinWalkStill = 0.0f;
 }
 
 void Player::MoveToCoin() {
@@ -111,7 +113,22 @@ void Player::MoveToCoin() {
     if (go) {
         const int start = _numberOfBricksWhenGoingToCoin;
         if (character->numberOfBricks() > 0 || (start > 0 && start % 5 == 0)) {
-            Move(math::kForward, character->CheckAllCollision());
+            const bool ok = character->CheckAllCollision();
+            // A walk that cannot go on would never end: a step not ours ahead and no brick left
+            // (bricks lost or gained on the way), or no headway for a while.
+            const float z = character->Object().Position().z;
+            if (z > _coinWalkFurthest + kCoinWalkHeadway) {
+                _coinWalkFurthest = z;
+                _coinWalkStill = 0.0f;
+            } else {
+                _coinWalkStill += GetScene().PhysicsStep();
+            }
+            if ((!ok && character->numberOfBricks() == 0) || _coinWalkStill > kCoinWalkPatience) {
+                character->FallAllBricks();
+                StopGotToCoin(false);
+                return;
+            }
+            Move(math::kForward, ok);
             character->SetAnimation(CharacterAnimationType::Walk);
         } else {
             StopGotToCoin(false);

@@ -34,6 +34,10 @@ public:
     void OnPhysicsStep(float dt) override;
 
 private:
+    // The coin walk stops when it has not got this much further for this long.
+    static constexpr float kCoinWalkHeadway = 0.05f;
+    static constexpr float kCoinWalkPatience = 1.0f;
+
     void Reset();
     void InstantiateUpgradeParticle();
     void GoToCoin();
@@ -43,6 +47,9 @@ private:
     float _previousYPosition = 0.0f;
     bool _goingToCoin = false;
     int _numberOfBricksWhenGoingToCoin = 0;
+    // The walk's furthest point along +z and how long it has not gone past it.
+    float _coinWalkFurthest = 0.0f;
+    float _coinWalkStill = 0.0f;
 };
 
 } // namespace br
