@@ -103,9 +103,15 @@ void NonPlayerCharacter::OnPhysicsStep(float dt) {
     // bridge, whose steps kill a racer of another stage: it chooses again on arrival.
     const bool stageChanged = character->stageNumber() != _knownStage;
     _knownStage = character->stageNumber();
-    if (stageChanged || math::Distance(navMeshAgent->Destination(), position) < 0.1f ||
-        (_bridge && character->numberOfBricks() == 0))
+    // The crowd keeps agents apart, so two opponents after neighbouring bricks can come to rest
+    // a little short of them: resting near the destination counts as having reached it.
+    const float distance = math::Distance(navMeshAgent->Destination(), position);
+    if (distance < kSettledDistance && glm::length(navMeshAgent->Velocity()) < kSettledSpeed) _settledTime += dt;
+    else _settledTime = 0.0f;
+    if (stageChanged || distance < 0.1f || _settledTime > kSettledSeconds || (_bridge && character->numberOfBricks() == 0)) {
+        _settledTime = 0.0f;
         navMeshAgent->SetDestination(GetTarget());
+    }
 }
 
 void NonPlayerCharacter::CheckStuckCharacter(float dt) {

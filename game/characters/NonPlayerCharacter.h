@@ -27,6 +27,11 @@ public:
     CharacterController* character = nullptr;   // editor
 
     static constexpr float _stuckTime = 0.1f;
+    // At rest (slower than kSettledSpeed) this close to its destination for this long, it
+    // chooses again.
+    static constexpr float kSettledDistance = 1.0f;
+    static constexpr float kSettledSpeed = 0.2f;
+    static constexpr float kSettledSeconds = 0.5f;
 
     CharacterController* currentCharacter() const { return character; }
 
@@ -59,6 +64,7 @@ private:
     float _upgradeSpeed = 0.0f;
     Ref<SceneObject> _lastBridgeStep;   // the last step it went to lay
     int _knownStage = 0;
+    float _settledTime = 0.0f;
 };
 
 } // namespace br

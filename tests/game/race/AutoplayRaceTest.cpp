@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <sstream>
 #include <string>
 
@@ -120,16 +121,37 @@ TEST_P(AutoplayAllLayouts, EveryRaceIsDecided) {
 
 INSTANTIATE_TEST_SUITE_P(Layouts, AutoplayAllLayouts,
                          ::testing::Values(Batch{1, 10}, Batch{11, 20}, Batch{21, 30}, Batch{31, 40}, Batch{41, 50},
-                                           Batch{51, 54}, Batch{57, 60}),
+                                           Batch{51, 55}, Batch{56, 60}),
                          [](const auto& info) {
                              return std::to_string(info.param.first) + "to" + std::to_string(info.param.last);
                          });
 
-// Layouts 55 and 56 finish within seconds of the 300 s limit in one build and miss it in the
-// ci build (its optimisation level shifts the floating point enough to change the race).
-// Disabled until the layouts or the bot leave a margin; run with --gtest_also_run_disabled_tests.
-TEST(AutoplayAllLayouts, DISABLED_LongestTopBridgesAreDecided) {
-    for (int layout : {55, 56}) RaceLayout(layout);
+// Two opponents after neighbouring bricks came to rest a little short of them (the crowd keeps
+// agents apart) and waited there for the rest of the race. On these layouts that happened
+// within the first 150 s; none may stand still that long while it may move.
+TEST(AutoplayRace, OpponentsDoNotRestShortOfTheirTargets) {
+    constexpr double kLongestRest = 20.0;
+    for (int layout : {25, 29, 41, 52}) {
+        SCOPED_TRACE("layout " + std::to_string(layout));
+        AutoplayGame game(layout, layout, 1000 + static_cast<std::uint64_t>(layout));
+        LevelManager& lm = game.Levels();
+        GameSession& session = *game.fixture.session;
+        std::array<Vec3, LevelManager::kRacerCount> restAt{};
+        std::array<double, LevelManager::kRacerCount> since{};
+        while (lm.race().outcome == RaceOutcome::None && session.Time() < 150.0) {
+            session.Step();
+            for (std::size_t slot = 1; slot < lm.characters().size(); ++slot) {
+                const CharacterController* racer = lm.characters()[slot];
+                const Vec3 p = racer->Object().Position();
+                if (!racer->CheckCanMove() || math::Distance(p, restAt[slot]) > 1.0f) {
+                    restAt[slot] = p;
+                    since[slot] = session.Time();
+                }
+                ASSERT_LT(session.Time() - since[slot], kLongestRest)
+                    << "opponent " << slot << " rests at (" << p.x << ", " << p.y << ", " << p.z << ")";
+            }
+        }
+    }
 }
 
 // What one race leaves behind, to compare runs exactly.
