@@ -29,7 +29,7 @@ void BrickHolder::OnCreate() {
 
 void BrickHolder::OnStart() {
     EnsurePool();
-    pool->Prewarm(kPrewarmedBricks);
+    pool->Prewarm(kPrewarmedBricks, [](Brick& brick) { brick.SetColor(-1); });
     // Every carried brick may be fading at once (a gate hands out a column together).
     if (Brick* brick = pool->GetNewObject()) {
         brick->ReserveFades(kPrewarmedBricks);

@@ -1,5 +1,6 @@
 #include "game/bricks/NewBrickManager.h"
 
+#include "game/bricks/Brick.h"
 #include "game/flow/GameManager.h"
 #include "platform/scene/Scene.h"
 
@@ -16,7 +17,11 @@ void NewBrickManager::OnCreate() {
         [&scene](SceneObject& object) { scene.Destroy(object); });
     if (Instance() != this) return;
     if (GameManager* game = GameManager::Instance())
-        _playSubscription = game->SubscribeEvent(GameEventType::PlayGame, [this] { _pool.Prewarm(kSpareBricks); });
+        _playSubscription = game->SubscribeEvent(GameEventType::PlayGame, [this] {
+            _pool.Prewarm(kSpareBricks, [](NewBrick& b) {
+                if (b.brick) b.brick->SetColor(-1);
+            });
+        });
 }
 
 void NewBrickManager::OnDestroy() {

@@ -57,8 +57,10 @@ public:
     // Makes new elements until `waiting` wait in the store, so handing them out later during a
     // race copies no template (a copy allocates). They are made under an inactive object and
     // stored without ever being enabled: nothing of theirs joins the world (no colliders come
-    // and go) until they are handed out. Needs the pool's parent.
-    void Prewarm(std::size_t waiting) {
+    // and go) until they are handed out. `prepare` may do to each, while still hidden, what a
+    // first hand-out would otherwise do for the first time (a first colouring). Needs the
+    // pool's parent.
+    void Prewarm(std::size_t waiting, const std::function<void(T&)>& prepare = nullptr) {
         if (!_parent || !_instantiate || !_prefab.Valid() || _store.size() >= waiting) return;
         if (!_alive) CreatePool();
         _store.reserve(waiting);
@@ -69,6 +71,7 @@ public:
             T* element = CreateElement(&staging);
             if (!element) break;
             element->Object().SetActive(false);
+            if (prepare) prepare(*element);
             Release(*element);
         }
         scene.Destroy(staging);
@@ -114,8 +117,11 @@ private:
         }
         ++_created;
         // Room for every element made to wait at once, so releasing during a race never
-        // grows the store.
-        if (_store.capacity() < _created) _store.reserve(_created + _created / 2);
+        // grows the store, nor the parent's children.
+        if (_store.capacity() < _created) {
+            _store.reserve(_created + _created / 2);
+            if (_parent) _parent->ReserveChildren(_store.capacity());
+        }
         _scene = &element->GetScene();
         // The element may outlive the pool (it lies in a level when its owner goes): the
         // callback checks the pool is still there.

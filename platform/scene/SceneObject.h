@@ -44,6 +44,8 @@ public:
     void SetParent(SceneObject* parent, bool keepWorldTransform = true);
     const std::vector<SceneObject*>& Children() const { return _children; }
     std::size_t ChildCount() const { return _children.size(); }
+    // Room for this many children, so parenting that many later allocates nothing.
+    void ReserveChildren(std::size_t count) { _children.reserve(count); }
     SceneObject* Child(std::size_t i) const { return i < _children.size() ? _children[i] : nullptr; }
     int SiblingIndex() const;
     void SetSiblingIndex(int index);

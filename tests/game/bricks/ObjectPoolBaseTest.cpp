@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -144,6 +145,19 @@ TEST_F(PoolFixture, PrewarmedElementsAreCreatedButFirstEnabledWhenHandedOut) {
     EXPECT_NE(out[1], out[2]);
     EXPECT_NE(pool.GetNewObject(), nullptr);
     EXPECT_EQ(instantiated, 4) << "the store ran dry";
+}
+
+TEST_F(PoolFixture, PrewarmPreparesEachNewCopyWhileItIsHidden) {
+    Token* out = pool.GetNewObject();
+    out->ReturnToPool();
+    std::vector<Token*> prepared;
+    pool.Prewarm(3, [&prepared](Token& t) {
+        EXPECT_FALSE(t.Object().ActiveInHierarchy());
+        EXPECT_EQ(t.enables, 0);
+        prepared.push_back(&t);
+    });
+    ASSERT_EQ(prepared.size(), 2u) << "the copy already waiting is left alone";
+    EXPECT_EQ(std::count(prepared.begin(), prepared.end(), out), 0);
 }
 
 TEST(ObjectPoolBase, PrewarmWithoutInitOrParentMakesNothing) {
