@@ -45,8 +45,10 @@ void ShowEffect(SceneObject* effect) {
 void CharacterController::OnCreate() {
     _getBrick = [this](NewBrick& brick) { GetBrick(brick); };
     _hits.reserve(64);
-    // Knock-downs start during the race; their frames are made now.
+    // Knock-downs, jumps and slides start during the race; their frames are made now.
     ReserveRoutineFrames(2, [this] { return HitIE(Vec3(0.0f), -1); });
+    ReserveRoutineFrames(1, [this] { return parabolicMove.MoveIE(Object(), Vec3(0.0f), nullptr, nullptr, false); });
+    ReserveRoutineFrames(1, [this] { return normalMove.MoveIE(Object(), Vec3(0.0f), 0.0f, nullptr, nullptr); });
 }
 
 void CharacterController::Init(int colorNumber, CharacterCallback onLastStage, CanMoveCallback onCanMove,
@@ -464,13 +466,15 @@ void CharacterController::Jump(Vec3 targetPosition, bool isSlow) {
 
 void CharacterController::Slide(Vec3 targetPosition) {
     if (_moving) return;
+    _slideTarget = targetPosition;
+    // The callbacks hold only `this`, so they fit std::function without a heap block.
     StartRoutine(normalMove.MoveIE(
         Object(), targetPosition, _slideSpeed,
-        [this, targetPosition] {
+        [this] {
             _moving = true;
             if (myRigidbody) myRigidbody->SetKinematic(true);
             SetAnimation(CharacterAnimationType::Slide);
-            if (math::Distance(Object().Position(), targetPosition) > 4.0f && characterSoundController)
+            if (math::Distance(Object().Position(), _slideTarget) > 4.0f && characterSoundController)
                 characterSoundController->PlaySlideSound();
         },
         [this] {

@@ -131,6 +131,7 @@ private:
 
     float _speed = 4.75f;
     float _slideSpeed = 12.0f;
+    Vec3 _slideTarget{0.0f};   // where the slide under way ends (its start reads it)
     float _additionalSpeed = 0.0f;
     ProbeRay _ray;
     float _radius = 0.2f;
