@@ -23,8 +23,9 @@ public:
     using NeutralParentCallback = std::function<SceneObject*()>;
 
     static constexpr float kSlotSpacing = 0.16f;
-    // Bricks made before the first race, so a growing column copies no template while racing.
-    static constexpr std::size_t kPrewarmedBricks = 32;
+    // Bricks made before the first race, so a growing column copies no template while racing
+    // (gates on late levels raise a column to about 50 at once).
+    static constexpr std::size_t kPrewarmedBricks = 64;
 
     Template brickPrefab;   // editor
     std::unique_ptr<ObjectPoolBase<Brick>> pool;
