@@ -50,27 +50,71 @@ bool NavVoxelFilter::FilterAndCompact(const rcHeightfield& hf, int walkableHeigh
     _cstart.resize(static_cast<std::size_t>(cells) + 1);
     _rowLo.resize(static_cast<std::size_t>(h));
     _rowHi.resize(static_cast<std::size_t>(h));
-    _smin.clear();
-    _smax.clear();
-    _area.clear();
-    _cy.clear();
-    _ch.clear();
-    _careas.clear();
-    _ccon.clear();
     int* start = _start.data();
     std::uint32_t* key = _key.data();
     unsigned char* uniform = _uniform.data();
     int* cstart = _cstart.data();
 
-    // One sweep down the rows, three rows apart: copy out row r, filter and compact row r - 1
-    // (which reads rows r - 2 to r), link row r - 2 (which reads the compact rows around it).
-    // The rows at work stay in the cache.
+    // Every span of the heightfield comes from one of its pools: room for that many spans,
+    // flat and compact, up front, and more only if some did not. The compact spans are
+    // written in place, and there are no more of them than spans.
+    std::size_t room = 1;
+    for (const rcSpanPool* pool = hf.pools; pool; pool = pool->next) room += RC_SPANS_PER_POOL;
+    unsigned short *smin = nullptr, *smax = nullptr, *cy = nullptr;
+    unsigned char *area = nullptr, *ch = nullptr, *careas = nullptr;
+    rcCompactSpan* cspans = nullptr;
+    std::size_t capacity = 0;
+    int n = 0;   // flat spans so far
+    int m = 0;   // compact spans so far
+    auto fit = [&](std::size_t need) {
+        if (need > _smin.size()) {
+            const std::size_t more = std::max(need, _smin.size() * 2);
+            _smin.resize(more);
+            _smax.resize(more);
+            _area.resize(more);
+            _cy.resize(more);   // floors and headroom again, packed, for the links
+            _ch.resize(more);
+        }
+        if (need > static_cast<std::size_t>(_spanCapacity) || !chf.spans || !chf.areas) {
+            const std::size_t more = std::max(need, _smin.size());
+            auto* spans = static_cast<rcCompactSpan*>(rcAlloc(sizeof(rcCompactSpan) * more, RC_ALLOC_PERM));
+            auto* areas = static_cast<unsigned char*>(rcAlloc(more, RC_ALLOC_PERM));
+            if (!spans || !areas) {
+                rcFree(spans);
+                rcFree(areas);
+                return false;
+            }
+            if (m > 0) {
+                std::memcpy(spans, chf.spans, sizeof(rcCompactSpan) * static_cast<std::size_t>(m));
+                std::memcpy(areas, chf.areas, static_cast<std::size_t>(m));
+            }
+            rcFree(chf.spans);
+            rcFree(chf.areas);
+            chf.spans = spans;
+            chf.areas = areas;
+            _spanCapacity = static_cast<int>(more);
+        }
+        smin = _smin.data();
+        smax = _smax.data();
+        area = _area.data();
+        cy = _cy.data();
+        ch = _ch.data();
+        cspans = chf.spans;
+        careas = chf.areas;
+        capacity = std::min(_smin.size(), static_cast<std::size_t>(_spanCapacity));
+        return true;
+    };
+    if (!fit(room)) return false;
+
+    // The heightfield's lists into flat arrays, with each column's key: its one span as a
+    // number, unique when it has not one.
     auto flatten = [&](int z) {
         int lo = w, hi = -1;
         for (int c = z * w, ce = c + w; c < ce; ++c) {
-            const int first = static_cast<int>(_smin.size());
+            const int first = n;
             start[c] = first;
-            if (hf.spans[c]) {
+            const rcSpan* sp = hf.spans[c];
+            if (sp) {
                 lo = std::min(lo, c - z * w);
                 hi = c - z * w;
             }
@@ -79,54 +123,49 @@ bool NavVoxelFilter::FilterAndCompact(const rcHeightfield& hf, int walkableHeigh
             bool previousWalkable = false;
             unsigned char previousArea = RC_NULL_AREA;
             int previousTop = 0;
-            for (const rcSpan* sp = hf.spans[c]; sp; sp = sp->next) {
-                unsigned char area = static_cast<unsigned char>(sp->area);
-                const bool walkable = area != RC_NULL_AREA;
-                if (!walkable && previousWalkable && std::abs(static_cast<int>(sp->smax) - previousTop) <= walkableClimb)
-                    area = previousArea;
+            for (; sp; sp = sp->next) {
+                if (static_cast<std::size_t>(n) == capacity && !fit(capacity + 1)) return false;
+                unsigned char a = static_cast<unsigned char>(sp->area);
+                const int top = static_cast<int>(sp->smax);
+                const bool walkable = a != RC_NULL_AREA;
+                if (!walkable && previousWalkable && std::abs(top - previousTop) <= walkableClimb) a = previousArea;
                 previousWalkable = walkable;
-                previousArea = area;
-                previousTop = static_cast<int>(sp->smax);
-                _smin.push_back(static_cast<unsigned short>(sp->smin));
-                _smax.push_back(static_cast<unsigned short>(sp->smax));
-                _area.push_back(area);
+                previousArea = a;
+                previousTop = top;
+                smin[n] = static_cast<unsigned short>(sp->smin);
+                smax[n] = static_cast<unsigned short>(top);
+                area[n] = a;
+                ++n;
             }
             // Span heights have 13 bits, so a single span's key never has the top bit.
-            key[c] = static_cast<int>(_smin.size()) - first == 1
-                         ? static_cast<std::uint32_t>(_smin.back()) | static_cast<std::uint32_t>(_smax.back()) << 16
-                         : 0x80000000u | static_cast<std::uint32_t>(c);
+            key[c] = n - first == 1 ? static_cast<std::uint32_t>(smin[first]) | static_cast<std::uint32_t>(smax[first]) << 16
+                                    : 0x80000000u | static_cast<std::uint32_t>(c);
         }
-        start[(z + 1) * w] = static_cast<int>(_smin.size());
+        start[(z + 1) * w] = n;
         _rowLo[static_cast<std::size_t>(z)] = lo;
         _rowHi[static_cast<std::size_t>(z)] = hi;
+        return true;
     };
 
     // Ledges and steep steps, then too little headroom (both only read the spans' heights),
     // then the walkable spans that are left go into the compact field: floor, headroom capped
     // at 255 cells, area.
+    auto topOf = [&](int i, int end) { return i + 1 < end ? static_cast<int>(smin[i + 1]) : kOpenTop; };
     auto filter = [&](int z) {
-        const unsigned short* smin = _smin.data();
-        const unsigned short* smax = _smax.data();
-        unsigned char* area = _area.data();
-        auto topOf = [&](int i, int end) { return i + 1 < end ? static_cast<int>(smin[i + 1]) : kOpenTop; };
         // The columns before and after the row's first and last with spans are empty.
         const int lo = _rowLo[static_cast<std::size_t>(z)], hi = _rowHi[static_cast<std::size_t>(z)];
         const int row = z * w;
         std::memset(chf.cells + row, 0, sizeof(rcCompactCell) * static_cast<std::size_t>(w));
         std::memset(uniform + row, 0, static_cast<std::size_t>(w));
-        std::fill(cstart + row, cstart + row + std::min(lo, w), static_cast<int>(_cy.size()));
+        std::fill(cstart + row, cstart + row + std::min(lo, w), m);
         for (int x = lo; x <= hi; ++x) {
             const int c = x + z * w;
             const int b = start[c], end = start[c + 1];
-            cstart[c] = static_cast<int>(_cy.size());
-            uniform[c] = 0;
+            cstart[c] = m;
             rcCompactCell& cell = chf.cells[c];
             // A column without spans keeps index 0, as Recast leaves it.
-            cell.index = b == end ? 0u : static_cast<unsigned int>(_cy.size());
-            if (b == end) {
-                cell.count = 0;
-                continue;
-            }
+            if (b == end) continue;
+            cell.index = static_cast<unsigned int>(m);
             const bool inside = x > 0 && z > 0 && x + 1 < w && z + 1 < h;
             if (inside && !(key[c] & 0x80000000u) && key[c - 1] == key[c] && key[c + 1] == key[c] &&
                 key[c - w] == key[c] && key[c + w] == key[c] && kOpenTop - smax[b] > walkableHeight) {
@@ -189,34 +228,35 @@ bool NavVoxelFilter::FilterAndCompact(const rcHeightfield& hf, int walkableHeigh
             }
             for (int i = b; i < end; ++i) {
                 if (area[i] == RC_NULL_AREA) continue;
-                _cy.push_back(smax[i]);
-                _ch.push_back(static_cast<unsigned char>(std::clamp(topOf(i, end) - static_cast<int>(smax[i]), 0, 0xff)));
-                _careas.push_back(area[i]);
+                const unsigned short y = smax[i];
+                const auto headroom = static_cast<unsigned char>(std::clamp(topOf(i, end) - static_cast<int>(y), 0, 0xff));
+                cy[m] = y;
+                ch[m] = headroom;
+                rcCompactSpan& sp = cspans[m];
+                sp.y = y;
+                sp.reg = 0;
+                sp.con = 0;
+                sp.h = headroom;
+                careas[m] = area[i];
+                ++m;
             }
-            cell.count = static_cast<unsigned int>(static_cast<int>(_cy.size()) - cstart[c]);
+            cell.count = static_cast<unsigned int>(m - cstart[c]);
         }
-        if (hi >= lo) std::fill(cstart + row + hi + 1, cstart + row + w, static_cast<int>(_cy.size()));
-        cstart[(z + 1) * w] = static_cast<int>(_cy.size());
+        if (hi >= lo) std::fill(cstart + row + hi + 1, cstart + row + w, m);
+        cstart[(z + 1) * w] = m;
     };
 
     // Neighbour links: the first span in the next column over with room for the agent
     // between the two and within the climb of this one.
     constexpr int kMaxLayers = RC_NOT_CONNECTED - 1;
-    _ccon.resize(_cy.capacity());
     auto link = [&](int z) {
-        _ccon.resize(_cy.size());
-        const unsigned short* cy = _cy.data();
-        const unsigned char* ch = _ch.data();
-        unsigned int* ccon = _ccon.data();
         for (int x = _rowLo[static_cast<std::size_t>(z)], xe = _rowHi[static_cast<std::size_t>(z)]; x <= xe; ++x) {
             const int c = x + z * w;
             // Inside a floor: the one span of each neighbour column, at the same height.
             if (uniform[c] && cstart[c + 1] - cstart[c] == 1 && ch[cstart[c]] >= walkableHeight &&
                 cstart[c] - cstart[c - 1] == 1 && cstart[c + 2] - cstart[c + 1] == 1 &&
-                cstart[c - w + 1] - cstart[c - w] == 1 && cstart[c + w + 1] - cstart[c + w] == 1) {
-                ccon[cstart[c]] = 0;
-                continue;
-            }
+                cstart[c - w + 1] - cstart[c - w] == 1 && cstart[c + w + 1] - cstart[c + w] == 1)
+                continue;   // linked to layer 0 all round, as written
             for (int i = cstart[c]; i < cstart[c + 1]; ++i) {
                 const int y = cy[i], yt = y + ch[i];
                 unsigned int con = 0;
@@ -237,37 +277,21 @@ bool NavVoxelFilter::FilterAndCompact(const rcHeightfield& hf, int walkableHeigh
                     }
                     con |= static_cast<unsigned int>(layer) << (dir * 6);
                 }
-                ccon[i] = con;
+                cspans[i].con = con;
             }
         }
     };
 
+    // One sweep down the rows, three rows apart: copy out row r, filter and compact row r - 1
+    // (which reads rows r - 2 to r), link row r - 2 (which reads the compact rows around it).
+    // The rows at work stay in the cache.
     for (int r = 0; r < h + 2; ++r) {
-        if (r < h) flatten(r);
+        if (r < h && !flatten(r)) return false;
         if (r >= 1 && r - 1 < h) filter(r - 1);
         if (r >= 2) link(r - 2);
     }
     if (h == 0) cstart[0] = 0;
-
-    const int spanCount = static_cast<int>(_cy.size());
-    chf.spanCount = spanCount;
-    if (spanCount > _spanCapacity || !chf.spans || !chf.areas) {
-        const int capacity = std::max(spanCount, 1);
-        rcFree(chf.spans);
-        rcFree(chf.areas);
-        chf.spans = static_cast<rcCompactSpan*>(rcAlloc(sizeof(rcCompactSpan) * static_cast<std::size_t>(capacity), RC_ALLOC_PERM));
-        chf.areas = static_cast<unsigned char*>(rcAlloc(static_cast<std::size_t>(capacity), RC_ALLOC_PERM));
-        _spanCapacity = chf.spans && chf.areas ? capacity : 0;
-    }
-    if (!chf.spans || !chf.areas) return false;
-    for (int i = 0; i < spanCount; ++i) {
-        rcCompactSpan& sp = chf.spans[i];
-        sp.y = _cy[static_cast<std::size_t>(i)];
-        sp.reg = 0;
-        sp.con = _ccon[static_cast<std::size_t>(i)];
-        sp.h = _ch[static_cast<std::size_t>(i)];
-        chf.areas[i] = _careas[static_cast<std::size_t>(i)];
-    }
+    chf.spanCount = m;
     return true;
 }
 

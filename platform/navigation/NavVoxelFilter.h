@@ -42,8 +42,6 @@ private:
     std::vector<int> _cstart;
     std::vector<unsigned short> _cy;
     std::vector<unsigned char> _ch;
-    std::vector<unsigned char> _careas;
-    std::vector<unsigned int> _ccon;
     std::vector<unsigned char> _edge;        // erosion: spans at an edge of the walkable area
     std::vector<unsigned char> _columnEdge;  // the same by column, for columns of one span
 };

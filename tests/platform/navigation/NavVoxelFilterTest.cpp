@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/navigation/NavVoxelFilter.h"
@@ -94,7 +95,10 @@ struct Kept {
     Compact field{rcAllocCompactHeightfield()};
 };
 
-void ExpectSameAsRecast(const Voxels& v, Kept* kept = nullptr) {
+// With `poolsHidden`, the filter is shown a heightfield whose spans are in no pool it knows
+// of (as in one put together by hand): it cannot size its arrays up front and grows them as
+// it goes.
+void ExpectSameAsRecast(const Voxels& v, Kept* kept = nullptr, bool poolsHidden = false) {
     for (const Agent& agent : kAgents) {
         SCOPED_TRACE("agent " + std::to_string(agent.height) + " cells high, climbing " + std::to_string(agent.climb));
         rcContext ctx(false);
@@ -109,7 +113,10 @@ void ExpectSameAsRecast(const Voxels& v, Kept* kept = nullptr) {
             NavVoxelFilter freshFilter;
             NavVoxelFilter& filter = kept ? kept->filter : freshFilter;
             rcCompactHeightfield* actual = kept ? kept->field.get() : fresh.get();
-            ASSERT_TRUE(filter.FilterAndCompact(*ours, agent.height, agent.climb, *actual));
+            rcSpanPool* pools = std::exchange(ours->pools, poolsHidden ? nullptr : ours->pools);
+            const bool filtered = filter.FilterAndCompact(*ours, agent.height, agent.climb, *actual);
+            ours->pools = pools;
+            ASSERT_TRUE(filtered);
             EXPECT_EQ(Difference(*expected, *actual), "") << "after filtering";
             ASSERT_GT(expected->spanCount, 0);
             ASSERT_TRUE(rcErodeWalkableArea(&ctx, radius, *expected));
@@ -197,6 +204,7 @@ TEST(NavVoxelFilter, GivesRecastsOwnResultsOnRandomClutter) {
         }
         ExpectSameAsRecast(v);
         ExpectSameAsRecast(v, &kept);
+        if (seed <= 3) ExpectSameAsRecast(v, nullptr, true);
     }
 }
 
