@@ -107,6 +107,7 @@ void BM_NavMeshBuild(benchmark::State& state) {
     level.surface.cellSize = static_cast<float>(state.range(1)) / 100.0f;
     level.surface.tileSize = static_cast<int>(state.range(2));
     level.surface.detailMesh = state.range(3) != 0;
+    level.surface.buildThreads = static_cast<int>(state.range(4));
     if (!level.surface.BuildNavMesh()) {
         state.SkipWithError(level.surface.LastError().c_str());
         return;
@@ -133,16 +134,19 @@ void BM_NavMeshBuild(benchmark::State& state) {
         static_cast<double>(gAllocations.load() - before) / static_cast<double>(state.iterations());
 }
 // Partition (0 watershed, 1 monotone) x cell size in cm x tile side in cells (0: one tile) x
-// detail mesh; the default is {1, 20, 192, 0}.
+// detail mesh x threads the tiles are built on (0: as many as the build takes); the default
+// is {1, 20, 192, 0, 0}.
 BENCHMARK(BM_NavMeshBuild)
-    ->ArgNames({"partition", "cellcm", "tiles", "detail"})
-    ->Args({1, 20, 192, 0})
-    ->Args({1, 20, 192, 1})
-    ->Args({1, 20, 0, 0})
-    ->Args({1, 20, 64, 0})
-    ->Args({0, 20, 192, 0})
-    ->Args({1, 15, 192, 0})
-    ->Args({0, 15, 192, 0})
+    ->ArgNames({"partition", "cellcm", "tiles", "detail", "threads"})
+    ->Args({1, 20, 192, 0, 1})
+    ->Args({1, 20, 192, 0, 0})
+    ->Args({1, 20, 192, 1, 1})
+    ->Args({1, 20, 0, 0, 1})
+    ->Args({1, 20, 64, 0, 1})
+    ->Args({1, 20, 64, 0, 0})
+    ->Args({0, 20, 192, 0, 1})
+    ->Args({1, 15, 192, 0, 1})
+    ->Args({0, 15, 192, 0, 1})
     ->Unit(benchmark::kMillisecond);
 
 // A pillar moved during play: only the tiles it reaches into are built again (tiles of 64
