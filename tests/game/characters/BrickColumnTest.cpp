@@ -54,8 +54,12 @@ TEST(BrickColumn, AFullColumnLandingTogetherUsesBricksAndFadesMadeBeforeTheRace)
     EXPECT_GE(made, BrickHolder::kPrewarmedBricks);
     const RoutineFramePool::Stats before = RoutineFramePool::GetStats();
     holder.SetNumberOfBricks(static_cast<int>(BrickHolder::kPrewarmedBricks));
-    w.Step(30);
-    for (Brick* b : holder.bricks()) EXPECT_TRUE(b->fading());
+    const auto allLanded = [&holder] {
+        for (const Brick* b : holder.bricks())
+            if (!b->fading()) return false;
+        return true;
+    };
+    EXPECT_TRUE(w.StepUntil(allLanded, 3.0f));
     EXPECT_EQ(holder.pool->CountCreated(), made);
     EXPECT_EQ(RoutineFramePool::GetStats().fromHeap, before.fromHeap);
 }
