@@ -1,12 +1,12 @@
-// A whole headless race: the real game scene with the autoplay bot and three opponents on a
-// mid layout, from the level load to the decision.
-//   BM_WholeRace/30 - layout 30. Counters: game seconds per wall second and per second of
-//                     this process's CPU time (goal: at least 200 on one core), heap allocations per physics step once the race runs
-//                     (goal: 0 in steady state; the first 5 game seconds after play are left
-//                     out, as pools fill and paths are first planned, and so is the frame
-//                     that decides the race: the win saves and reports once), the race's game
-//                     seconds and physics steps, and the outcome (1 won, 2 lost, 3 died,
-//                     0 undecided after 300 s).
+// A whole headless race: the real game scene with the autoplay bot and three opponents, from
+// the level load to the decision, played as that level (layout N as level N).
+//   BM_WholeRace/30 - a mid layout; /58 - a late one, whose gates raise a column to about 50.
+//   Counters: game seconds per wall second and per second of this process's CPU time (goal: at
+//   least 200 on one core), heap allocations per physics step once the race runs (goal: 0 in
+//   steady state; the first 5 game seconds after play are left out, as pools fill and paths
+//   are first planned, and so is the frame that decides the race: the win saves and reports
+//   once), the race's game seconds and physics steps, and the outcome (1 won, 2 lost, 3 died,
+//   0 undecided after 300 s).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -106,7 +106,7 @@ void BM_WholeRace(benchmark::State& state) {
     state.counters["outcome"] = outcome;
 }
 
-BENCHMARK(BM_WholeRace)->Arg(30)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_WholeRace)->Arg(30)->Arg(58)->Unit(benchmark::kSecond)->Iterations(1);
 
 } // namespace
 } // namespace br
