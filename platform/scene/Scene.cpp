@@ -458,22 +458,48 @@ SceneObject* Scene::FindObject(std::string_view name, bool includeInactive) cons
     return nullptr;
 }
 
-std::vector<SceneObject*> Scene::FindObjectsWithTag(std::string_view tag) const {
-    std::vector<SceneObject*> out;
-    std::vector<const SceneObject*> stack(_roots.rbegin(), _roots.rend());
+namespace {
+
+// Depth first over the active objects, children in order; stops when visit returns true.
+template <class Visit>
+void WalkActive(const std::vector<SceneObject*>& roots, std::vector<const SceneObject*>& stack, Visit&& visit) {
+    stack.clear();
+    stack.insert(stack.end(), roots.rbegin(), roots.rend());
     while (!stack.empty()) {
         const SceneObject* o = stack.back();
         stack.pop_back();
-        if (!o->_activeInHierarchy) continue;
-        if (o->_tag == tag) out.push_back(const_cast<SceneObject*>(o));
-        for (auto it = o->_children.rbegin(); it != o->_children.rend(); ++it) stack.push_back(*it);
+        if (!o->ActiveInHierarchy()) continue;
+        if (visit(o)) break;
+        const auto& children = o->Children();
+        stack.insert(stack.end(), children.rbegin(), children.rend());
     }
+    stack.clear();
+}
+
+} // namespace
+
+std::vector<SceneObject*> Scene::FindObjectsWithTag(std::string_view tag) const {
+    std::vector<SceneObject*> out;
+    FindObjectsWithTag(tag, out);
     return out;
 }
 
+void Scene::FindObjectsWithTag(std::string_view tag, std::vector<SceneObject*>& out) const {
+    out.clear();
+    WalkActive(_roots, _searchStack, [&](const SceneObject* o) {
+        if (o->Tag() == tag) out.push_back(const_cast<SceneObject*>(o));
+        return false;
+    });
+}
+
 SceneObject* Scene::FindWithTag(std::string_view tag) const {
-    auto all = FindObjectsWithTag(tag);
-    return all.empty() ? nullptr : all.front();
+    SceneObject* found = nullptr;
+    WalkActive(_roots, _searchStack, [&](const SceneObject* o) {
+        if (o->Tag() != tag) return false;
+        found = const_cast<SceneObject*>(o);
+        return true;
+    });
+    return found;
 }
 
 } // namespace br

@@ -60,7 +60,10 @@ public:
     // Lookup.
     const std::vector<SceneObject*>& Roots() const { return _roots; }
     SceneObject* FindObject(std::string_view name, bool includeInactive = false) const;
+    // Active objects with the tag, in hierarchy order (depth first, children in order).
     std::vector<SceneObject*> FindObjectsWithTag(std::string_view tag) const;
+    // The same into `out` (cleared first): a caller that keeps its vector allocates nothing.
+    void FindObjectsWithTag(std::string_view tag, std::vector<SceneObject*>& out) const;
     SceneObject* FindWithTag(std::string_view tag) const;
     template <class T> std::vector<T*> FindComponents(bool includeInactive = false) const {
         std::vector<T*> out;
@@ -157,6 +160,7 @@ private:
     std::vector<SceneObject*> _destroyQueue;
     bool _listsDirty = false;
 
+    mutable std::vector<const SceneObject*> _searchStack;   // reused by the tag searches
     std::vector<RoutineEntry> _routines;
     std::vector<DelayedCall> _delayed;
     std::vector<SystemEntry> _systems;

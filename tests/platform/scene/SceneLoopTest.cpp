@@ -261,5 +261,36 @@ TEST(SceneGraph, SiblingOrderAndFindByPath) {
     EXPECT_EQ(scene.FindWithTag("Ground"), nullptr);
 }
 
+// Tag searches go depth first with children in order, skip inactive subtrees, and the form
+// that fills a vector gives what the returning one does, whatever the vector held before.
+TEST(SceneGraph, TagSearchesWalkActiveObjectsInHierarchyOrder) {
+    Scene scene;
+    auto& first = scene.CreateObject("first");
+    auto& second = scene.CreateObject("second");
+    auto& a = scene.CreateObject("a", &first);
+    auto& aChild = scene.CreateObject("aChild", &a);
+    auto& b = scene.CreateObject("b", &first);
+    auto& hidden = scene.CreateObject("hidden", &second);
+    auto& hiddenChild = scene.CreateObject("hiddenChild", &hidden);
+    auto& last = scene.CreateObject("last", &second);
+    for (SceneObject* o : {&second, &aChild, &b, &hiddenChild, &last, &a}) o->SetTag("Pad");
+    hidden.SetActive(false);
+
+    const std::vector<SceneObject*> expected{&a, &aChild, &b, &second, &last};
+    EXPECT_EQ(scene.FindObjectsWithTag("Pad"), expected);
+    std::vector<SceneObject*> out{&hidden, &hidden};
+    scene.FindObjectsWithTag("Pad", out);
+    EXPECT_EQ(out, expected);
+    EXPECT_EQ(scene.FindWithTag("Pad"), &a);
+    scene.FindObjectsWithTag("None", out);
+    EXPECT_TRUE(out.empty());
+    EXPECT_EQ(scene.FindWithTag("None"), nullptr);
+
+    hidden.SetActive(true);
+    a.SetActive(false);
+    EXPECT_EQ(scene.FindObjectsWithTag("Pad"), (std::vector<SceneObject*>{&b, &second, &hiddenChild, &last}));
+    EXPECT_EQ(scene.FindWithTag("Pad"), &b);
+}
+
 } // namespace
 } // namespace br
