@@ -17,6 +17,7 @@
 namespace br {
 
 void Player::OnCreate() {
+    _coinHits.reserve(16);
     if (GameManager* gm = GameManager::Instance()) {
         gm->SubscribeEvent(GameEventType::Reset, [this] { Reset(); });
         gm->SubscribeEvent(GameEventType::LevelWon, [this] {
@@ -95,16 +96,23 @@ void Player::GoToCoin() {
     _goingToCoin = true;
     _numberOfBricksWhenGoingToCoin = character ? character->numberOfBricks() : 0;
     _coinWalkFurthest = character ? character->Object().Position().z : 0.0f;
+    _coinWalkStartY = character ? character->Object().Position().y : 0.0f;
     _coinWalkStill = 0.0f;
 }
 
 void Player::MoveToCoin() {
     SceneObject& racer = character->Object();
-    RaycastHit hit;
     CoinGround* ground = nullptr;
-    if (Physics::Raycast(GetScene(), racer.Position(), math::kForward, 0.1f, hit, character->myCollider) &&
-        hit.object && hit.object->CompareTag("CoinGround"))
-        ground = hit.object->GetComponentInParent<CoinGround>();
+    // Every collider within 0.1 ahead, and the one the feet are already in: a fast racer moves
+    // more than 0.1 a step (more still stepping up a bridge), a ray that starts inside a ground
+    // finds nothing, and the floor of the ground may be nearer than its tagged area.
+    Physics::SphereCastAll(GetScene(), racer.Position(), kCoinProbeRadius, math::kForward, kCoinRayLength, _coinHits,
+                           true, character->myCollider);
+    for (const RaycastHit& hit : _coinHits)
+        if (hit.object && hit.object->CompareTag("CoinGround")) {
+            ground = hit.object->GetComponentInParent<CoinGround>();
+            if (ground) break;
+        }
     bool go = true;
     if (ground) {
         ground->ShowItems();
@@ -116,14 +124,17 @@ void Player::MoveToCoin() {
             const bool ok = character->CheckAllCollision();
             // A walk that cannot go on would never end: a step not ours ahead and no brick left
             // (bricks lost or gained on the way), or no headway for a while.
-            const float z = character->Object().Position().z;
+            const Vec3 at = character->Object().Position();
+            const float z = at.z;
             if (z > _coinWalkFurthest + kCoinWalkHeadway) {
                 _coinWalkFurthest = z;
                 _coinWalkStill = 0.0f;
             } else {
                 _coinWalkStill += GetScene().PhysicsStep();
             }
-            if ((!ok && character->numberOfBricks() == 0) || _coinWalkStill > kCoinWalkPatience) {
+            // Off the staircase (it only climbs), a walk would fall for ever.
+            const bool fell = at.y < _coinWalkStartY - kCoinWalkDrop;
+            if ((!ok && character->numberOfBricks() == 0) || _coinWalkStill > kCoinWalkPatience || fell) {
                 character->FallAllBricks();
                 StopGotToCoin(false);
                 return;

@@ -1,5 +1,8 @@
 #pragma once
+#include <vector>
+
 #include "platform/core/MathUtil.h"
+#include "platform/physics/Collision.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Template.h"
 
@@ -37,6 +40,10 @@ private:
     // The coin walk stops when it has not got this much further for this long.
     static constexpr float kCoinWalkHeadway = 0.05f;
     static constexpr float kCoinWalkPatience = 1.0f;
+    // ... or when it has dropped this far below where it started.
+    static constexpr float kCoinWalkDrop = 1.0f;
+    static constexpr float kCoinRayLength = 0.1f;
+    static constexpr float kCoinProbeRadius = 0.05f;
 
     void Reset();
     void InstantiateUpgradeParticle();
@@ -50,6 +57,8 @@ private:
     // The walk's furthest point along +z and how long it has not gone past it.
     float _coinWalkFurthest = 0.0f;
     float _coinWalkStill = 0.0f;
+    float _coinWalkStartY = 0.0f;
+    std::vector<RaycastHit> _coinHits;   // reused every step of the walk
 };
 
 } // namespace br
