@@ -5,10 +5,11 @@
 //                        once and kept, so memory may rise until every layout has been played,
 //                        about race 65, and should not grow after that), the scene's
 //                        object and routine counts at races 10 and 200, races won, and the
-//                        wall time per race. When nothing moves on for 15 minutes of game time
-//                        (a race nobody finishes, a winner that never stops on the coin
-//                        grounds) the level is loaded again and counted as stuck, so the run
-//                        goes on; an undecided race counts toward the 200.
+//                        wall time per race. As `brickrise --race-limit` does, a race
+//                        undecided 600 game seconds after play is a timeout (counted, and the
+//                        level is loaded again), and a decided race whose level has not moved
+//                        on 600 s later is counted as stalled and the level loaded; both should
+//                        stay 0. A timeout counts toward the 200.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -52,30 +53,28 @@ void BM_RacesInARow(benchmark::State& state) {
             session.Start();
             LevelManager& levels = *session.Refs().levelManager;
             const std::map<int, const char*> marks{{10, "10"}, {50, "50"}, {70, "070"}, {100, "100"}, {130, "130"}, {200, "200"}};
-            constexpr double kStuckSeconds = 900.0;
-            int decided = 0, won = 0, stuck = 0;
-            double notedPlay = -1.0, notedEnd = -1.0, lastProgress = 0.0;
+            constexpr double kRaceLimit = 600.0;
+            int decided = 0, won = 0, timeouts = 0, stalled = 0;
+            double notedEnd = -1.0;
             const auto start = std::chrono::steady_clock::now();
             // A run that never ends would stop here rather than hang.
-            const std::uint64_t frameLimit = static_cast<std::uint64_t>(races) * 60 * 60 * 10;
+            const std::uint64_t frameLimit = static_cast<std::uint64_t>(races) * 60 * 60 * 20;
             for (std::uint64_t frame = 0; decided < races && frame < frameLimit; ++frame) {
                 session.Step();
                 const RaceRecord& race = levels.race();
-                if (race.playTime >= 0.0 && race.playTime != notedPlay) {
-                    notedPlay = race.playTime;
-                    lastProgress = session.Time();
-                }
+                const double now = session.Time();
                 if (race.outcome != RaceOutcome::None && race.endTime != notedEnd) {
                     notedEnd = race.endTime;
-                    lastProgress = session.Time();
                     ++decided;
                     won += race.outcome == RaceOutcome::Won ? 1 : 0;
-                } else if (session.Time() - lastProgress > kStuckSeconds) {
-                    // Nothing has moved on for 15 minutes: an undecided race counts as one.
-                    ++stuck;
-                    if (race.outcome == RaceOutcome::None) ++decided;
-                    lastProgress = session.Time();
+                } else if (race.outcome == RaceOutcome::None && race.playTime >= 0.0 && now - race.playTime > kRaceLimit) {
+                    ++timeouts;
+                    ++decided;
                     session.Refs().gameManager->LoadLevel();
+                } else if (race.outcome != RaceOutcome::None && now - race.endTime > kRaceLimit) {
+                    ++stalled;
+                    session.Refs().gameManager->LoadLevel();
+                    continue;
                 } else {
                     continue;
                 }
@@ -91,7 +90,8 @@ void BM_RacesInARow(benchmark::State& state) {
             const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             state.counters["races"] = decided;
             state.counters["won"] = won;
-            state.counters["stuck"] = stuck;
+            state.counters["timeouts"] = timeouts;
+            state.counters["stalled"] = stalled;
             state.counters["level_reached"] = levels.levelNumber();
             state.counters["wall_s_per_race"] = decided > 0 ? seconds / decided : 0.0;
         }
