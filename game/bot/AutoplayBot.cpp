@@ -35,7 +35,7 @@ constexpr float kPadClearance = 0.35f;
 constexpr float kPadDetour = 0.4f;
 // The longest detour (in metres walked, there and on to the bridge) worth one more brick
 // once some are carried: the far side of a floor is worth it, a side island is not.
-constexpr float kWorthADetour = 32.0f;
+constexpr float kWorthADetour = 40.0f;
 
 Vec3 Flat(Vec3 v) { return {v.x, 0.0f, v.z}; }
 
