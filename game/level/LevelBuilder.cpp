@@ -469,18 +469,9 @@ private:
     const Looks& _looks;
 };
 
-} // namespace
-
-Level* LevelBuilder::Build(Scene& scene, const LevelLayout& layout, SceneObject* parent, const LevelBuildOptions& options,
-                           std::string& error, std::string_view file) {
-    std::vector<LevelIssue> issues;
-    ValidateLevelLayout(layout, issues);
-    if (!issues.empty()) {
-        LevelParseResult r;
-        r.issues = std::move(issues);
-        error = r.Describe(file);
-        return nullptr;
-    }
+// Builds a layout that has passed its checks.
+Level* BuildChecked(Scene& scene, const LevelLayout& layout, SceneObject* parent, const LevelBuildOptions& options,
+                    std::string& error, std::string_view file) {
     SceneObject& root = scene.CreateObject("Level", parent);
     try {
         Builder(scene, layout, options).Into(root);
@@ -493,14 +484,30 @@ Level* LevelBuilder::Build(Scene& scene, const LevelLayout& layout, SceneObject*
     return root.GetComponent<Level>();
 }
 
+} // namespace
+
+Level* LevelBuilder::Build(Scene& scene, const LevelLayout& layout, SceneObject* parent, const LevelBuildOptions& options,
+                           std::string& error, std::string_view file) {
+    std::vector<LevelIssue> issues;
+    ValidateLevelLayout(layout, issues);
+    if (!issues.empty()) {
+        LevelParseResult r;
+        r.issues = std::move(issues);
+        error = r.Describe(file);
+        return nullptr;
+    }
+    return BuildChecked(scene, layout, parent, options, error, file);
+}
+
 Level* LevelBuilder::BuildFile(Scene& scene, const std::string& path, std::string_view label, SceneObject* parent,
                                const LevelBuildOptions& options, std::string& error) {
+    // Reading the file checks the layout already.
     LevelParseResult parsed = LoadLevelLayoutFile(path);
     if (!parsed.Ok()) {
         error = parsed.Describe(label);
         return nullptr;
     }
-    return Build(scene, *parsed.layout, parent, options, error, label);
+    return BuildChecked(scene, *parsed.layout, parent, options, error, label);
 }
 
 Template LevelBuilder::MakeTemplate(std::shared_ptr<const LevelLayout> layout, LevelBuildOptions options) {
