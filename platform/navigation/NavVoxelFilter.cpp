@@ -162,10 +162,8 @@ bool NavVoxelFilter::FilterAndCompact(const rcHeightfield& hf, int walkableHeigh
             const int c = x + z * w;
             const int b = start[c], end = start[c + 1];
             cstart[c] = m;
-            rcCompactCell& cell = chf.cells[c];
             // A column without spans keeps index 0, as Recast leaves it.
             if (b == end) continue;
-            cell.index = static_cast<unsigned int>(m);
             const bool inside = x > 0 && z > 0 && x + 1 < w && z + 1 < h;
             if (inside && !(key[c] & 0x80000000u) && key[c - 1] == key[c] && key[c + 1] == key[c] &&
                 key[c - w] == key[c] && key[c + w] == key[c] && kOpenTop - smax[b] > walkableHeight) {
@@ -232,15 +230,11 @@ bool NavVoxelFilter::FilterAndCompact(const rcHeightfield& hf, int walkableHeigh
                 const auto headroom = static_cast<unsigned char>(std::clamp(topOf(i, end) - static_cast<int>(y), 0, 0xff));
                 cy[m] = y;
                 ch[m] = headroom;
-                rcCompactSpan& sp = cspans[m];
-                sp.y = y;
-                sp.reg = 0;
-                sp.con = 0;
-                sp.h = headroom;
+                cspans[m] = rcCompactSpan{y, 0, 0, headroom};   // linked below
                 careas[m] = area[i];
                 ++m;
             }
-            cell.count = static_cast<unsigned int>(m - cstart[c]);
+            chf.cells[c] = rcCompactCell{static_cast<unsigned int>(cstart[c]), static_cast<unsigned int>(m - cstart[c])};
         }
         if (hi >= lo) std::fill(cstart + row + hi + 1, cstart + row + w, m);
         cstart[(z + 1) * w] = m;
