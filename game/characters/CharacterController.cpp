@@ -45,10 +45,12 @@ void ShowEffect(SceneObject* effect) {
 void CharacterController::OnCreate() {
     _getBrick = [this](NewBrick& brick) { GetBrick(brick); };
     _hits.reserve(64);
-    // Knock-downs, jumps and slides start during the race; their frames are made now.
+    // Knock-downs, stand-ups, jumps and slides start during the race; their frames are made
+    // now. Frames of a size are shared by every routine of that size, hence two of each.
     ReserveRoutineFrames(2, [this] { return HitIE(Vec3(0.0f), -1); });
-    ReserveRoutineFrames(1, [this] { return parabolicMove.MoveIE(Object(), Vec3(0.0f), nullptr, nullptr, false); });
-    ReserveRoutineFrames(1, [this] { return normalMove.MoveIE(Object(), Vec3(0.0f), 0.0f, nullptr, nullptr); });
+    ReserveRoutineFrames(2, [this] { return StandUp(); });
+    ReserveRoutineFrames(2, [this] { return parabolicMove.MoveIE(Object(), Vec3(0.0f), nullptr, nullptr, false); });
+    ReserveRoutineFrames(2, [this] { return normalMove.MoveIE(Object(), Vec3(0.0f), 0.0f, nullptr, nullptr); });
 }
 
 void CharacterController::Init(int colorNumber, CharacterCallback onLastStage, CanMoveCallback onCanMove,

@@ -12,6 +12,7 @@ Scene::Scene() {
     _frameList.reserve(1024);
     _stepList.reserve(256);
     _routines.reserve(256);
+    _searchStack.reserve(1024);
 }
 
 Scene::~Scene() {
