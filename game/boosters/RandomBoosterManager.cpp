@@ -111,8 +111,11 @@ Routine RandomBoosterManager::ShowButtonsIE() {
 }
 
 RandomBoosterManager::Close RandomBoosterManager::MakeClose() {
-    Ref<RandomBoosterManager> self(this);
-    return [self] {
+    // The scene and the object's id rather than a Ref: small enough for std::function to hold
+    // without a heap block, and still empty once the panel is gone.
+    return [scene = &GetScene(), id = Object().Id()] {
+        SceneObject* object = scene->Resolve(id);
+        RandomBoosterManager* self = object ? object->GetComponent<RandomBoosterManager>() : nullptr;
         if (!self) return;
         SetActive(self->randomBoosterPanel, false);
         // A closed offer is spent: nothing more is granted or refused through it.
