@@ -145,4 +145,4 @@ BENCHMARK(BM_ScatterNeutralBricks)->Unit(benchmark::kMicrosecond);
 } // namespace
 } // namespace br
 
-int main(int argc, char** argv) { return br::bench::RunCounted(argc, argv); }
+BENCHMARK_MAIN();

@@ -94,10 +94,7 @@ struct LevelScene {
 };
 
 LevelScene& Level() {
-    static LevelScene* level = [] {
-        btAlignedAllocSetCustom(br::bench::BulletAllocate, br::bench::BulletFree);
-        return new LevelScene();
-    }();
+    static LevelScene* level = new LevelScene();
     return *level;
 }
 

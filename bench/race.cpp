@@ -36,7 +36,6 @@ constexpr double kWarmUp = 5.0;        // game seconds after play left out of th
 constexpr double kRaceLimit = 300.0;
 
 void BM_WholeRace(benchmark::State& state) {
-    btAlignedAllocSetCustom(br::bench::BulletAllocate, br::bench::BulletFree);
     const int layout = static_cast<int>(state.range(0));
     double gameSeconds = 0.0, wallSeconds = 0.0, cpuSeconds = 0.0, raceSeconds = 0.0;
     std::uint64_t steadySteps = 0, steadyAllocations = 0, raceSteps = 0;

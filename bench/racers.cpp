@@ -196,4 +196,4 @@ BENCHMARK(BM_RaceStep)->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond);
 } // namespace
 } // namespace br
 
-int main(int argc, char** argv) { return br::bench::RunCounted(argc, argv); }
+BENCHMARK_MAIN();
