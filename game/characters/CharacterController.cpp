@@ -29,6 +29,16 @@ namespace br {
 
 namespace {
 
+// A step of another stage, which kills a racer standing on or touching it. The top step of the
+// bridge up to the racer's stage is not: it lies level with the floor it meets, so at that seam
+// the ray finds either, and a racer standing there (stopped by the booster offer, say) is on
+// its own stage.
+bool ForeignStep(const BridgeStep& step, int stage) {
+    if (step.stageNumber() == stage) return false;
+    const SceneObject* steps = step.Object().Parent();
+    return !(step.stageNumber() + 1 == stage && steps && step.stepIndex() + 1 == static_cast<int>(steps->ChildCount()));
+}
+
 template <class T> T* FindOn(SceneObject* object) {
     return object ? object->GetComponentInParent<T>() : nullptr;
 }
@@ -277,7 +287,7 @@ void CharacterController::CheckBottom() {
         if (BridgeStep* step = FindOn<BridgeStep>(object)) {
             _currentBridgeStepIndex = step->stepIndex();
             if (step->isLadder()) _characterBottom = "Ladder";
-            if (step->stageNumber() != _stageNumber) Death();
+            if (ForeignStep(*step, _stageNumber)) Death();
         }
     }
     if (_isPlayer) {
@@ -363,14 +373,14 @@ void CharacterController::OnTriggerBegin(Collider& other) {
     SceneObject& object = other.Object();
     if (object.CompareTag("DeathZone")) Death();
     if (object.CompareTag("BridgeStep"))
-        if (BridgeStep* step = FindOn<BridgeStep>(&object); step && step->stageNumber() != _stageNumber) Death();
+        if (BridgeStep* step = FindOn<BridgeStep>(&object); step && ForeignStep(*step, _stageNumber)) Death();
 }
 
 void CharacterController::HandleContact(SceneObject& other, Collider* otherCollider) {
     const std::string& tag = other.Tag();
     if (tag == "DeathZone") Death();
     if (tag == "BridgeStep")
-        if (BridgeStep* step = FindOn<BridgeStep>(&other); step && step->stageNumber() != _stageNumber) Death();
+        if (BridgeStep* step = FindOn<BridgeStep>(&other); step && ForeignStep(*step, _stageNumber)) Death();
     if (otherCollider && otherCollider->Object().CompareTag("Ground") && !CheckAgent())
         if (Level* level = GetScene().FindComponent<Level>()) level->BuildNavMesh();
     if (tag == "Character") {
