@@ -16,6 +16,15 @@ public:
 
     SubscriptionId Subscribe(Listener listener) {
         SubscriptionId id = ++_lastId;
+        if (_depth > 0 && _entries.size() == _entries.capacity()) {
+            // A raise is calling a listener in place: the full list is copied into a larger
+            // one and the old storage is kept until every raise has ended.
+            std::vector<Entry> larger;
+            larger.reserve(_entries.capacity() * 2 + 4);
+            larger = _entries;
+            _retired.push_back(std::move(_entries));
+            _entries = std::move(larger);
+        }
         _entries.push_back({id, std::move(listener), true, 0});
         return id;
     }
@@ -41,12 +50,14 @@ public:
         ++_depth;
         for (std::size_t i = 0; i < count; ++i) {
             if (!_entries[i].live && _entries[i].removedDuring < serial) continue;
-            // Copy: the listener may subscribe, which can move the vector's storage.
-            Listener fn = _entries[i].fn;
-            fn(args...);
+            // Called where it lies, no copy: a subscription made meanwhile never moves it.
+            _entries[i].fn(args...);
         }
         --_depth;
-        if (_depth == 0) Compact();
+        if (_depth == 0) {
+            _retired.clear();
+            Compact();
+        }
     }
 
     std::size_t Count() const {
@@ -77,6 +88,7 @@ private:
     }
 
     std::vector<Entry> _entries;
+    std::vector<std::vector<Entry>> _retired;   // storage outgrown during a raise
     SubscriptionId _lastId = 0;
     std::uint64_t _raiseSerial = 0;
     int _depth = 0;

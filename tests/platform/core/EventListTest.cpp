@@ -56,6 +56,22 @@ TEST(EventList, ARemovalDuringARaiseTakesEffectFromTheNextRaise) {
     EXPECT_EQ(list.Count(), 2u);
 }
 
+TEST(EventList, AListenerThatOutgrowsTheListWhileRunningStillSeesItsOwnState) {
+    // Listeners run in place. A small one lies inside the list's own storage, so growing the
+    // list under a running listener must not move or free it.
+    EventList<> list;
+    std::vector<int> seen;
+    list.Subscribe([&list, &seen] {
+        for (int i = 0; i < 40; ++i) list.Subscribe([] {});
+        seen.push_back(1);
+    });
+    list.Subscribe([&seen] { seen.push_back(2); });
+    list.Invoke();
+    list.Invoke();
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 1, 2}));
+    EXPECT_EQ(list.Count(), 82u);
+}
+
 TEST(EventList, UnsubscribingAnUnknownIdDoesNothing) {
     EventList<> list;
     int n = 0;
