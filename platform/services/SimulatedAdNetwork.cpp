@@ -1,6 +1,7 @@
 #include "platform/services/SimulatedAdNetwork.h"
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -107,7 +108,10 @@ bool SimulatedAdNetwork::Show(AdType type) {
     slot.ready = false;
     _shown = type;
     _remaining = DurationSeconds(type);
-    Log::Info(std::string("Ads: showing a ") + AdTypeName(type) + " ad for " + std::to_string(_remaining) + " s");
+    // Formatted on the stack: an ad starts in the middle of a race.
+    char line[96];
+    std::snprintf(line, sizeof line, "Ads: showing a %s ad for %f s", AdTypeName(type), static_cast<double>(_remaining));
+    Log::Info(line);
     if (_settings.reloadAfterShow) Load(type);
     return true;
 }
@@ -125,7 +129,9 @@ void SimulatedAdNetwork::Update(float realSeconds) {
             slot.ready = true;
             onLoaded.Invoke(type);
         } else {
-            Log::Info(std::string("Ads: no ") + AdTypeName(type) + " ad to fill the request");
+            char line[64];
+            std::snprintf(line, sizeof line, "Ads: no %s ad to fill the request", AdTypeName(type));
+            Log::Info(line);
         }
     }
     if (_shown) {
