@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "game/bricks/BrickHolder.h"
 #include "game/bricks/NewBrick.h"
 #include "game/bricks/NewBrickManager.h"
 #include "game/level/BridgeController.h"
@@ -24,6 +25,10 @@ void Stage::Init(bool hasWall) {
                 _bridges.push_back(bridge);
                 _selectedBridges.push_back(-1);
             }
+    _candidates.reserve(_bridges.size());
+    // Every carried brick may end up lying here after falls: room for four full stacks, so a
+    // fall in a race does not grow the list.
+    if (neutralBrickParent) neutralBrickParent->ReserveChildren(kSlotCount * BrickHolder::kPrewarmedBricks);
     if (brickPointsParent) _brickPoints.assign(brickPointsParent->Children().begin(), brickPointsParent->Children().end());
 
     // Round robin over the slots, each taking a point drawn from what is left: with N points
