@@ -33,6 +33,27 @@ std::shared_ptr<Material> MeshRenderer::GetMaterial(std::size_t index) {
     return copy;
 }
 
+void MeshRenderer::SetOwnMaterial(std::size_t index, const Material& material) {
+    if (index >= materials.size()) materials.resize(index + 1);
+    if (materials[index] && IsInstance(materials[index].get())) {
+        *materials[index] = material;
+        return;
+    }
+    const auto held = [this](const std::shared_ptr<Material>& i) {
+        return std::any_of(materials.begin(), materials.end(), [&i](const auto& m) { return m == i; });
+    };
+    for (const std::shared_ptr<Material>& spare : _instances)
+        if (spare.use_count() == 1 && !held(spare)) {
+            *spare = material;
+            materials[index] = spare;
+            return;
+        }
+    std::erase_if(_instances, [&held](const auto& i) { return !held(i); });
+    auto copy = std::make_shared<Material>(material);
+    _instances.push_back(copy);
+    materials[index] = copy;
+}
+
 const std::vector<std::shared_ptr<Material>>& MeshRenderer::GetMaterials() {
     for (std::size_t i = 0; i < materials.size(); ++i) GetMaterial(i);
     return materials;

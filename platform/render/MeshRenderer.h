@@ -43,6 +43,10 @@ public:
     // This renderer's own material in slot `index`: a copy of what the slot held, made on
     // first use and kept while the slot holds it. nullptr for an empty or missing slot.
     std::shared_ptr<Material> GetMaterial(std::size_t index = 0);
+    // Slot `index` (made if missing) becomes this renderer's own copy of `material`. A copy it
+    // made before that no slot and nobody else holds any more is reused, so recolouring a
+    // renderer again and again allocates nothing once it has made a copy.
+    void SetOwnMaterial(std::size_t index, const Material& material);
     // Every slot as this renderer's own copy.
     const std::vector<std::shared_ptr<Material>>& GetMaterials();
     // Whether slot `index` holds a copy made by this renderer.

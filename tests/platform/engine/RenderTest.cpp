@@ -53,6 +53,38 @@ TEST_F(MaterialTest, ASharedMaterialPutBackIsCopiedAfreshAndOldCopiesAreDropped)
     EXPECT_EQ(blue->mainColor.a, 1.0f);
 }
 
+TEST_F(MaterialTest, SettingAnOwnMaterialReusesACopyNobodyHolds) {
+    // A bridge body: its copy is made ahead, a shared ground colour takes the slot, then each
+    // completion recolours it.
+    Material* made = a.GetMaterial().get();
+    a.SetSharedMaterial(blue);
+    a.SetOwnMaterial(0, *red);
+    EXPECT_EQ(a.SharedMaterial().get(), made) << "the spare copy is reused";
+    EXPECT_TRUE(a.OwnsMaterial(0));
+    EXPECT_EQ(a.SharedMaterial()->mainColor, Color(1, 0, 0));
+    EXPECT_EQ(a.SharedMaterial()->name, "Colors/1");
+    a.SetOwnMaterial(0, *blue);
+    EXPECT_EQ(a.SharedMaterial().get(), made) << "an owned slot takes the values in place";
+    EXPECT_EQ(a.GetMaterial().get(), made);
+    EXPECT_EQ(blue->mainColor, Color(0, 0, 1));
+    EXPECT_EQ(red->mainColor, Color(1, 0, 0));
+
+    // A copy someone else still holds is never reused: it would change under them.
+    std::shared_ptr<Material> kept = a.GetMaterial();
+    a.SetSharedMaterial(red);
+    a.SetOwnMaterial(0, *blue);
+    EXPECT_NE(a.SharedMaterial(), kept);
+    EXPECT_TRUE(a.OwnsMaterial(0));
+    EXPECT_EQ(kept->mainColor, Color(0, 0, 1));
+    a.SharedMaterial()->mainColor = Color::Black();
+    EXPECT_EQ(kept->mainColor, Color(0, 0, 1));
+
+    b.SetOwnMaterial(2, *red);   // a missing slot is made
+    ASSERT_EQ(b.materials.size(), 3u);
+    EXPECT_EQ(b.materials[1], nullptr);
+    EXPECT_TRUE(b.OwnsMaterial(2));
+}
+
 TEST_F(MaterialTest, EachSlotGetsItsOwnCopy) {
     a.materials = {red, red, nullptr};
     const auto& own = a.GetMaterials();
