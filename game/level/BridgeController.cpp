@@ -12,8 +12,9 @@ void BridgeController::OnCreate() { colorFade = &Object().AddComponent<ColorFade
 void BridgeController::Init(int stageNumber) {
     _stageNumber = stageNumber;
     SetBridgeSteps();
-    // The body's own material is made now: a recolour then copies the colour into it, and
-    // its flash finds it made, instead of copying a material in the middle of a race.
+    // The body's own material is made now (its ground colour may take the slot until the
+    // bridge is completed): a recolour copies the colour into it and its flash finds it made,
+    // instead of copying a material in the middle of a race.
     for (MeshRenderer* renderer : meshRenderers)
         if (renderer) renderer->GetMaterial(0);
 }
@@ -45,7 +46,7 @@ void BridgeController::CheckCompeted(int stepIndex, const std::shared_ptr<Materi
 void BridgeController::SetColor(const std::shared_ptr<Material>& material) {
     for (MeshRenderer* renderer : meshRenderers) {
         if (!renderer) continue;
-        if (material && renderer->OwnsMaterial(0)) *renderer->materials[0] = *material;
+        if (material) renderer->SetOwnMaterial(0, *material);
         else renderer->SetSharedMaterial(material);
         if (colorFade) colorFade->Fade(renderer, false, false, kFadeBrightness);
     }
