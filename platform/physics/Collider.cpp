@@ -35,7 +35,15 @@ void Collider::OnDisable() {
 
 void Collider::ShapeChanged() {
     _proxy->shapeDirty = true;
-    if (_world && _proxy->registered) _world->Internal().RebuildCollider(*this);
+    if (_world && _proxy->registered) {
+        _world->Internal().RebuildCollider(*this);
+        return;
+    }
+    // A simple shape set while out of the world is built now, at its present scale: a collider
+    // made ahead under a hidden object (a pooled brick) then joins the world in a race without
+    // building one. Joining at another scale builds it again, as before.
+    if (_shape == ColliderShape::Box || _shape == ColliderShape::Sphere || _shape == ColliderShape::Capsule)
+        PhysicsWorldImpl::BuildShape(*this, Object().LossyScale());
 }
 
 void Collider::SetBox(Vec3 size, Vec3 center) {

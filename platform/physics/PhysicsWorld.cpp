@@ -19,6 +19,10 @@ constexpr float kSolidTouch = 0.01f;
 constexpr float kTriggerTouch = 0.0f;
 constexpr float kMinDimension = 1e-3f;
 constexpr float kMinMass = 1e-4f;
+// Room made when a world is created, above what the largest level and its bricks reach.
+constexpr int kColliderRoom = 8192;
+constexpr int kSolverBodyRoom = 1024;
+constexpr int kContactRoom = 2048;
 
 btRigidBody::btRigidBodyConstructionInfo EmptyInfo(btCollisionShape* shape) {
     return btRigidBody::btRigidBodyConstructionInfo(0.0f, nullptr, shape);
@@ -39,6 +43,8 @@ ColliderProxy::~ColliderProxy() = default;
 BodyState::BodyState() : rigid(EmptyInfo(&empty)) {
     rigid.setUserPointer(nullptr);
     rigid.setSleepingThresholds(0.05f, 0.05f);
+    // A body made ahead and first shown in a race attaches its colliders then.
+    attached.reserve(4);
 }
 BodyState::~BodyState() = default;
 
@@ -97,6 +103,18 @@ std::size_t PhysicsWorld::BodyCount() const {
     return n;
 }
 
+void ReservedSolver::Reserve(int bodies, int contacts) {
+    m_tmpSolverBodyPool.reserve(bodies);
+    m_tmpSolverContactConstraintPool.reserve(contacts);
+    m_tmpSolverContactFrictionConstraintPool.reserve(2 * contacts);   // up to two per contact
+    m_tmpSolverContactRollingFrictionConstraintPool.reserve(contacts);
+    m_tmpSolverNonContactConstraintPool.reserve(64);
+    m_orderTmpConstraintPool.reserve(contacts);
+    m_orderNonContactConstraintPool.reserve(64);
+    m_orderFrictionConstraintPool.reserve(2 * contacts);
+    m_tmpConstraintSizesPool.reserve(64);
+}
+
 PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld& o)
     : owner(o), dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config) {
     world.setGravity(ToBt(o.Gravity()));
@@ -104,7 +122,11 @@ PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld& o)
     world.setForceUpdateAllAabbs(false);
     world.getPairCache()->setOverlapFilterCallback(&filter);
     queryObject.setCollisionShape(&querySphere);
-    colliders.reserve(1024);
+    colliders.reserve(kColliderRoom);
+    solver.Reserve(kSolverBodyRoom, kContactRoom);
+    // The island finder's union-find only grows with the objects in the world: sized as
+    // large once, a later reset to fewer keeps the room.
+    world.getSimulationIslandManager()->getUnionFind().allocate(kColliderRoom);
     bodies.reserve(256);
     previousPairs.reserve(256);
     currentPairs.reserve(256);

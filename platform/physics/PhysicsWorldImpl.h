@@ -12,6 +12,7 @@
 #pragma GCC diagnostic ignored "-Wreorder"
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 #pragma GCC diagnostic pop
 
@@ -107,6 +108,16 @@ struct PairFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
 };
 
+// The sequential impulse solver with its work arrays made large up front: they only ever grow,
+// and each new high (more contacts touching than ever before) otherwise allocates mid-race.
+// Room changes nothing the solver computes.
+struct ReservedSolver : btSequentialImpulseConstraintSolver {
+    void Reserve(int bodies, int contacts);
+    int BodyRoom() const { return m_tmpSolverBodyPool.capacity(); }
+    int ContactRoom() const { return m_tmpSolverContactConstraintPool.capacity(); }
+    int FrictionRoom() const { return m_tmpSolverContactFrictionConstraintPool.capacity(); }
+};
+
 struct PhysicsWorldImpl {
     explicit PhysicsWorldImpl(PhysicsWorld& owner);
     ~PhysicsWorldImpl();
@@ -134,7 +145,7 @@ struct PhysicsWorldImpl {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher;
     btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
+    ReservedSolver solver;
     btDiscreteDynamicsWorld world;
     PairFilter filter;
 

@@ -118,5 +118,48 @@ TEST_F(GeometryTest, WorldBoundsFollowRotationScaleAndCentre) {
     EXPECT_NEAR(hi.z, 1.0f, 0.01f);
 }
 
+// A pooled brick: its collider is shaped while hidden and joins the world when shown, maybe
+// scaled meanwhile. What joins must have the shape and scale it has then.
+TEST_F(GeometryTest, AShapeSetWhileHiddenJoinsTheWorldAtItsScaleThen) {
+    struct Case {
+        const char* name;
+        Vec3 scaleWhenSet;
+        Vec3 scaleWhenShown;
+        bool reshapeWhileHidden;
+    };
+    const Case cases[] = {
+        {"unchanged", Vec3(1.0f), Vec3(1.0f), false},
+        {"grown while hidden", Vec3(1.0f), Vec3(2.0f), false},
+        {"shrunk while hidden", Vec3(2.0f), Vec3(1.0f), false},
+        {"reshaped while hidden", Vec3(1.0f), Vec3(1.0f), true},
+    };
+    float x = 0.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        x += 10.0f;
+        SceneObject& staging = scene.CreateObject(std::string("Staging ") + c.name);
+        staging.SetActive(false);
+        SceneObject& brick = scene.CreateObject("Brick", &staging);
+        brick.SetPosition(Vec3(x, 0.0f, 0.0f));
+        brick.SetLocalScale(c.scaleWhenSet);
+        Collider& collider = brick.AddComponent<Collider>();
+        collider.SetBox(Vec3(1.0f));
+        scene.FlushCreated();
+        EXPECT_FALSE(collider.InWorld());
+        float half = 0.5f * c.scaleWhenShown.y;
+        if (c.reshapeWhileHidden) {
+            collider.SetBox(Vec3(1.0f, 3.0f, 1.0f));
+            half = 1.5f;
+        }
+        brick.SetLocalScale(c.scaleWhenShown);
+        staging.SetActive(true);
+        ASSERT_TRUE(collider.InWorld());
+        RaycastHit hit;
+        ASSERT_TRUE(RayDown(Vec3(x, 5.0f, 0.0f), 10.0f, hit));
+        EXPECT_EQ(hit.object, &brick);
+        EXPECT_NEAR(hit.point.y, half, 0.05f);
+    }
+}
+
 } // namespace
 } // namespace br::test
