@@ -19,7 +19,11 @@ struct PlayedSound {
 // recording, of every sound requested, for tests to read.
 class SilentAudioBackend : public AudioBackend {
 public:
-    explicit SilentAudioBackend(bool record = true) : _record(record) {}
+    // Room for as many voices as a busy race keeps sounding at once, so playing allocates
+    // nothing while it runs.
+    static constexpr std::size_t kVoiceRoom = 64;
+
+    explicit SilentAudioBackend(bool record = true) : _record(record) { _voices.reserve(kVoiceRoom); }
 
     VoiceId Play(const AudioClip& clip, float volume, bool loop, double gameTime) override;
     void Stop(VoiceId voice) override;
