@@ -29,6 +29,11 @@ public:
         return id;
     }
 
+    // Room for this many listeners, so subscribing up to that many later allocates no list.
+    void Reserve(std::size_t count) {
+        if (_depth == 0) _entries.reserve(count);
+    }
+
     void Unsubscribe(SubscriptionId id) {
         for (Entry& e : _entries) {
             if (e.id == id && e.live) {
