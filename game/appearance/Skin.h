@@ -26,6 +26,8 @@ public:
 
     SubscriptionId SubscribeEvent(Listener listener) { return _onSelectEvent.Subscribe(std::move(listener)); }
     void UnsubscribeEvent(SubscriptionId id) { _onSelectEvent.Unsubscribe(id); }
+    void ReserveListeners(std::size_t count) { _onSelectEvent.Reserve(count); }
+    std::size_t ListenerCount() const { return _onSelectEvent.Count(); }
 
 private:
     void InvokeEvent(int number) { _onSelectEvent.Invoke(number); }

@@ -61,6 +61,10 @@ void SkinManager::SaveData(GameData& data) {
 
 void SkinManager::OnCreate() {
     Singleton<SkinManager>::OnCreate();
+    // Every brick and bridge step follows the colour (and brick) skin, the steps from when
+    // they are first laid in a race: room for the largest level's, well above 700 and 250.
+    color.ReserveListeners(kColorListenerRoom);
+    brick.ReserveListeners(kBrickListenerRoom);
 
     if (GameManager* game = GameManager::Instance()) {
         _levelWonId = game->SubscribeEvent(GameEventType::LevelWon, [this] { SetAllRandomSkins(); });

@@ -16,6 +16,8 @@ namespace br {
 class SkinManager : public Singleton<SkinManager>, public IDataPersistence {
 public:
     using Listener = std::function<void(int)>;
+    static constexpr std::size_t kColorListenerRoom = 2048;
+    static constexpr std::size_t kBrickListenerRoom = 1024;
 
     Skin hat;     // editor
     Skin brick;   // editor
