@@ -25,6 +25,7 @@ constexpr float kSnapDistance = 3.0f;
 constexpr float kTargetMoved = 0.5f;
 constexpr float kUnstickSeconds = 0.4f;
 constexpr std::size_t kMaxCorners = 256;
+constexpr std::size_t kTaggedRoom = 64;   // pads of one kind a tag search may find
 // Within this of a bridge's line counts as on it (bridges stand further apart than twice this).
 constexpr float kOnBridge = 0.8f;
 // Where the walk up a bridge starts: this far before its first step, on the floor.
@@ -47,6 +48,7 @@ enum Situation : int { kNothing, kRouletteOpen, kDismiss, kHome, kLevelWon, kGam
 void AutoplayBot::OnCreate() {
     _corners.reserve(kMaxCorners);
     _scratch.reserve(kMaxCorners);
+    _tagged.reserve(kTaggedRoom);
     if (!levelManager) return;
     levelManager->onCharactersInit.Subscribe([this] {
         _queries = levelManager->QueriesFor(0);
@@ -175,7 +177,8 @@ SceneObject* AutoplayBot::FindPad(Vec3 position) {
     SceneObject* best = nullptr;
     float bestDistance = 15.0f;
     // Once per stage: the search walks the scene.
-    for (SceneObject* pad : GetScene().FindObjectsWithTag("Magnet")) {
+    GetScene().FindObjectsWithTag("Magnet", _tagged);
+    for (SceneObject* pad : _tagged) {
         if (!pad->ActiveInHierarchy() || !pad->IsChildOf(level->Object())) continue;
         const Vec3 at = pad->Position();
         if (std::abs(at.y - position.y) > 0.6f) continue;
@@ -451,7 +454,8 @@ void AutoplayBot::FindLaunchPads() {
     Level* level = levelManager->currentLevel();
     if (!level) return;
     for (const char* tag : {"Trampoline", "Fan", "Slide"}) {
-        for (SceneObject* pad : GetScene().FindObjectsWithTag(tag)) {
+        GetScene().FindObjectsWithTag(tag, _tagged);
+        for (SceneObject* pad : _tagged) {
             if (_launchPadCount == _launchPads.size()) return;
             if (!pad->ActiveInHierarchy() || !pad->IsChildOf(level->Object())) continue;
             const Collider* trigger = pad->GetComponent<Collider>();

@@ -101,6 +101,7 @@ private:
     NavWorld* _nav = nullptr;
     std::vector<Vec3> _corners;
     std::vector<Vec3> _scratch;   // paths measured while choosing
+    std::vector<SceneObject*> _tagged;   // the pads a tag search found, kept between searches
     std::size_t _corner = 0;
     Goal _goal = Goal::Idle;
 
