@@ -1,18 +1,30 @@
 #include "game/persistence/ButtonSound.h"
 
 #include "game/persistence/SoundsManager.h"
-#include "platform/scene/Ref.h"
+#include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/UiButton.h"
 
 namespace br {
 
+namespace {
+// A button's own listeners and its sound: room made with the button, so a panel first shown
+// in a race (the booster roulette) subscribes its sound without growing the list.
+constexpr std::size_t kClickListenerRoom = 4;
+} // namespace
+
+void ButtonSound::OnCreate() {
+    if (UiButton* button = GetComponent<UiButton>()) button->onClick.Reserve(kClickListenerRoom);
+}
+
 void ButtonSound::OnStart() {
     UiButton* button = GetComponent<UiButton>();
     if (!button) return;
-    Ref<ButtonSound> self(this);
-    button->onClick.Subscribe([self] {
-        if (self) self->PlayClickSound();
+    // The scene and the object's id rather than a Ref: small enough for std::function to hold
+    // without a heap block, and nothing is played once the sound's object is gone.
+    button->onClick.Subscribe([scene = &GetScene(), id = Object().Id()] {
+        SceneObject* object = scene->Resolve(id);
+        if (ButtonSound* self = object ? object->GetComponent<ButtonSound>() : nullptr) self->PlayClickSound();
     });
 }
 

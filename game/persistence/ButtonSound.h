@@ -10,6 +10,7 @@ class ButtonSound : public Component {
 public:
     const AudioClip* buttonSound = nullptr;   // editor; may be empty
 
+    void OnCreate() override;
     void OnStart() override;
 
 private:
