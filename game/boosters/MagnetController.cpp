@@ -2,7 +2,7 @@
 
 #include "game/flow/GameManager.h"
 #include "game/services/AdManager.h"
-#include "platform/scene/Ref.h"
+#include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 
 namespace br {
@@ -41,10 +41,14 @@ void MagnetController::Magnet(std::function<void()> start) {
     }
     AdManager* ads = AdManager::Instance();
     if (!ads) return;
-    Ref<MagnetController> self(this);
-    ads->ShowRewardedAd([self, start = std::move(start)] {
+    // The grant waits on the pad; the ad's reward holds only the scene and the pad's id, small
+    // enough for std::function to hold without a heap block.
+    _pendingStart = std::move(start);
+    ads->ShowRewardedAd([scene = &GetScene(), id = Object().Id()] {
+        SceneObject* object = scene->Resolve(id);
+        MagnetController* self = object ? object->GetComponent<MagnetController>() : nullptr;
         // A pad already used (or gone with its level) grants nothing more.
-        if (self && self->Object().ActiveSelf()) self->Grant(start);
+        if (self && self->Object().ActiveSelf()) self->Grant(self->_pendingStart);
     });
 }
 

@@ -29,6 +29,8 @@ public:
 private:
     void Grant(const std::function<void()>& start);
     bool RewardedAdLoaded() const;
+
+    std::function<void()> _pendingStart;   // the grant of the ad on screen
 };
 
 } // namespace br
