@@ -434,32 +434,48 @@ void LevelManager::ShowRandomBoosterPanel(CharacterController& racer) {
     const bool itsFree = levelNumber() < kFirstLevelWithPaidBooster;
     _isPlaying = false;
     _pausedForBooster = true;
-    const std::uint64_t generation = _generation;
-    Ref<LevelManager> self(this);
+    _boosterOfferGeneration = _generation;
+    _boosterOfferFree = itsFree;
+    // The callbacks hold only the scene and this object's id, small enough for std::function
+    // to hold without a heap block; the offer's race, its price and the booster taken for an ad
+    // wait here (one offer per race, and one rewarded ad at a time).
     randomBoosterManager->GetRandomBooster(
         itsFree,
-        [self, itsFree, generation](BoosterType type, RandomBoosterManager::Close end) {
+        [scene = &GetScene(), id = Object().Id()](BoosterType type, RandomBoosterManager::Close end) {
+            LevelManager* self = Resolve(scene, id);
             if (!self) return;
-            if (itsFree) {
-                self->GiveBooster(type, generation);
+            if (self->_boosterOfferFree) {
+                self->GiveBooster(type, self->_boosterOfferGeneration);
                 if (end) end();
                 return;
             }
             AdManager* ads = AdManager::Instance();
             if (!ads) return;
-            ads->ShowRewardedAd([self, type, generation, end] {
+            self->_boosterForAd = type;
+            self->_boosterForAdGeneration = self->_boosterOfferGeneration;
+            self->_boosterForAdClose = std::move(end);
+            ads->ShowRewardedAd([scene, id] {
+                LevelManager* self = Resolve(scene, id);
                 if (!self) return;
-                self->GiveBooster(type, generation);
+                self->GiveBooster(self->_boosterForAd, self->_boosterForAdGeneration);
+                RandomBoosterManager::Close end = std::move(self->_boosterForAdClose);
+                self->_boosterForAdClose = nullptr;
                 if (end) end();
             });
         },
-        [self, generation](RandomBoosterManager::Close end) {
-            if (!self || self->_generation != generation || !self->_pausedForBooster) return;
+        [scene = &GetScene(), id = Object().Id()](RandomBoosterManager::Close end) {
+            LevelManager* self = Resolve(scene, id);
+            if (!self || self->_generation != self->_boosterOfferGeneration || !self->_pausedForBooster) return;
             self->_pausedForBooster = false;
             self->_isPlaying = true;
             if (AdManager* ads = AdManager::Instance()) ads->ShowInterstitialAd();
             if (end) end();
         });
+}
+
+LevelManager* LevelManager::Resolve(const Scene* scene, ObjectId id) {
+    SceneObject* object = scene->Resolve(id);
+    return object ? object->GetComponent<LevelManager>() : nullptr;
 }
 
 void LevelManager::GiveBooster(BoosterType boosterType, std::uint64_t generation) {

@@ -158,6 +158,8 @@ private:
     void DeathCharacter(CharacterController& racer);
     void ShowRandomBoosterPanel(CharacterController& racer);
     void GiveBooster(BoosterType boosterType, std::uint64_t generation);
+    // The level manager on object `id`, null once it is gone.
+    static LevelManager* Resolve(const Scene* scene, ObjectId id);
     // Racers in slot order ranked by score, best first; ties keep slot order.
     int RankRacers(std::array<int, kRacerCount>& slots) const;
     void Decide(RaceOutcome outcome, int winnerSlot);
@@ -177,6 +179,12 @@ private:
     bool _charactersReady = false;
     bool _pausedForBooster = false;
     bool _boosterOffered = false;
+    // This race's booster offer, read by the roulette's callbacks.
+    std::uint64_t _boosterOfferGeneration = 0;
+    bool _boosterOfferFree = false;
+    BoosterType _boosterForAd{};
+    std::uint64_t _boosterForAdGeneration = 0;
+    std::function<void()> _boosterForAdClose;
     int _reportedTestLevel = 0;
     RaceRecord _race;
 
