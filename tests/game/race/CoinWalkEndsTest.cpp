@@ -1,36 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "game/bricks/BrickHolder.h"
-#include "tests/game/characters/RacerWorld.h"
+#include "tests/game/characters/CoinWalkFixture.h"
 
 namespace br::test {
 namespace {
-
-// The player has won with `bricks`: it stands on the first podium place facing the five coin
-// grounds and starts walking 1.5 s after LevelWon.
-struct WonRace {
-    RacerWorld w{FixtureLevel::Make()};
-    CharacterController* c = nullptr;
-    Player* player = nullptr;
-    int panels = 0;
-
-    explicit WonRace(int bricks, float additionalSpeed = 0.0f) {
-        w.Start();
-        c = &w.PlayerCharacter();
-        player = w.PlayerParts().player;
-        const LevelLayout layout = FixtureLevel::Make();
-        w.Place(0, {0.0f, FixtureLevel::FloorY(1, 10), FixtureLevel::FloorFront(1) + 2.0f});
-        w.Step(2);
-        w.playing = false;
-        w.Place(0, layout.lastStage.podium[0]);
-        w.Step(2);
-        c->AddBrick(bricks);
-        c->SetAdditionalSpeed(additionalSpeed);
-        w.level->ShowCoinGround();
-        w.game->SubscribeEvent(GameEventType::LevelWonPanel, [this] { ++panels; });
-        w.game->LevelWon();
-    }
-};
 
 // The winner's walk over the coin grounds when its count changes on the way (a magnet still
 // pulling bricks, a brick lost): started with a multiple of 5 it walks on without bricks, and
@@ -49,7 +23,7 @@ TEST(CoinWalkEnds, WhenItsBricksRunOutOnABridge) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
-        WonRace t(k.bricks);
+        CoinWalk t(k.bricks);
         RacerWorld& w = t.w;
         CharacterController& c = *t.c;
         Player* player = t.player;
@@ -72,7 +46,7 @@ TEST(CoinWalkEnds, WhenItsBricksRunOutOnABridge) {
 TEST(CoinWalkEnds, AFastWinnerReachesEveryGround) {
     for (float additional : {0.0f, 1.5f, 2.5f, 3.2f, 4.4f, 6.0f}) {
         SCOPED_TRACE("additional speed " + std::to_string(additional));
-        WonRace t(50, additional);
+        CoinWalk t(50, additional);
         const float startY = t.c->Object().Position().y;
         ASSERT_TRUE(t.w.StepUntil([&] { return t.panels == 1; }, 20.0f)) << "the walk never ends";
         EXPECT_EQ(t.w.rewards, (std::vector<int>{100, 150, 200, 250, 300}));
