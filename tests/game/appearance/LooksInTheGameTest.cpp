@@ -47,15 +47,21 @@ void ExpectAllShow(const Scene& scene, const std::string& look) {
     EXPECT_GT(bricks, 0) << "no brick in play";
 }
 
+// A game started from a save with coins enough for anything in the shop.
+bool StartRich(test::GameSceneFixture& game) {
+    GameData saved;
+    saved.numberOfCoins = "5000";
+    if (!FileDataHandler<GameData>(game.dir.Path(), "data.json").Save(saved)) return false;
+    game.Start();
+    game.Step(3);
+    return true;
+}
+
 // Carried and loose bricks of every racer show the player's brick look, follow a new choice
 // at once, and bricks handed out later (fresh copies and pooled ones) come in it too.
 TEST(BrickLooks, EveryBrickInPlayShowsTheChosenLook) {
     test::GameSceneFixture game;
-    GameData saved;
-    saved.numberOfCoins = "5000";
-    ASSERT_TRUE(FileDataHandler<GameData>(game.dir.Path(), "data.json").Save(saved));
-    game.Start();
-    game.Step(3);
+    ASSERT_TRUE(StartRich(game));
     const Scene& scene = game.session->GetScene();
     ExpectAllShow(scene, "Look0");
 
@@ -85,11 +91,7 @@ TEST(BrickLooks, EveryLookOfTheCatalogueHasItsModel) {
 // outline follows when the player picks another colour and the opponents' are drawn again.
 TEST(RacerOutlines, EachRacerIsOutlinedInADarkerShadeOfItsColour) {
     test::GameSceneFixture game;
-    GameData saved;
-    saved.numberOfCoins = "5000";
-    ASSERT_TRUE(FileDataHandler<GameData>(game.dir.Path(), "data.json").Save(saved));
-    game.Start();
-    game.Step(3);
+    ASSERT_TRUE(StartRich(game));
     const std::vector<CharacterController*> racers = game.session->GetScene().FindComponents<CharacterController>();
     ASSERT_EQ(racers.size(), 4u);
     auto check = [&] {
