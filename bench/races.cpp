@@ -4,8 +4,14 @@
 //                        after races 10, 50, 70, 100, 130 and 200 (KiB; the 60 layouts are read
 //                        once and kept, so memory may rise until every layout has been played,
 //                        about race 65, and should not grow after that), the scene's
-//                        object and routine counts at races 10 and 200, races won, and the
-//                        wall time per race. As `brickrise --race-limit` does, a race
+//                        object and routine counts at races 10, 70, 130 and 200, races won, and
+//                        the wall time per race. What the object count holds beyond the current
+//                        level (its objects depend on the layout and on how far the race went)
+//                        is pools that grow to a peak and stop: at races 70, 130 and 200 the
+//                        level's own objects, the loose bricks made (bounded by the most any
+//                        race had out at once), the carried bricks made (bounded by the tallest
+//                        columns) and the routine frames taken from the heap (bounded by the most
+//                        routines alive at once). As `brickrise --race-limit` does, a race
 //                        undecided 600 game seconds after play is a timeout (counted, and the
 //                        level is loaded again), and a decided race whose level has not moved
 //                        on 600 s later is counted as stalled and the level loaded; both should
@@ -20,10 +26,16 @@
 #include <map>
 #include <string>
 
+#include "game/bricks/Brick.h"
+#include "game/bricks/BrickHolder.h"
+#include "game/bricks/NewBrickManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
+#include "game/level/Level.h"
 #include "game/scene/GameSession.h"
+#include "platform/scene/RoutineFramePool.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
 
 namespace br {
 namespace {
@@ -35,6 +47,12 @@ double ResidentKiB() {
         std::fclose(f);
     }
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1024.0;
+}
+
+std::size_t SubtreeSize(const SceneObject& object) {
+    std::size_t n = 1;
+    for (const SceneObject* child : object.Children()) n += SubtreeSize(*child);
+    return n;
 }
 
 void BM_RacesInARow(benchmark::State& state) {
@@ -81,9 +99,21 @@ void BM_RacesInARow(benchmark::State& state) {
                 if (auto it = marks.find(decided); it != marks.end() && state.counters.count("rss_KiB_after_" + std::string(it->second)) == 0) {
                     const std::string at = it->second;
                     state.counters["rss_KiB_after_" + at] = ResidentKiB();
-                    if (decided == 10 || decided == races) {
-                        state.counters["objects_after_" + at] = static_cast<double>(session.GetScene().ObjectCount());
-                        state.counters["routines_after_" + at] = static_cast<double>(session.GetScene().RoutineCount());
+                    const Scene& scene = session.GetScene();
+                    if (decided != 50 && decided != 100) {
+                        state.counters["objects_after_" + at] = static_cast<double>(scene.ObjectCount());
+                        state.counters["routines_after_" + at] = static_cast<double>(scene.RoutineCount());
+                    }
+                    if (decided == 70 || decided == 130 || decided == races) {
+                        const Level* level = levels.currentLevel();
+                        state.counters["level_objects_after_" + at] = level ? static_cast<double>(SubtreeSize(level->Object())) : 0.0;
+                        const NewBrickManager* loose = NewBrickManager::Instance();
+                        state.counters["loose_bricks_made_after_" + at] = loose ? static_cast<double>(loose->pool().CountCreated()) : 0.0;
+                        std::size_t carried = 0;
+                        for (const BrickHolder* holder : scene.FindComponents<BrickHolder>(true))
+                            carried += holder->pool ? holder->pool->CountCreated() : 0;
+                        state.counters["carried_bricks_made_after_" + at] = static_cast<double>(carried);
+                        state.counters["routine_frames_made_after_" + at] = static_cast<double>(RoutineFramePool::GetStats().fromHeap);
                     }
                 }
             }
