@@ -46,7 +46,7 @@ int Generate(const std::vector<std::string>& args) {
         return 1;
     }
     std::string kept;
-    for (int n : report.kept) kept += (kept.empty() ? "" : ",") + std::to_string(n);
+    for (int n : report.kept) kept.append(kept.empty() ? "" : ",").append(std::to_string(n));
     std::printf("wrote %zu layouts to %s", report.written.size(), out.string().c_str());
     if (!kept.empty()) std::printf(" (kept %s)", kept.c_str());
     std::printf("\n");

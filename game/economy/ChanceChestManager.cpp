@@ -84,7 +84,7 @@ Routine ChanceChestManager::GivePrizeIE(ChanceChest& chanceChest) {
     co_await WaitSeconds{0.5f};
     if (!chest) co_return;
     const int prize = GetRandomCoin();
-    if (UiText* text = chest->CoinText()) text->text = "+" + std::to_string(prize);
+    if (UiText* text = chest->CoinText()) text->text = std::string("+").append(std::to_string(prize));
     if (CoinManager* coins = CoinManager::Instance()) coins->AddCoin(prize, chest->CinTransform());
 }
 

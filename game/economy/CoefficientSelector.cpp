@@ -12,7 +12,7 @@
 namespace br {
 
 namespace {
-std::string Times(int coefficient) { return "x" + std::to_string(coefficient); }
+std::string Times(int coefficient) { return std::string("x").append(std::to_string(coefficient)); }
 } // namespace
 
 void CoefficientSelector::OnCreate() {

@@ -17,7 +17,7 @@ void CoinGround::Init(int numberOfCoins, SetCoinCallback setCoin, int stageNumbe
     // it can spend its leftover bricks on them.
     if (bridgeController) bridgeController->Init(stageNumber);
     if (groundColorSelector) groundColorSelector->Init();
-    if (coinText) coinText->text = "+" + std::to_string(numberOfCoins);
+    if (coinText) coinText->text = std::string("+").append(std::to_string(numberOfCoins));
     _setCoin = std::move(setCoin);
     _items.clear();
     _reached = false;

@@ -171,7 +171,7 @@ std::string Num(double v) {
     return s;
 }
 
-std::string Point(Vec3 p) { return "(" + Num(p.x) + ", " + Num(p.y) + ", " + Num(p.z) + ")"; }
+std::string Point(Vec3 p) { return std::string("(").append(Num(p.x)).append(", ").append(Num(p.y)).append(", ").append(Num(p.z)).append(")"); }
 
 std::string Join(const std::string& path, std::string_view key) {
     if (path.empty()) return std::string(key);

@@ -38,7 +38,7 @@ std::string Num(float v) {
     std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(v));
     return buf;
 }
-std::string Point(Vec3 p) { return "(" + Num(p.x) + ", " + Num(p.y) + ", " + Num(p.z) + ")"; }
+std::string Point(Vec3 p) { return std::string("(").append(Num(p.x)).append(", ").append(Num(p.y)).append(", ").append(Num(p.z)).append(")"); }
 
 class Check {
 public:
