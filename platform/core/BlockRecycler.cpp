@@ -1,0 +1,64 @@
+#include "platform/core/BlockRecycler.h"
+
+#include <algorithm>
+#include <new>
+
+#if defined(__has_include)
+#if __has_include(<sanitizer/asan_interface.h>)
+#include <sanitizer/asan_interface.h>
+#endif
+#endif
+#ifndef ASAN_POISON_MEMORY_REGION
+#define ASAN_POISON_MEMORY_REGION(addr, size) ((void)(addr), (void)(size))
+#define ASAN_UNPOISON_MEMORY_REGION(addr, size) ((void)(addr), (void)(size))
+#endif
+
+namespace br {
+
+namespace {
+// Asked for explicitly: the default alignment of new is only 8 on some phones.
+constexpr std::align_val_t kAlign{16};
+} // namespace
+
+BlockRecycler::BlockRecycler(const std::size_t* classBytes, std::size_t classes)
+    : _bytes(classBytes, classBytes + classes), _waiting(classes), _made(classes, 0) {}
+
+int BlockRecycler::ClassOf(std::size_t size) const {
+    const auto it = std::lower_bound(_bytes.begin(), _bytes.end(), size);
+    return it == _bytes.end() ? -1 : static_cast<int>(it - _bytes.begin());
+}
+
+void* BlockRecycler::Take(int cls) {
+    const std::size_t bytes = ClassBytes(cls);
+    std::lock_guard lock(_mutex);
+    std::vector<void*>& waiting = _waiting[static_cast<std::size_t>(cls)];
+    ++_stats.inUse;
+    if (!waiting.empty()) {
+        void* block = waiting.back();
+        waiting.pop_back();
+        --_stats.cached;
+        ASAN_UNPOISON_MEMORY_REGION(block, bytes);
+        return block;
+    }
+    // Room in the list for every block of the class, made while the heap is asked anyway, so
+    // giving a block back never has to.
+    const std::size_t made = ++_made[static_cast<std::size_t>(cls)];
+    if (waiting.capacity() < made) waiting.reserve(std::max<std::size_t>(64, made * 2));
+    ++_stats.fromHeap;
+    return ::operator new(bytes, kAlign);
+}
+
+void BlockRecycler::Give(int cls, void* block) noexcept {
+    std::lock_guard lock(_mutex);
+    --_stats.inUse;
+    ++_stats.cached;
+    _waiting[static_cast<std::size_t>(cls)].push_back(block);   // room was made when it was taken
+    ASAN_POISON_MEMORY_REGION(block, ClassBytes(cls));
+}
+
+BlockRecycler::Stats BlockRecycler::GetStats() const {
+    std::lock_guard lock(_mutex);
+    return _stats;
+}
+
+} // namespace br
