@@ -183,6 +183,28 @@ TEST(Opponent, StandsStillWhileTheRaceDoesNotRun) {
     EXPECT_LT(glm::length(r.root->Position() - at), 0.05f);
 }
 
+// The fixture with a pad on the first stage, 3 ahead of the start, its link ending 2 up on
+// the next stage.
+constexpr Vec3 kPadEnd{0.0f, 2.0f, 13.0f};
+LevelLayout FixtureWithPad(PropType type) {
+    LevelLayout l = FixtureLevel::Make();
+    PropLayout pad;
+    pad.type = type;
+    pad.position = {0.0f, 0.0f, 3.0f};
+    pad.end = kPadEnd;
+    l.stages[0].props.push_back(pad);
+    return l;
+}
+
+// Opponent 1 at the start, heading for a point beyond the pad's end.
+SceneObject& HeadBeyondThePad(RacerWorld& w, RacerParts& r) {
+    SceneObject& goal = w.scene.CreateObject("Goal");
+    goal.SetPosition({0.0f, 2.0f, 17.0f});
+    w.Place(1, {0.0f, 0.0f, 0.0f});
+    r.nonPlayer->Init([&goal](int, Vec3) { return &goal; }, [](int) { return nullptr; }, [](int) { return 0; });
+    return goal;
+}
+
 // An opponent whose bridges are all laid heads for the next stage; a trampoline next to it
 // is the shorter way up, crossed as a parabola set by the pad it stands on.
 TEST(Opponent, CrossesALinkWithTheParabolaOfThePadItStoodOn) {
@@ -194,20 +216,11 @@ TEST(Opponent, CrossesALinkWithTheParabolaOfThePadItStoodOn) {
     for (const Case& k : {Case{PropType::Trampoline, OffMeshLinkMoveMethod::Parabola, 1.0f},
                           Case{PropType::Fan, OffMeshLinkMoveMethod::SlowParabola, 1.5f}}) {
         SCOPED_TRACE(static_cast<int>(k.type));
-        LevelLayout l = FixtureLevel::Make();
-        PropLayout pad;
-        pad.type = k.type;
-        pad.position = {0.0f, 0.0f, 3.0f};
-        pad.end = {0.0f, 2.0f, 13.0f};
-        l.stages[0].props.push_back(pad);
-        RacerWorld w(l, RacerWorldOptions::Racers(false, 1));
+        RacerWorld w(FixtureWithPad(k.type), RacerWorldOptions::Racers(false, 1));
         w.Start();
         RacerParts& r = w.Racer(1);
         r.linkMover->m_Method = OffMeshLinkMoveMethod::Teleport;   // the pad decides
-        SceneObject& goal = w.scene.CreateObject("Goal");
-        goal.SetPosition({0.0f, 2.0f, 17.0f});
-        w.Place(1, {0.0f, 0.0f, 0.0f});
-        r.nonPlayer->Init([&goal](int, Vec3) { return &goal; }, [](int) { return nullptr; }, [](int) { return 0; });
+        SceneObject& goal = HeadBeyondThePad(w, r);
 
         ASSERT_TRUE(w.StepUntil([&] { return r.linkMover->crossing(); }, 5.0f));
         EXPECT_EQ(r.linkMover->m_Method, k.method);
@@ -217,8 +230,8 @@ TEST(Opponent, CrossesALinkWithTheParabolaOfThePadItStoodOn) {
         while (r.linkMover->crossing() && w.scene.Time() - start < 3.0) {
             w.scene.Tick(Time::kHeadlessFrame);
             const Vec3 p = r.root->Position();
-            const float along = glm::clamp((p.z - from.z) / (pad.end.z - from.z), 0.0f, 1.0f);
-            peakAboveLine = std::max(peakAboveLine, p.y - (from.y + (pad.end.y - from.y) * along));
+            const float along = glm::clamp((p.z - from.z) / (kPadEnd.z - from.z), 0.0f, 1.0f);
+            peakAboveLine = std::max(peakAboveLine, p.y - (from.y + (kPadEnd.y - from.y) * along));
         }
         EXPECT_NEAR(w.scene.Time() - start, k.duration, 0.05);
         EXPECT_NEAR(peakAboveLine, 2.0f, 0.1f);
@@ -230,19 +243,10 @@ TEST(Opponent, CrossesALinkWithTheParabolaOfThePadItStoodOn) {
 }
 
 TEST(Opponent, KnockedDownInTheAirItIsNoLongerCarriedOverTheLink) {
-    LevelLayout l = FixtureLevel::Make();
-    PropLayout pad;
-    pad.type = PropType::Trampoline;
-    pad.position = {0.0f, 0.0f, 3.0f};
-    pad.end = {0.0f, 2.0f, 13.0f};
-    l.stages[0].props.push_back(pad);
-    RacerWorld w(l, RacerWorldOptions::Racers(false, 1));
+    RacerWorld w(FixtureWithPad(PropType::Trampoline), RacerWorldOptions::Racers(false, 1));
     w.Start();
     RacerParts& r = w.Racer(1);
-    SceneObject& goal = w.scene.CreateObject("Goal");
-    goal.SetPosition({0.0f, 2.0f, 17.0f});
-    w.Place(1, {0.0f, 0.0f, 0.0f});
-    r.nonPlayer->Init([&goal](int, Vec3) { return &goal; }, [](int) { return nullptr; }, [](int) { return 0; });
+    HeadBeyondThePad(w, r);
     ASSERT_TRUE(w.StepUntil([&] { return r.linkMover->crossing(); }, 5.0f));
     w.Seconds(0.3f);
     r.character->Hit(r.root->Position() + Vec3(0.0f, 0.0f, 1.0f), 2);
@@ -251,7 +255,7 @@ TEST(Opponent, KnockedDownInTheAirItIsNoLongerCarriedOverTheLink) {
     EXPECT_FALSE(r.linkMover->crossing());
     EXPECT_LT(r.body->Velocity().z, 0.0f) << "it flies back, away from the hitter";
     w.Seconds(1.0f);
-    EXPECT_LT(r.root->Position().z, pad.end.z - 3.0f);
+    EXPECT_LT(r.root->Position().z, kPadEnd.z - 3.0f);
 }
 
 TEST(Opponent, AloneOnTheFixtureItCollectsBuildsAndReachesTheLastStage) {
