@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <exception>
 #include <utility>
+#include <vector>
 
 #include "platform/scene/RoutineFramePool.h"
 
@@ -77,10 +78,9 @@ private:
 template <class Make>
 void ReserveRoutineFrames(std::size_t count, Make&& make) {
     if (count == 0) return;
-    Routine first = make();
-    Routine* held = count > 1 ? new Routine[count - 1] : nullptr;
-    for (std::size_t i = 0; i + 1 < count; ++i) held[i] = make();
-    delete[] held;
+    std::vector<Routine> held;
+    held.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) held.push_back(make());
 }
 
 // Waits this many seconds of game time (scaled by the scene's time scale).
