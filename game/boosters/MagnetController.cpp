@@ -4,6 +4,7 @@
 #include "game/services/AdManager.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/IdRef.h"
 
 namespace br {
 
@@ -41,12 +42,10 @@ void MagnetController::Magnet(std::function<void()> start) {
     }
     AdManager* ads = AdManager::Instance();
     if (!ads) return;
-    // The grant waits on the pad; the ad's reward holds only the scene and the pad's id, small
-    // enough for std::function to hold without a heap block.
+    // The grant waits on the pad, so the ad's reward holds only a reference to it.
     _pendingStart = std::move(start);
-    ads->ShowRewardedAd([scene = &GetScene(), id = Object().Id()] {
-        SceneObject* object = scene->Resolve(id);
-        MagnetController* self = object ? object->GetComponent<MagnetController>() : nullptr;
+    ads->ShowRewardedAd([ref = IdRef<MagnetController>(this)] {
+        MagnetController* self = ref.Get();
         // A pad already used (or gone with its level) grants nothing more.
         if (self && self->Object().ActiveSelf()) self->Grant(self->_pendingStart);
     });

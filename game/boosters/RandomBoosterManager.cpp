@@ -12,6 +12,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/UiButton.h"
+#include "platform/scene/IdRef.h"
 
 namespace br {
 
@@ -111,11 +112,9 @@ Routine RandomBoosterManager::ShowButtonsIE() {
 }
 
 RandomBoosterManager::Close RandomBoosterManager::MakeClose() {
-    // The scene and the object's id rather than a Ref: small enough for std::function to hold
-    // without a heap block, and still empty once the panel is gone.
-    return [scene = &GetScene(), id = Object().Id()] {
-        SceneObject* object = scene->Resolve(id);
-        RandomBoosterManager* self = object ? object->GetComponent<RandomBoosterManager>() : nullptr;
+    // Still empty once the panel is gone.
+    return [ref = IdRef<RandomBoosterManager>(this)] {
+        RandomBoosterManager* self = ref.Get();
         if (!self) return;
         SetActive(self->randomBoosterPanel, false);
         // A closed offer is spent: nothing more is granted or refused through it.

@@ -25,6 +25,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiText.h"
+#include "platform/scene/IdRef.h"
 
 namespace br {
 
@@ -436,13 +437,13 @@ void LevelManager::ShowRandomBoosterPanel(CharacterController& racer) {
     _pausedForBooster = true;
     _boosterOfferGeneration = _generation;
     _boosterOfferFree = itsFree;
-    // The callbacks hold only the scene and this object's id, small enough for std::function
-    // to hold without a heap block; the offer's race, its price and the booster taken for an ad
-    // wait here (one offer per race, and one rewarded ad at a time).
+    // The callbacks hold only an IdRef, small enough for std::function to hold without a heap
+    // block; the offer's race, its price and the booster taken for an ad wait here (one offer
+    // per race, and one rewarded ad at a time).
     randomBoosterManager->GetRandomBooster(
         itsFree,
-        [scene = &GetScene(), id = Object().Id()](BoosterType type, RandomBoosterManager::Close end) {
-            LevelManager* self = Resolve(scene, id);
+        [ref = IdRef<LevelManager>(this)](BoosterType type, RandomBoosterManager::Close end) {
+            LevelManager* self = ref.Get();
             if (!self) return;
             if (self->_boosterOfferFree) {
                 self->GiveBooster(type, self->_boosterOfferGeneration);
@@ -454,8 +455,8 @@ void LevelManager::ShowRandomBoosterPanel(CharacterController& racer) {
             self->_boosterForAd = type;
             self->_boosterForAdGeneration = self->_boosterOfferGeneration;
             self->_boosterForAdClose = std::move(end);
-            ads->ShowRewardedAd([scene, id] {
-                LevelManager* self = Resolve(scene, id);
+            ads->ShowRewardedAd([ref] {
+                LevelManager* self = ref.Get();
                 if (!self) return;
                 self->GiveBooster(self->_boosterForAd, self->_boosterForAdGeneration);
                 RandomBoosterManager::Close end = std::move(self->_boosterForAdClose);
@@ -463,19 +464,14 @@ void LevelManager::ShowRandomBoosterPanel(CharacterController& racer) {
                 if (end) end();
             });
         },
-        [scene = &GetScene(), id = Object().Id()](RandomBoosterManager::Close end) {
-            LevelManager* self = Resolve(scene, id);
+        [ref = IdRef<LevelManager>(this)](RandomBoosterManager::Close end) {
+            LevelManager* self = ref.Get();
             if (!self || self->_generation != self->_boosterOfferGeneration || !self->_pausedForBooster) return;
             self->_pausedForBooster = false;
             self->_isPlaying = true;
             if (AdManager* ads = AdManager::Instance()) ads->ShowInterstitialAd();
             if (end) end();
         });
-}
-
-LevelManager* LevelManager::Resolve(const Scene* scene, ObjectId id) {
-    SceneObject* object = scene->Resolve(id);
-    return object ? object->GetComponent<LevelManager>() : nullptr;
 }
 
 void LevelManager::GiveBooster(BoosterType boosterType, std::uint64_t generation) {

@@ -158,8 +158,6 @@ private:
     void DeathCharacter(CharacterController& racer);
     void ShowRandomBoosterPanel(CharacterController& racer);
     void GiveBooster(BoosterType boosterType, std::uint64_t generation);
-    // The level manager on object `id`, null once it is gone.
-    static LevelManager* Resolve(const Scene* scene, ObjectId id);
     // Racers in slot order ranked by score, best first; ties keep slot order.
     int RankRacers(std::array<int, kRacerCount>& slots) const;
     void Decide(RaceOutcome outcome, int winnerSlot);

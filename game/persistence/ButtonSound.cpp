@@ -4,6 +4,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/UiButton.h"
+#include "platform/scene/IdRef.h"
 
 namespace br {
 
@@ -20,11 +21,9 @@ void ButtonSound::OnCreate() {
 void ButtonSound::OnStart() {
     UiButton* button = GetComponent<UiButton>();
     if (!button) return;
-    // The scene and the object's id rather than a Ref: small enough for std::function to hold
-    // without a heap block, and nothing is played once the sound's object is gone.
-    button->onClick.Subscribe([scene = &GetScene(), id = Object().Id()] {
-        SceneObject* object = scene->Resolve(id);
-        if (ButtonSound* self = object ? object->GetComponent<ButtonSound>() : nullptr) self->PlayClickSound();
+    // Nothing is played once the sound's object is gone.
+    button->onClick.Subscribe([self = IdRef<ButtonSound>(this)] {
+        if (ButtonSound* sound = self.Get()) sound->PlayClickSound();
     });
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/scene/IdRef.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Template.h"
 
@@ -190,19 +191,25 @@ TEST(SceneLoop, DelayedCallsWaitAtLeastOneFrame) {
     }
 }
 
+// Both kinds of reference: Ref and the two-word IdRef that callbacks hold.
 TEST(SceneLoop, RefEmptiesWhenItsObjectIsDestroyedAndSlotsAreReused) {
     Scene scene;
     auto& a = scene.CreateObject("a");
     auto& counter = a.AddComponent<Counter>();
     Ref<Counter> ref(&counter);
+    const IdRef<Counter> idRef(&counter);
     scene.FinishAssembly();
     EXPECT_TRUE(ref);
+    EXPECT_EQ(idRef.Get(), &counter);
     scene.Destroy(a);
     EXPECT_FALSE(ref);
+    EXPECT_EQ(idRef.Get(), nullptr);
     scene.Tick(0.01f);
     auto& b = scene.CreateObject("b");   // takes the freed slot with a new generation
+    b.AddComponent<Counter>();
     EXPECT_EQ(b.Id().index, 0u);
     EXPECT_FALSE(ref);
+    EXPECT_EQ(idRef.Get(), nullptr);
 }
 
 TEST(SceneLoop, DestroyingALaterObjectDuringTheFrameSkipsItsCall) {
