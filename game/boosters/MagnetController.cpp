@@ -4,7 +4,7 @@
 #include "game/services/AdManager.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
-#include "platform/scene/IdRef.h"
+#include "platform/scene/Ref.h"
 
 namespace br {
 
@@ -44,7 +44,7 @@ void MagnetController::Magnet(std::function<void()> start) {
     if (!ads) return;
     // The grant waits on the pad, so the ad's reward holds only a reference to it.
     _pendingStart = std::move(start);
-    ads->ShowRewardedAd([ref = IdRef<MagnetController>(this)] {
+    ads->ShowRewardedAd([ref = Ref<MagnetController>(this)] {
         MagnetController* self = ref.Get();
         // A pad already used (or gone with its level) grants nothing more.
         if (self && self->Object().ActiveSelf()) self->Grant(self->_pendingStart);

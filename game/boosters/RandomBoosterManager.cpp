@@ -12,7 +12,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/UiButton.h"
-#include "platform/scene/IdRef.h"
+#include "platform/scene/Ref.h"
 
 namespace br {
 
@@ -113,7 +113,7 @@ Routine RandomBoosterManager::ShowButtonsIE() {
 
 RandomBoosterManager::Close RandomBoosterManager::MakeClose() {
     // Still empty once the panel is gone.
-    return [ref = IdRef<RandomBoosterManager>(this)] {
+    return [ref = Ref<RandomBoosterManager>(this)] {
         RandomBoosterManager* self = ref.Get();
         if (!self) return;
         SetActive(self->randomBoosterPanel, false);

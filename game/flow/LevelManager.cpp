@@ -25,7 +25,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiText.h"
-#include "platform/scene/IdRef.h"
+#include "platform/scene/Ref.h"
 
 namespace br {
 
@@ -33,6 +33,8 @@ int LevelManager::numberOfLevels() const { return DecimalText::Parse(_numberOfLe
 int LevelManager::levelNumber() const { return DecimalText::Parse(_levelNumber).value_or(1); }
 int LevelManager::currentLevelNumber() const { return DecimalText::Parse(_currentLevelNumber).value_or(1); }
 int LevelManager::LayoutNumber() const { return testLevelNumber > 0 ? testLevelNumber : currentLevelNumber(); }
+
+Level* LevelManager::currentLevel() const { return _currentLevel.Get(); }
 
 void LevelManager::OnCreate() {
     GameManager* gm = GameManager::Instance();
@@ -437,12 +439,12 @@ void LevelManager::ShowRandomBoosterPanel(CharacterController& racer) {
     _pausedForBooster = true;
     _boosterOfferGeneration = _generation;
     _boosterOfferFree = itsFree;
-    // The callbacks hold only an IdRef, small enough for std::function to hold without a heap
+    // The callbacks hold only a Ref, small enough for std::function to hold without a heap
     // block; the offer's race, its price and the booster taken for an ad wait here (one offer
     // per race, and one rewarded ad at a time).
     randomBoosterManager->GetRandomBooster(
         itsFree,
-        [ref = IdRef<LevelManager>(this)](BoosterType type, RandomBoosterManager::Close end) {
+        [ref = Ref<LevelManager>(this)](BoosterType type, RandomBoosterManager::Close end) {
             LevelManager* self = ref.Get();
             if (!self) return;
             if (self->_boosterOfferFree) {
@@ -464,7 +466,7 @@ void LevelManager::ShowRandomBoosterPanel(CharacterController& racer) {
                 if (end) end();
             });
         },
-        [ref = IdRef<LevelManager>(this)](RandomBoosterManager::Close end) {
+        [ref = Ref<LevelManager>(this)](RandomBoosterManager::Close end) {
             LevelManager* self = ref.Get();
             if (!self || self->_generation != self->_boosterOfferGeneration || !self->_pausedForBooster) return;
             self->_pausedForBooster = false;

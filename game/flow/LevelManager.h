@@ -104,7 +104,7 @@ public:
 
     // The level copy in play; null before the first load, after a failed one, and once
     // destroyed.
-    Level* currentLevel() const { return _currentLevel.Get(); }
+    Level* currentLevel() const;
     // The layout and level number the level in play was loaded with; 0 before a load.
     int layoutInPlay() const { return _layoutInPlay; }
     int levelNumberInPlay() const { return _levelNumberInPlay; }

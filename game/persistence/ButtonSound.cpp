@@ -4,7 +4,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/UiButton.h"
-#include "platform/scene/IdRef.h"
+#include "platform/scene/Ref.h"
 
 namespace br {
 
@@ -22,7 +22,7 @@ void ButtonSound::OnStart() {
     UiButton* button = GetComponent<UiButton>();
     if (!button) return;
     // Nothing is played once the sound's object is gone.
-    button->onClick.Subscribe([self = IdRef<ButtonSound>(this)] {
+    button->onClick.Subscribe([self = Ref<ButtonSound>(this)] {
         if (ButtonSound* sound = self.Get()) sound->PlayClickSound();
     });
 }

@@ -3,6 +3,7 @@
 #include <functional>
 #include <type_traits>
 
+#include "platform/scene/ObjectId.h"
 #include "platform/scene/Routine.h"
 
 namespace br {
@@ -66,12 +67,15 @@ public:
     virtual void OnDestroy() {}
 
     std::uint32_t Hooks() const { return _hooks; }
+    // Stays the same for the component's life; no other component gets it while one lives.
+    ComponentId Id() const { return _id; }
 
 private:
     friend class Scene;
     friend class SceneObject;
 
     SceneObject* _object = nullptr;
+    ComponentId _id;
     std::uint32_t _hooks = 0;
     bool _enabled = true;
     bool _created = false;

@@ -12,4 +12,13 @@ struct ObjectId {
     friend bool operator==(const ObjectId&, const ObjectId&) = default;
 };
 
+// Names a component the same way: its slot in the scene's component table and the slot's
+// generation, so a handle to a removed component is detected even while its object lives.
+struct ComponentId {
+    std::uint32_t index = 0xFFFFFFFFu;
+    std::uint32_t generation = 0;
+    bool Valid() const { return index != 0xFFFFFFFFu; }
+    friend bool operator==(const ComponentId&, const ComponentId&) = default;
+};
+
 } // namespace br

@@ -7,6 +7,7 @@
 namespace br {
 
 SceneObject* ResolveObject(const Scene* scene, ObjectId id) { return scene ? scene->Resolve(id) : nullptr; }
+Component* ResolveComponent(const Scene* scene, ComponentId id) { return scene ? scene->Resolve(id) : nullptr; }
 
 Scene::Scene() {
     _frameList.reserve(1024);
@@ -53,7 +54,26 @@ SceneObject* Scene::Resolve(ObjectId id) const {
     return slot.object;
 }
 
+Component* Scene::Resolve(ComponentId id) const {
+    if (!id.Valid() || id.index >= _componentSlots.size()) return nullptr;
+    const ComponentSlot& slot = _componentSlots[id.index];
+    if (slot.generation != id.generation || !slot.component) return nullptr;
+    Component* c = slot.component;
+    if (c->_destroyed || c->_object->_pendingDestroy) return nullptr;
+    return c;
+}
+
 void Scene::Register(Component& c) {
+    std::uint32_t index;
+    if (!_freeComponentSlots.empty()) {
+        index = _freeComponentSlots.back();
+        _freeComponentSlots.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(_componentSlots.size());
+        _componentSlots.push_back({});
+    }
+    _componentSlots[index].component = &c;
+    c._id = {index, _componentSlots[index].generation};
     if (c._hooks & kHookFrame) {
         c._frameIndex = static_cast<std::int32_t>(_frameList.size());
         _frameList.push_back(&c);
@@ -66,6 +86,13 @@ void Scene::Register(Component& c) {
 }
 
 void Scene::Unregister(Component& c) {
+    if (c._id.Valid()) {
+        ComponentSlot& slot = _componentSlots[c._id.index];
+        slot.component = nullptr;
+        ++slot.generation;
+        _freeComponentSlots.push_back(c._id.index);
+        c._id = {};
+    }
     if (c._frameIndex >= 0) {
         _frameList[static_cast<std::size_t>(c._frameIndex)] = nullptr;
         c._frameIndex = -1;

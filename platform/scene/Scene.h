@@ -76,6 +76,8 @@ public:
         return nullptr;
     }
     SceneObject* Resolve(ObjectId id) const;
+    // The component, or null once it was removed or its object destroyed.
+    Component* Resolve(ComponentId id) const;
     std::size_t ObjectCount() const { return _objectCount; }
 
     // Engine services that run with the loop, one per type.
@@ -148,6 +150,12 @@ private:
 
     std::vector<Slot> _slots;
     std::vector<std::uint32_t> _freeSlots;
+    struct ComponentSlot {
+        Component* component = nullptr;
+        std::uint32_t generation = 0;
+    };
+    std::vector<ComponentSlot> _componentSlots;
+    std::vector<std::uint32_t> _freeComponentSlots;
     std::vector<SceneObject*> _roots;
     std::size_t _objectCount = 0;
 

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene/IdRef.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Template.h"
 
@@ -191,25 +190,47 @@ TEST(SceneLoop, DelayedCallsWaitAtLeastOneFrame) {
     }
 }
 
-// Both kinds of reference: Ref and the two-word IdRef that callbacks hold.
+// Callbacks hold handles; std::function keeps two words without a heap block.
+static_assert(sizeof(Ref<Counter>) == 2 * sizeof(void*));
+
 TEST(SceneLoop, RefEmptiesWhenItsObjectIsDestroyedAndSlotsAreReused) {
     Scene scene;
     auto& a = scene.CreateObject("a");
     auto& counter = a.AddComponent<Counter>();
     Ref<Counter> ref(&counter);
-    const IdRef<Counter> idRef(&counter);
+    const Ref<SceneObject> objectRef(&a);
     scene.FinishAssembly();
-    EXPECT_TRUE(ref);
-    EXPECT_EQ(idRef.Get(), &counter);
+    EXPECT_EQ(ref.Get(), &counter);
+    EXPECT_EQ(objectRef.Get(), &a);
     scene.Destroy(a);
     EXPECT_FALSE(ref);
-    EXPECT_EQ(idRef.Get(), nullptr);
+    EXPECT_FALSE(objectRef);
     scene.Tick(0.01f);
-    auto& b = scene.CreateObject("b");   // takes the freed slot with a new generation
+    auto& b = scene.CreateObject("b");   // takes the freed slots with new generations
     b.AddComponent<Counter>();
     EXPECT_EQ(b.Id().index, 0u);
     EXPECT_FALSE(ref);
-    EXPECT_EQ(idRef.Get(), nullptr);
+    EXPECT_FALSE(objectRef);
+}
+
+TEST(SceneLoop, RefEmptiesWhenItsComponentIsRemovedWhileTheObjectLives) {
+    Scene scene;
+    auto& a = scene.CreateObject("a");
+    auto& first = a.AddComponent<Counter>();
+    auto& second = a.AddComponent<Counter>();
+    const Ref<Counter> firstRef(&first);
+    const Ref<Counter> secondRef(&second);
+    const Ref<Component> baseRef(&second);
+    scene.FinishAssembly();
+    a.RemoveComponent(second);
+    EXPECT_EQ(firstRef.Get(), &first) << "the other component of the object stays";
+    EXPECT_FALSE(secondRef) << "removed at once, freed at the end of the frame";
+    EXPECT_FALSE(baseRef);
+    scene.Tick(0.01f);
+    auto& third = a.AddComponent<Counter>();   // may reuse the freed memory and slot
+    EXPECT_FALSE(secondRef);
+    EXPECT_EQ(Ref<Counter>(&third).Get(), &third);
+    EXPECT_EQ(firstRef.Get(), &first);
 }
 
 TEST(SceneLoop, DestroyingALaterObjectDuringTheFrameSkipsItsCall) {
