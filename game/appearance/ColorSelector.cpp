@@ -14,7 +14,7 @@ void ColorSelector::Init(int skinNumber) {
     // One subscription per selector: every further one would only repeat the same recolouring,
     // and pooled bricks are initialised again and again.
     if (!_skinManager) {
-        _subscription = 0;
+        _subscription.Release();
         if (SkinManager* skins = SkinManager::Instance()) {
             _skinManager = skins;
             _subscription = skins->SubscribeChangeSkinEvent([this](int number) { Set(number); }, SkinType::Color);
@@ -42,7 +42,7 @@ std::shared_ptr<Material> ColorSelector::GetMaterial() const {
 }
 
 void ColorSelector::OnDestroy() {
-    if (SkinManager* skins = _skinManager.Get()) skins->UnsubscribeChangeSkinEvent(_subscription, SkinType::Color);
+    _subscription.Release();
     _skinManager = Ref<SkinManager>();
 }
 

@@ -41,7 +41,7 @@ public:
 private:
     int _skinNumber = 0;
     Ref<SkinManager> _skinManager;   // where the subscription lives
-    SubscriptionId _subscription = 0;
+    Subscription _subscription;
 };
 
 } // namespace br

@@ -124,7 +124,7 @@ void EnvironmentBuilder::BuildInterface(EnvironmentManager& manager, SceneObject
     SceneObject& text = ui::Element(_scene, message, "Text", Vec2(0.5f, 1.0f), Vec2(0.0f, -130.0f), Vec2(800.0f, 200.0f));
     ui::Label(_scene, text, "Label", "New environment!", 72.0f).bold = true;
     refs.newEnvironmentOkButton = &ui::Button(_scene, message, "OkButton", "OK", Vec2(0.0f, -110.0f), Vec2(300.0f, 120.0f));
-    refs.newEnvironmentOkButton->onClick.Subscribe([&message] { message.SetActive(false); });
+    refs.newEnvironmentOkButton->AddClickListener([&message] { message.SetActive(false); });
     message.SetActive(false);
     manager.newEnvironmentMessage = &message;
     refs.newEnvironmentMessage = &message;

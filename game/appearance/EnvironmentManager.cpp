@@ -29,35 +29,27 @@ int EnvironmentManager::nextGroundNumber() const {
     return gm ? GetGroundNumber(gm->levelNumber() + kLevelsPerGround, gm->numberOfLevels()) : 0;
 }
 
-SubscriptionId EnvironmentManager::SubscribeOnChangeEnvironmentEvent(Listener listener) {
+Subscription EnvironmentManager::SubscribeOnChangeEnvironmentEvent(Listener listener) {
     return _onChangeEnvironment.Subscribe(std::move(listener));
 }
 
-void EnvironmentManager::UnsubscribeOnChangeEnvironmentEvent(SubscriptionId id) { _onChangeEnvironment.Unsubscribe(id); }
+void EnvironmentManager::UnsubscribeOnChangeEnvironmentEvent(Subscription& subscription) { subscription.Release(); }
 
 void EnvironmentManager::OnCreate() {
     Singleton<EnvironmentManager>::OnCreate();
     if (decorationsParent) _decorationsParent = decorationsParent;
     GameManager* gm = GameManager::Instance();
     if (!gm) return;
-    _gameManager = gm;
-    _loadLevelSubscriptions = {
-        gm->SubscribeEvent(GameEventType::LoadLevel, [this] { PlaceDecorations(); }),
-        // Every ground piece of the new level follows the ground of its level number.
-        gm->SubscribeEvent(GameEventType::LoadLevel, [this] { _onChangeEnvironment.Invoke(groundNumber()); }),
-        gm->SubscribeEvent(GameEventType::LoadLevel, [this] { UpdateLevelIndicator(); }),
-        gm->SubscribeEvent(GameEventType::LoadLevel, [this] { CheckAndShowNewEnvironmentMessage(); }),
-    };
-    _levelWonSubscription = gm->SubscribeEvent(GameEventType::LevelWon, [this] { _levelWon = true; });
+    _subscriptions += gm->SubscribeEvent(GameEventType::LoadLevel, [this] { PlaceDecorations(); });
+    // Every ground piece of the new level follows the ground of its level number.
+    _subscriptions += gm->SubscribeEvent(GameEventType::LoadLevel, [this] { _onChangeEnvironment.Invoke(groundNumber()); });
+    _subscriptions += gm->SubscribeEvent(GameEventType::LoadLevel, [this] { UpdateLevelIndicator(); });
+    _subscriptions += gm->SubscribeEvent(GameEventType::LoadLevel, [this] { CheckAndShowNewEnvironmentMessage(); });
+    _subscriptions += gm->SubscribeEvent(GameEventType::LevelWon, [this] { _levelWon = true; });
 }
 
 void EnvironmentManager::OnDestroy() {
-    if (GameManager* gm = _gameManager.Get()) {
-        for (SubscriptionId id : _loadLevelSubscriptions) gm->UnsubscribeEvent(GameEventType::LoadLevel, id);
-        gm->UnsubscribeEvent(GameEventType::LevelWon, _levelWonSubscription);
-    }
-    _loadLevelSubscriptions.clear();
-    _gameManager = nullptr;
+    _subscriptions.Clear();
 }
 
 void EnvironmentManager::PlaceDecorations() {

@@ -38,8 +38,8 @@ public:
     // Ground of the group of ten levels after the current one.
     int nextGroundNumber() const;
 
-    SubscriptionId SubscribeOnChangeEnvironmentEvent(Listener listener);
-    void UnsubscribeOnChangeEnvironmentEvent(SubscriptionId id);
+    Subscription SubscribeOnChangeEnvironmentEvent(Listener listener);
+    void UnsubscribeOnChangeEnvironmentEvent(Subscription& subscription);
 
     // Levels beyond the layout count wrap into 1..numberOfLevels first.
     static int GetGroundNumber(int levelNumber, int numberOfLevels);
@@ -54,9 +54,7 @@ private:
     void CheckAndShowNewEnvironmentMessage();
 
     EventList<int> _onChangeEnvironment;
-    Ref<GameManager> _gameManager;   // where the game event listeners live
-    std::vector<SubscriptionId> _loadLevelSubscriptions;
-    SubscriptionId _levelWonSubscription = 0;
+    Subscriptions _subscriptions;
     Ref<SceneObject> _decorationsParent;
     bool _levelWon = false;
 };

@@ -30,8 +30,7 @@ void GroundColorSelector::Set(int groundNumber) {
 void GroundColorSelector::OnStart() { Init(); }
 
 void GroundColorSelector::OnDestroy() {
-    if (EnvironmentManager* environment = _environmentManager.Get())
-        environment->UnsubscribeOnChangeEnvironmentEvent(_subscription);
+    _subscription.Release();
 }
 
 } // namespace br

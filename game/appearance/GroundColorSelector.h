@@ -26,8 +26,8 @@ public:
 private:
     MeshRenderer* _groundRenderer = nullptr;
     bool _initialized = false;
-    Ref<EnvironmentManager> _environmentManager;   // where the subscription lives
-    SubscriptionId _subscription = 0;
+    Ref<EnvironmentManager> _environmentManager;
+    Subscription _subscription;
 };
 
 } // namespace br

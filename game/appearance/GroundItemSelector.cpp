@@ -27,8 +27,7 @@ void GroundItemSelector::OnStart() {
 }
 
 void GroundItemSelector::OnDestroy() {
-    if (EnvironmentManager* environment = _environmentManager.Get())
-        environment->UnsubscribeOnChangeEnvironmentEvent(_subscription);
+    _subscription.Release();
     _environmentManager = nullptr;
 }
 

@@ -30,8 +30,8 @@ public:
     void OnDestroy() override;
 
 private:
-    Ref<EnvironmentManager> _environmentManager;   // where the subscription lives
-    SubscriptionId _subscription = 0;
+    Ref<EnvironmentManager> _environmentManager;
+    Subscription _subscription;
 };
 
 } // namespace br

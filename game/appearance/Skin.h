@@ -24,8 +24,8 @@ public:
     // number and marks the selected one. `skinData` must outlive the catalogue's items.
     void Init(SkinData& skinData, CheckIsLockFn checkIsLock, UnlockFn unlock, SelectFn select);
 
-    SubscriptionId SubscribeEvent(Listener listener) { return _onSelectEvent.Subscribe(std::move(listener)); }
-    void UnsubscribeEvent(SubscriptionId id) { _onSelectEvent.Unsubscribe(id); }
+    Subscription SubscribeEvent(Listener listener) { return _onSelectEvent.Subscribe(std::move(listener)); }
+    void UnsubscribeEvent(Subscription& subscription) { subscription.Release(); }
     void ReserveListeners(std::size_t count) { _onSelectEvent.Reserve(count); }
     std::size_t ListenerCount() const { return _onSelectEvent.Count(); }
 

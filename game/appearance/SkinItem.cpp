@@ -31,8 +31,8 @@ void SkinItem::Init(std::function<bool()> checkIsLock, std::function<void()> unl
 }
 
 void SkinItem::OnDestroy() {
-    if (UiButton* b = _buyButton.Get()) b->onClick.Unsubscribe(_buyId);
-    if (UiButton* b = _selectButton.Get()) b->onClick.Unsubscribe(_selectId);
+    _buyId.Release();
+    _selectId.Release();
     _buyButton = nullptr;
     _selectButton = nullptr;
 }

@@ -55,7 +55,7 @@ private:
     std::function<void()> _select;
     // Where the click listeners live; a second Init reuses them.
     Ref<UiButton> _buyButton, _selectButton;
-    SubscriptionId _buyId = 0, _selectId = 0;
+    Subscription _buyId, _selectId;
 };
 
 } // namespace br

@@ -15,12 +15,12 @@ namespace {
 const std::vector<int> kDefaultColors{0, 1, 2, 3};
 }
 
-SubscriptionId SkinManager::SubscribeChangeSkinEvent(Listener listener, SkinType skinType) {
+Subscription SkinManager::SubscribeChangeSkinEvent(Listener listener, SkinType skinType) {
     return CatalogueOf(skinType).SubscribeEvent(std::move(listener));
 }
 
-void SkinManager::UnsubscribeChangeSkinEvent(SubscriptionId id, SkinType skinType) {
-    CatalogueOf(skinType).UnsubscribeEvent(id);
+void SkinManager::UnsubscribeChangeSkinEvent(Subscription& subscription, SkinType skinType) {
+    CatalogueOf(skinType).UnsubscribeEvent(subscription);
 }
 
 Skin& SkinManager::CatalogueOf(SkinType skinType) {
@@ -67,8 +67,8 @@ void SkinManager::OnCreate() {
     brick.ReserveListeners(kBrickListenerRoom);
 
     if (GameManager* game = GameManager::Instance()) {
-        _levelWonId = game->SubscribeEvent(GameEventType::LevelWon, [this] { SetAllRandomSkins(); });
-        _gameOverId = game->SubscribeEvent(GameEventType::GameOver, [this] { SetAllRandomSkins(); });
+        _subscriptions += game->SubscribeEvent(GameEventType::LevelWon, [this] { SetAllRandomSkins(); });
+        _subscriptions += game->SubscribeEvent(GameEventType::GameOver, [this] { SetAllRandomSkins(); });
     }
 
     hat.Init(*_hatData, CheckIsLock, Unlock, Select);
@@ -80,17 +80,11 @@ void SkinManager::OnCreate() {
 
     // First listeners of their events, so the slot tables are redrawn before any selector
     // reads them. A brick look redraws nothing.
-    color.SubscribeEvent([this](int) { SetRandomSkins(SkinType::Color); });
-    hat.SubscribeEvent([this](int) { SetRandomSkins(SkinType::Hat); });
+    _subscriptions += color.SubscribeEvent([this](int) { SetRandomSkins(SkinType::Color); });
+    _subscriptions += hat.SubscribeEvent([this](int) { SetRandomSkins(SkinType::Hat); });
 }
 
-void SkinManager::OnDestroy() {
-    if (GameManager* game = GameManager::Instance()) {
-        if (_levelWonId) game->UnsubscribeEvent(GameEventType::LevelWon, _levelWonId);
-        if (_gameOverId) game->UnsubscribeEvent(GameEventType::GameOver, _gameOverId);
-    }
-    _levelWonId = _gameOverId = 0;
-}
+void SkinManager::OnDestroy() { _subscriptions.Clear(); }
 
 bool SkinManager::CheckIsLock(SkinData& skinData, int index) {
     // An index beyond the flags (a record changed under a running shop) is simply locked.

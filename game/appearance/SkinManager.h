@@ -23,8 +23,8 @@ public:
     Skin brick;   // editor
     Skin color;   // editor
 
-    SubscriptionId SubscribeChangeSkinEvent(Listener listener, SkinType skinType);
-    void UnsubscribeChangeSkinEvent(SubscriptionId id, SkinType skinType);
+    Subscription SubscribeChangeSkinEvent(Listener listener, SkinType skinType);
+    void UnsubscribeChangeSkinEvent(Subscription& subscription, SkinType skinType);
 
     int GetSkinNumber(SkinType skinType) const;
     // The number drawn for colour slot `index`; 0 for a slot outside the table (and before
@@ -59,7 +59,7 @@ private:
     std::vector<int> _randomUnlockedColors;
     std::vector<int> _randomUnlockedHats;
 
-    SubscriptionId _levelWonId = 0, _gameOverId = 0;
+    Subscriptions _subscriptions;
 };
 
 } // namespace br

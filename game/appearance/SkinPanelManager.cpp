@@ -13,7 +13,7 @@ void Show(SceneObject* object, bool value) {
 
 void SkinPanel::Init(std::function<void()> onClick) {
     if (!button) return;
-    button->onClick.Subscribe([this, onClick = std::move(onClick)] {
+    _clickSubscription = button->onClick.Subscribe([this, onClick = std::move(onClick)] {
         if (onClick) onClick();
         Select();
     });

@@ -2,6 +2,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/core/EventList.h"
 #include "platform/scene/Component.h"
 
 namespace br {
@@ -22,6 +23,8 @@ struct SkinPanel {
     void Init(std::function<void()> onClick);
     // Shows the page and the preview, and the tab button's selected look.
     void Select();
+
+    Subscription _clickSubscription;   // released with the shop
 };
 
 // The skin shop panel with one tab per group of skins; it opens on its first tab every time.

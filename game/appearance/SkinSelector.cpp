@@ -15,7 +15,7 @@ void SkinSelector::OnStart() {
 }
 
 void SkinSelector::OnDestroy() {
-    if (SkinManager* skinManager = _skinManager.Get()) skinManager->UnsubscribeChangeSkinEvent(_subscription, skinType);
+    _subscription.Release();
     _skinManager = Ref<SkinManager>();
 }
 

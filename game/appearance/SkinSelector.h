@@ -26,7 +26,7 @@ private:
     void Set(int number);
 
     Ref<SkinManager> _skinManager;
-    SubscriptionId _subscription = 0;
+    Subscription _subscription;
 };
 
 } // namespace br

@@ -121,7 +121,7 @@ void SkinShopBuilder::BuildShop(SkinManager& manager, SceneObject& canvas, Scene
     ui::Label(_scene, title, "Text", "Shop", 80.0f).bold = true;
     SceneObject& closeHolder = ui::Element(_scene, panel, "Close", Vec2(1.0f), Vec2(-100.0f, -120.0f), Vec2(120.0f));
     refs.closeButton = &ui::Button(_scene, closeHolder, "CloseButton", "X", Vec2(0.0f), Vec2(120.0f), ui::kGrey);
-    refs.closeButton->onClick.Subscribe([&panels] { panels.HidePanel(); });
+    refs.closeButton->AddClickListener([&panels] { panels.HidePanel(); });
 
     const SkinType types[] = {SkinType::Hat, SkinType::Brick, SkinType::Color};
     for (int t = 0; t < 3; ++t) {
@@ -143,7 +143,7 @@ void SkinShopBuilder::BuildShop(SkinManager& manager, SceneObject& canvas, Scene
         tab.button = &button;
         tab.buttonUnselectedIcon = &unselected;
         tab.buttonSelectedIcon = &selected;
-        panels.skinPanels.push_back(tab);
+        panels.skinPanels.push_back(std::move(tab));
         refs.tabButtons[t] = &button;
     }
     panels.panel = &panel;
@@ -153,7 +153,7 @@ void SkinShopBuilder::BuildShop(SkinManager& manager, SceneObject& canvas, Scene
 
     SceneObject& shop = ui::Element(_scene, buttonParent, "Shop", Vec2(0.0f, 1.0f), Vec2(140.0f, -480.0f), Vec2(200.0f, 130.0f));
     refs.shopButton = &ui::Button(_scene, shop, "ShopButton", "Shop", Vec2(0.0f), Vec2(200.0f, 130.0f), ui::kGold);
-    refs.shopButton->onClick.Subscribe([&panels] { panels.ShowPanel(); });
+    refs.shopButton->AddClickListener([&panels] { panels.ShowPanel(); });
 }
 
 SceneObject& SkinShopBuilder::BuildPage(SceneObject& panel, SkinType type, SkinManager& manager, SkinShopRefs& refs) {

@@ -27,10 +27,10 @@ void RandomBoosterManager::OnCreate() {
     if (!joystick) joystick = GetScene().FindComponent<Joystick>(true);
     InitBoosterImage();
     Ref<RandomBoosterManager> self(this);
-    if (rewardButton) rewardButton->onClick.Subscribe([self] {
+    if (rewardButton) _subscriptions += rewardButton->onClick.Subscribe([self] {
             if (self) self->Reward();
         });
-    if (loseItButton) loseItButton->onClick.Subscribe([self] {
+    if (loseItButton) _subscriptions += loseItButton->onClick.Subscribe([self] {
             if (self) self->LoseIt();
         });
 }

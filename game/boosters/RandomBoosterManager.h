@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "game/boosters/BoosterType.h"
+#include "platform/core/EventList.h"
 #include "platform/core/MathUtil.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Template.h"
@@ -76,6 +77,7 @@ private:
     bool _itsFree = false;
     RewardCallback _reward;
     LoseItCallback _loseIt;
+    Subscriptions _subscriptions;   // released with the component
 };
 
 } // namespace br

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/flow/LevelManager.h"
+#include "platform/core/EventList.h"
 #include "platform/core/MathUtil.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/ObjectId.h"
@@ -139,6 +140,7 @@ private:
     float _panelTime = 0.0f;     // how long the current situation has been on screen
     int _situation = 0;
     bool _paidOfferTried = false;
+    Subscriptions _subscriptions;   // released with the component
 };
 
 } // namespace br

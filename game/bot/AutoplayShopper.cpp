@@ -45,8 +45,8 @@ void AutoplayShopper::OnCreate() {
 }
 
 void AutoplayShopper::OnDestroy() {
-    if (CoinManager* coins = CoinManager::Instance()) coins->UnsubscribeChangeCoinEvent(_coinId);
-    if (GameManager* game = GameManager::Instance()) game->UnsubscribeEvent(GameEventType::LoadLevel, _loadId);
+    _coinId.Release();
+    _loadId.Release();
 }
 
 bool AutoplayShopper::ChestPanelOpen() const { return chanceChestPanel && chanceChestPanel->ActiveInHierarchy(); }

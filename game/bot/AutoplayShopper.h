@@ -103,7 +103,7 @@ private:
     std::vector<SkinPick> _skinPicks;
     int _chestsOpened = 0;
 
-    SubscriptionId _coinId = 0, _loadId = 0;
+    Subscription _coinId, _loadId;
 };
 
 } // namespace br

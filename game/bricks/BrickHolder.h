@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/EventList.h"
 #include "platform/core/MathUtil.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Template.h"
@@ -64,6 +65,7 @@ private:
     int _colorNumber = 0;
     std::string _initialBrickNumber = "0";
     std::vector<Vec3> _dropPoints;   // reused by FallAllBricks
+    Subscriptions _subscriptions;   // released with the component
 };
 
 } // namespace br

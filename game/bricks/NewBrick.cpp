@@ -17,9 +17,7 @@ void NewBrick::OnCreate() {
 void NewBrick::OnDestroy() {
     // A brick can go before the bus (a full pool destroys it, a level is destroyed with
     // bricks still on it); its listener must not outlive it.
-    if (GameManager* game = GameManager::Instance(); game && _resetSubscription)
-        game->UnsubscribeEvent(GameEventType::Reset, _resetSubscription);
-    _resetSubscription = 0;
+    _resetSubscription.Release();
 }
 
 void NewBrick::Init(int number, bool isKinematic) {

@@ -38,7 +38,7 @@ public:
 
 private:
     int _brickNumber = 0;
-    SubscriptionId _resetSubscription = 0;
+    Subscription _resetSubscription;
 };
 
 } // namespace br

@@ -25,9 +25,7 @@ void NewBrickManager::OnCreate() {
 }
 
 void NewBrickManager::OnDestroy() {
-    if (GameManager* game = GameManager::Instance(); game && _playSubscription)
-        game->UnsubscribeEvent(GameEventType::PlayGame, _playSubscription);
-    _playSubscription = 0;
+    _playSubscription.Release();
 }
 
 NewBrick* NewBrickManager::SetNewBrick(SceneObject* parent, Vec3 position, int brickNumber, bool isKinematic) {

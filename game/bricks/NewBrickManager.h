@@ -33,7 +33,7 @@ public:
 
 private:
     ObjectPoolBase<NewBrick> _pool;
-    SubscriptionId _playSubscription = 0;
+    Subscription _playSubscription;
 };
 
 } // namespace br

@@ -19,8 +19,7 @@ void CameraController::OnCreate() {
 
 // The camera normally lives as long as the bus; a camera removed earlier must not be called.
 void CameraController::OnDestroy() {
-    if (GameManager* gm = GameManager::Instance(); gm && _loadLevelSubscription)
-        gm->UnsubscribeEvent(GameEventType::LoadLevel, _loadLevelSubscription);
+    _loadLevelSubscription.Release();
 }
 
 void CameraController::OnPhysicsStep(float dt) { Move(dt); }

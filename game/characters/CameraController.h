@@ -28,7 +28,7 @@ public:
 private:
     void Move(float dt);
 
-    SubscriptionId _loadLevelSubscription = 0;
+    Subscription _loadLevelSubscription;
 
     float _hight = 0.0f;
     bool _reset = false;

@@ -10,11 +10,11 @@ namespace br {
 
 void NonPlayerCharacter::OnCreate() {
     if (UpgradeManager* upgrades = UpgradeManager::Instance()) {
-        upgrades->SubscribeEvent(UpgradeType::Speed, [this](float v) {
+        _subscriptions += upgrades->SubscribeEvent(UpgradeType::Speed, [this](float v) {
             _upgradeSpeed = v;
             SetAdditionalSpeed();
         });
-        upgrades->SubscribeEvent(UpgradeType::Push, [this](float v) {
+        _subscriptions += upgrades->SubscribeEvent(UpgradeType::Push, [this](float v) {
             if (character) character->SetAdditionalHitPower(v);
         });
     }

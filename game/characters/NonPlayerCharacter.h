@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 
+#include "platform/core/EventList.h"
 #include "platform/core/MathUtil.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
@@ -65,6 +66,7 @@ private:
     Ref<SceneObject> _lastBridgeStep;   // the last step it went to lay
     int _knownStage = 0;
     float _settledTime = 0.0f;
+    Subscriptions _subscriptions;   // released with the component
 };
 
 } // namespace br

@@ -19,16 +19,16 @@ namespace br {
 void Player::OnCreate() {
     _coinHits.reserve(16);
     if (GameManager* gm = GameManager::Instance()) {
-        gm->SubscribeEvent(GameEventType::Reset, [this] { Reset(); });
-        gm->SubscribeEvent(GameEventType::LevelWon, [this] {
+        _subscriptions += gm->SubscribeEvent(GameEventType::Reset, [this] { Reset(); });
+        _subscriptions += gm->SubscribeEvent(GameEventType::LevelWon, [this] {
             if (DelayAction* delay = DelayAction::Instance()) delay->StartAction([this] { GoToCoin(); }, 1.5f);
         });
     }
     if (UpgradeManager* upgrades = UpgradeManager::Instance()) {
-        upgrades->SubscribeEvent(UpgradeType::Speed, [this](float v) {
+        _subscriptions += upgrades->SubscribeEvent(UpgradeType::Speed, [this](float v) {
             if (character) character->SetAdditionalSpeed(_additionalSpeed + v);
         });
-        upgrades->SubscribeEvent(UpgradeType::Push, [this](float v) {
+        _subscriptions += upgrades->SubscribeEvent(UpgradeType::Push, [this](float v) {
             if (character) character->SetAdditionalHitPower(v);
         });
     }
@@ -37,7 +37,7 @@ void Player::OnCreate() {
 void Player::OnStart() {
     if (UpgradeManager* upgrades = UpgradeManager::Instance()) {
         for (UpgradeType type : {UpgradeType::Amount, UpgradeType::Speed, UpgradeType::Push})
-            upgrades->SubscribeEvent(type, [this](float) { InstantiateUpgradeParticle(); });
+            _subscriptions += upgrades->SubscribeEvent(type, [this](float) { InstantiateUpgradeParticle(); });
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "platform/core/EventList.h"
 #include "platform/core/MathUtil.h"
 #include "platform/physics/Collision.h"
 #include "platform/scene/Component.h"
@@ -59,6 +60,7 @@ private:
     float _coinWalkStill = 0.0f;
     float _coinWalkStartY = 0.0f;
     std::vector<RaycastHit> _coinHits;   // reused every step of the walk
+    Subscriptions _subscriptions;   // released with the component
 };
 
 } // namespace br

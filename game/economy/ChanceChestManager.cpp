@@ -25,16 +25,16 @@ void SetActive(SceneObject* object, bool active) {
 void ChanceChestManager::OnCreate() {
     Ref<ChanceChestManager> self(this);
     if (GameManager* gm = GameManager::Instance()) {
-        gm->SubscribeEvent(GameEventType::LoadLevel, [self] {
+        _subscriptions += gm->SubscribeEvent(GameEventType::LoadLevel, [self] {
             if (self) self->ShowChanceChestPanel();
         });
     } else {
         Log::Warning("ChanceChestManager: no GameManager; the chest panel never opens");
     }
-    if (fullKeyButton) fullKeyButton->onClick.Subscribe([self] {
+    if (fullKeyButton) _subscriptions += fullKeyButton->onClick.Subscribe([self] {
             if (self) self->FullKey();
         });
-    if (loseItButton) loseItButton->onClick.Subscribe([self] {
+    if (loseItButton) _subscriptions += loseItButton->onClick.Subscribe([self] {
             if (self) self->CloseChanceChestPanel();
         });
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "platform/core/EventList.h"
 #include "platform/scene/Component.h"
 
 namespace br {
@@ -49,6 +50,7 @@ private:
 
     bool _keyIsFulled = false;
     int _visit = 0;
+    Subscriptions _subscriptions;   // released with the component
 };
 
 } // namespace br

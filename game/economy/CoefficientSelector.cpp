@@ -23,7 +23,7 @@ void CoefficientSelector::OnCreate() {
         return;
     }
     Ref<CoefficientSelector> self(this);
-    gm->SubscribeEvent(GameEventType::LevelWon, [self] {
+    _subscriptions += gm->SubscribeEvent(GameEventType::LevelWon, [self] {
         if (self) self->ResetValues();
     });
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "platform/core/EventList.h"
 #include "platform/scene/Component.h"
 
 namespace br {
@@ -56,6 +57,7 @@ private:
     bool _canMove = false;
 
     friend class CoefficientSelectorTestAccess;
+    Subscriptions _subscriptions;   // released with the component
 };
 
 } // namespace br

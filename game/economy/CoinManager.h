@@ -34,10 +34,10 @@ public:
     // The not-enough-coins message's offer: 200 coins for a completed rewarded ad, flying
     // from coinObjectPosition; the message hides with the reward.
     void AdCoin(SceneObject* coinObjectPosition);
-    SubscriptionId SubscribeChangeCoinEvent(std::function<void()> listener) {
+    Subscription SubscribeChangeCoinEvent(std::function<void()> listener) {
         return _changeCoinEvent.Subscribe(std::move(listener));
     }
-    void UnsubscribeChangeCoinEvent(SubscriptionId id) { _changeCoinEvent.Unsubscribe(id); }
+    void UnsubscribeChangeCoinEvent(Subscription& subscription) { subscription.Release(); }
 
     void OnStart() override;
     // A saved balance that is not a decimal int is replaced by the fresh-save one, logged.

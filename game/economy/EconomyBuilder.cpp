@@ -187,8 +187,8 @@ void EconomyBuilder::BuildNotEnoughCoins(SceneObject& canvas, EconomyRefs& r) {
         &Button(_scene, message, "CloseButton", "No thanks", Vec2(200.0f, -190.0f), Vec2(360.0f, 130.0f), kGrey);
     CoinManager* coins = r.coinManager;
     SceneObject* from = &r.notEnoughCoinsAdButton->Object();
-    r.notEnoughCoinsAdButton->onClick.Subscribe([coins, from] { coins->AdCoin(from); });
-    r.notEnoughCoinsCloseButton->onClick.Subscribe([&message] { message.SetActive(false); });
+    r.notEnoughCoinsAdButton->AddClickListener([coins, from] { coins->AdCoin(from); });
+    r.notEnoughCoinsCloseButton->AddClickListener([&message] { message.SetActive(false); });
     message.SetActive(false);
     r.notEnoughCoinsMessage = &message;
     r.coinManager->notEnoughCoinsMessage = &message;
@@ -267,7 +267,7 @@ void EconomyBuilder::BuildChanceChests(SceneObject& canvas, EconomyRefs& r) {
         Image(buttonObject, Color(1.0f, 1.0f, 1.0f, 0.0f), UiShape::Rectangle);
         UiButton& button = buttonObject.AddComponent<UiButton>();
         buttonObject.AddComponent<ButtonSound>();
-        button.onClick.Subscribe([&chest] { chest.OpenChest(); });
+        button.AddClickListener([&chest] { chest.OpenChest(); });
         chest.animator = &animator;
         chest.ButtonObject = &buttonObject;
         chest.coinText = &Label(_scene, chestObject, "CoinText", "", 56.0f);

@@ -28,10 +28,10 @@ int Multiply(int coins, int coefficient) {
 void LevelCoinManager::OnCreate() {
     _coefficientSelector = GetScene().FindComponent<CoefficientSelector>(true);
     Ref<LevelCoinManager> self(this);
-    if (multiplyCoinButton) multiplyCoinButton->onClick.Subscribe([self] {
+    if (multiplyCoinButton) _subscriptions += multiplyCoinButton->onClick.Subscribe([self] {
             if (self) self->GiveMultiplyCoin();
         });
-    if (coinButton) coinButton->onClick.Subscribe([self] {
+    if (coinButton) _subscriptions += coinButton->onClick.Subscribe([self] {
             if (self) self->GiveLevelCoin();
         });
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/core/EventList.h"
 #include "platform/scene/Component.h"
 
 namespace br {
@@ -41,6 +42,7 @@ private:
     CoefficientSelector* _coefficientSelector = nullptr;
     int _coinCount = 0;
     bool _multiplyCoinActivation = false;
+    Subscriptions _subscriptions;   // released with the component
 };
 
 } // namespace br

@@ -21,7 +21,7 @@ void UpgradeButton::OnCreate() {
 }
 
 void UpgradeButton::OnDestroy() {
-    if (UiButton* b = _button.Get()) b->onClick.Unsubscribe(_clickId);
+    _clickId.Release();
     _button = nullptr;
 }
 

@@ -40,7 +40,7 @@ public:
 private:
     std::function<void()> _upgrade;
     Ref<UiButton> _button;   // where the click listener lives
-    SubscriptionId _clickId = 0;
+    Subscription _clickId;
 };
 
 } // namespace br

@@ -13,11 +13,12 @@ class UpgradeEvent {
 public:
     using Listener = std::function<void(float)>;
 
-    SubscriptionId SubscribeEvent(UpgradeType eventType, Listener listener) {
+    Subscription SubscribeEvent(UpgradeType eventType, Listener listener) {
         return _gameEventDictionary[eventType].Subscribe(std::move(listener));
     }
-    void UnsubscribeEvent(UpgradeType eventType, SubscriptionId id) {
-        if (auto it = _gameEventDictionary.find(eventType); it != _gameEventDictionary.end()) it->second.Unsubscribe(id);
+    void UnsubscribeEvent(UpgradeType eventType, Subscription& subscription) {
+        (void)eventType;
+        subscription.Release();
     }
     void InvokeEvent(UpgradeType eventType, float value) {
         if (auto it = _gameEventDictionary.find(eventType); it != _gameEventDictionary.end()) it->second.Invoke(value);

@@ -82,7 +82,7 @@ void UpgradeManager::OnStart() {
 }
 
 void UpgradeManager::OnDestroy() {
-    if (CoinManager* coins = _coinManager.Get()) coins->UnsubscribeChangeCoinEvent(_coinChangeId);
+    _coinChangeId.Release();
     _coinManager = nullptr;
 }
 

@@ -49,10 +49,12 @@ public:
     const AudioClip* upgradeSound = nullptr;                                  // editor
     UpgradeEvent upgradeEvent;
 
-    SubscriptionId SubscribeEvent(UpgradeType eventType, UpgradeEvent::Listener listener) {
+    Subscription SubscribeEvent(UpgradeType eventType, UpgradeEvent::Listener listener) {
         return upgradeEvent.SubscribeEvent(eventType, std::move(listener));
     }
-    void UnsubscribeEvent(UpgradeType eventType, SubscriptionId id) { upgradeEvent.UnsubscribeEvent(eventType, id); }
+    void UnsubscribeEvent(UpgradeType eventType, Subscription& subscription) {
+        upgradeEvent.UnsubscribeEvent(eventType, subscription);
+    }
 
     UpgradeData& Data(UpgradeType type);
 
@@ -77,7 +79,7 @@ private:
     void UpgradeLevel(UpgradeData& data);
 
     Ref<CoinManager> _coinManager;   // where the balance listener lives
-    SubscriptionId _coinChangeId = 0;
+    Subscription _coinChangeId;
 };
 
 } // namespace br

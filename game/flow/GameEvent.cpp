@@ -2,13 +2,13 @@
 
 namespace br {
 
-SubscriptionId GameEvent::SubscribeEvent(GameEventType eventType, Listener listener) {
+Subscription GameEvent::SubscribeEvent(GameEventType eventType, Listener listener) {
     return _gameEventDictionary[eventType].Subscribe(std::move(listener));
 }
 
-void GameEvent::UnsubscribeEvent(GameEventType eventType, SubscriptionId id) {
-    auto it = _gameEventDictionary.find(eventType);
-    if (it != _gameEventDictionary.end()) it->second.Unsubscribe(id);
+void GameEvent::UnsubscribeEvent(GameEventType eventType, Subscription& subscription) {
+    (void)eventType;
+    subscription.Release();
 }
 
 void GameEvent::InvokeEvent(GameEventType eventType) {

@@ -22,9 +22,10 @@ class GameEvent {
 public:
     using Listener = std::function<void()>;
 
-    // The id names this subscription for UnsubscribeEvent (listeners are not comparable).
-    SubscriptionId SubscribeEvent(GameEventType eventType, Listener listener);
-    void UnsubscribeEvent(GameEventType eventType, SubscriptionId id);
+    // The listener stays while the subscription is held (listeners are not comparable).
+    Subscription SubscribeEvent(GameEventType eventType, Listener listener);
+    // Releases the subscription (which may be of any type's list, or empty).
+    void UnsubscribeEvent(GameEventType eventType, Subscription& subscription);
     void InvokeEvent(GameEventType eventType);
 
     // Live listeners of a type; 0 when it has no list.

@@ -18,10 +18,12 @@ public:
     // Number of level layouts; 0 without a LevelManager.
     int numberOfLevels() const;
 
-    SubscriptionId SubscribeEvent(GameEventType eventType, GameEvent::Listener listener) {
+    Subscription SubscribeEvent(GameEventType eventType, GameEvent::Listener listener) {
         return gameEvent.SubscribeEvent(eventType, std::move(listener));
     }
-    void UnsubscribeEvent(GameEventType eventType, SubscriptionId id) { gameEvent.UnsubscribeEvent(eventType, id); }
+    void UnsubscribeEvent(GameEventType eventType, Subscription& subscription) {
+        gameEvent.UnsubscribeEvent(eventType, subscription);
+    }
 
     // Reset, then LoadLevel, in the same call.
     void LoadLevel();

@@ -9,18 +9,13 @@ namespace br {
 
 void LeaderboardManager::OnStart() {
     Init();
-    if (GameManager* gm = GameManager::Instance()) gm->SubscribeEvent(GameEventType::LoadLevel, [this] { Init(); });
-    if (SkinManager* skins = SkinManager::Instance()) {
-        _skinManager = Ref<SkinManager>(skins);
-        _skinSubscription = skins->SubscribeChangeSkinEvent([this](int) { Init(); }, SkinType::Color);
-    }
+    if (GameManager* gm = GameManager::Instance())
+        _subscriptions += gm->SubscribeEvent(GameEventType::LoadLevel, [this] { Init(); });
+    if (SkinManager* skins = SkinManager::Instance())
+        _subscriptions += skins->SubscribeChangeSkinEvent([this](int) { Init(); }, SkinType::Color);
 }
 
-void LeaderboardManager::OnDestroy() {
-    if (SkinManager* skins = _skinManager.Get(); skins && _skinSubscription)
-        skins->UnsubscribeChangeSkinEvent(_skinSubscription, SkinType::Color);
-    _skinSubscription = 0;
-}
+void LeaderboardManager::OnDestroy() { _subscriptions.Clear(); }
 
 void LeaderboardManager::Init() {
     for (std::size_t i = 0; i < leaderboardItems.size(); ++i)

@@ -27,8 +27,7 @@ public:
 private:
     void Init();
 
-    Ref<SkinManager> _skinManager;
-    SubscriptionId _skinSubscription = 0;
+    Subscriptions _subscriptions;
 };
 
 } // namespace br

@@ -41,15 +41,15 @@ void LevelManager::OnCreate() {
     if (!gm) {
         Log::Error("LevelManager: no GameManager to subscribe to");
     } else {
-        gm->SubscribeEvent(GameEventType::Reset, [this] { Reset(); });
-        gm->SubscribeEvent(GameEventType::LoadLevel, [this] { LoadLevel(); });
-        gm->SubscribeEvent(GameEventType::PlayGame, [this] {
+        _subscriptions += gm->SubscribeEvent(GameEventType::Reset, [this] { Reset(); });
+        _subscriptions += gm->SubscribeEvent(GameEventType::LoadLevel, [this] { LoadLevel(); });
+        _subscriptions += gm->SubscribeEvent(GameEventType::PlayGame, [this] {
             // A decided race, or one waiting for the booster answer, is not started again.
             if (_race.outcome != RaceOutcome::None || _pausedForBooster) return;
             _isPlaying = true;
             if (_race.playTime < 0.0) _race.playTime = GetScene().Time();
         });
-        gm->SubscribeEvent(GameEventType::LevelWon, [this] { AddLevelNumber(); });
+        _subscriptions += gm->SubscribeEvent(GameEventType::LevelWon, [this] { AddLevelNumber(); });
     }
 
     _characters = {player, nonPlayer1 ? nonPlayer1->character : nullptr, nonPlayer2 ? nonPlayer2->character : nullptr,
@@ -57,12 +57,12 @@ void LevelManager::OnCreate() {
 
     // Buttons outlive nothing here: they and this manager live as long as the game scene.
     if (playButton)
-        playButton->onClick.Subscribe([] {
+        _subscriptions += playButton->onClick.Subscribe([] {
             if (GameManager* g = GameManager::Instance()) g->PlayGame();
         });
-    if (adPlayButton) adPlayButton->onClick.Subscribe([this] { PlayGameWithExtraBricks(); });
-    if (skipLevelButton) skipLevelButton->onClick.Subscribe([this] { SkipLevel(); });
-    if (loadLevelButton) loadLevelButton->onClick.Subscribe([this] { ReloadLevel(); });
+    if (adPlayButton) _subscriptions += adPlayButton->onClick.Subscribe([this] { PlayGameWithExtraBricks(); });
+    if (skipLevelButton) _subscriptions += skipLevelButton->onClick.Subscribe([this] { SkipLevel(); });
+    if (loadLevelButton) _subscriptions += loadLevelButton->onClick.Subscribe([this] { ReloadLevel(); });
 }
 
 void LevelManager::OnFrame(float) {

@@ -191,6 +191,7 @@ private:
     std::array<bool, kRacerCount> _rankDeads{};
 
     friend class LevelManagerTestAccess;
+    Subscriptions _subscriptions;   // released with the component
 };
 
 } // namespace br

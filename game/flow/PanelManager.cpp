@@ -12,12 +12,12 @@ namespace br {
 void PanelManager::OnCreate() {
     GameManager* gm = GameManager::Instance();
     if (!gm) return;
-    gm->SubscribeEvent(GameEventType::Reset, [this] {
+    _subscriptions += gm->SubscribeEvent(GameEventType::Reset, [this] {
         ++_resets;
         ShowPanel(homePanel);
     });
-    gm->SubscribeEvent(GameEventType::LevelWon, [this] { PlaySound(levelWonSound); });
-    gm->SubscribeEvent(GameEventType::LevelWonPanel, [this] {
+    _subscriptions += gm->SubscribeEvent(GameEventType::LevelWon, [this] { PlaySound(levelWonSound); });
+    _subscriptions += gm->SubscribeEvent(GameEventType::LevelWonPanel, [this] {
         DelayAction* delay = DelayAction::Instance();
         if (!delay) return;
         delay->StartAction(
@@ -29,11 +29,11 @@ void PanelManager::OnCreate() {
             },
             kLevelWonPanelDelay);
     });
-    gm->SubscribeEvent(GameEventType::PlayGame, [this] {
+    _subscriptions += gm->SubscribeEvent(GameEventType::PlayGame, [this] {
         ShowPanel(gamePanel);
         ShowCounters(false);
     });
-    gm->SubscribeEvent(GameEventType::GameOver, [this] {
+    _subscriptions += gm->SubscribeEvent(GameEventType::GameOver, [this] {
         ShowPanel(gameOverPanel);
         PlaySound(gameOverSound);
         ShowCounters(true);

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/core/EventList.h"
 #include "platform/scene/Component.h"
 
 namespace br {
@@ -40,6 +41,7 @@ private:
     SceneObject* _currentPanel = nullptr;
     // Counts resets: a level-won panel due after the level was left does not come up.
     std::uint64_t _resets = 0;
+    Subscriptions _subscriptions;   // released with the component
 };
 
 } // namespace br

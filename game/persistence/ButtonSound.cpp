@@ -22,7 +22,7 @@ void ButtonSound::OnStart() {
     UiButton* button = GetComponent<UiButton>();
     if (!button) return;
     // Nothing is played once the sound's object is gone.
-    button->onClick.Subscribe([self = Ref<ButtonSound>(this)] {
+    _subscriptions += button->onClick.Subscribe([self = Ref<ButtonSound>(this)] {
         if (ButtonSound* sound = self.Get()) sound->PlayClickSound();
     });
 }

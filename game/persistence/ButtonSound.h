@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/core/EventList.h"
 #include "platform/scene/Component.h"
 
 namespace br {
@@ -15,6 +16,7 @@ public:
 
 private:
     void PlayClickSound();
+    Subscriptions _subscriptions;   // released with the component
 };
 
 } // namespace br

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/core/EventList.h"
 #include "platform/scene/Component.h"
 
 namespace br {
@@ -17,6 +18,7 @@ public:
 
 private:
     bool _startWithSound = false;
+    Subscriptions _subscriptions;   // released with the component
 };
 
 } // namespace br

@@ -8,12 +8,12 @@
 
 namespace br {
 
-void Settings::SubscribeChangeSoundStatusEvent(std::function<void(bool)> listener) {
-    _changeSoundStatusEvent.Subscribe(std::move(listener));
+Subscription Settings::SubscribeChangeSoundStatusEvent(std::function<void(bool)> listener) {
+    return _changeSoundStatusEvent.Subscribe(std::move(listener));
 }
 
-void Settings::SubscribeChangeVibrationStatusEvent(std::function<void(bool)> listener) {
-    _changeVibrationStatusEvent.Subscribe(std::move(listener));
+Subscription Settings::SubscribeChangeVibrationStatusEvent(std::function<void(bool)> listener) {
+    return _changeVibrationStatusEvent.Subscribe(std::move(listener));
 }
 
 void Settings::LoadData(GameData& data) {
@@ -30,11 +30,11 @@ void Settings::OnStart() {
     // The buttons may outlive this component.
     Ref<Settings> self(this);
     if (soundButton)
-        soundButton->onClick.Subscribe([self] {
+        _subscriptions += soundButton->onClick.Subscribe([self] {
             if (self) self->ChangeSoundStatus();
         });
     if (vibrationButton)
-        vibrationButton->onClick.Subscribe([self] {
+        _subscriptions += vibrationButton->onClick.Subscribe([self] {
             if (self) self->ChangeVibrationStatus();
         });
     CheckAndSetSoundValue();

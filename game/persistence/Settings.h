@@ -21,8 +21,8 @@ public:
 
     // Listeners get the new value; there is no unsubscribe, so a listener that can outlive
     // its owner checks the owner first.
-    void SubscribeChangeSoundStatusEvent(std::function<void(bool)> listener);
-    void SubscribeChangeVibrationStatusEvent(std::function<void(bool)> listener);
+    Subscription SubscribeChangeSoundStatusEvent(std::function<void(bool)> listener);
+    Subscription SubscribeChangeVibrationStatusEvent(std::function<void(bool)> listener);
 
     bool soundStatus() const { return _soundStatus; }
     bool vibrationStatus() const { return _vibrationStatus; }
@@ -41,6 +41,7 @@ private:
     bool _vibrationStatus = true;
     EventList<bool> _changeSoundStatusEvent;
     EventList<bool> _changeVibrationStatusEvent;
+    Subscriptions _subscriptions;   // released with the component
 };
 
 } // namespace br

@@ -17,7 +17,7 @@ void SoundsManager::OnCreate() {
         return;
     }
     Ref<SoundsManager> self(this);
-    settings->SubscribeChangeSoundStatusEvent([self](bool on) {
+    _subscriptions += settings->SubscribeChangeSoundStatusEvent([self](bool on) {
         if (self) self->_canPlaySound = on;
     });
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "game/flow/Singleton.h"
+#include "platform/core/EventList.h"
 
 namespace br {
 
@@ -24,6 +25,7 @@ public:
 
 private:
     bool _canPlaySound = false;
+    Subscriptions _subscriptions;   // released with the component
 };
 
 } // namespace br

@@ -1,5 +1,6 @@
 #pragma once
 #include "game/flow/Singleton.h"
+#include "platform/core/EventList.h"
 
 namespace br {
 
@@ -18,6 +19,7 @@ public:
 
 private:
     bool _canVibrate = false;
+    Subscriptions _subscriptions;   // released with the component
 };
 
 } // namespace br

@@ -12,32 +12,17 @@ void SetActive(SceneObject* object, bool active) {
 }
 } // namespace
 
-AdManager::~AdManager() {
-    // Only a service still installed is known to be alive; any other keeps listeners that
-    // find `_alive` gone and do nothing.
-    if (AdService* m = Manager()) {
-        m->onLoaded.Unsubscribe(_loadedId);
-        m->onCompleted.Unsubscribe(_completedId);
-        m->onClosed.Unsubscribe(_closedId);
-    }
-}
-
 AdService* AdManager::Manager() const { return manager && &Services::Ads() == manager ? manager : nullptr; }
 
 void AdManager::OnStart() {
     manager = &Services::Ads();
     manager->Init([] {});   // initialisation errors are the package's concern
-    _alive = std::make_shared<AdManager*>(this);
-    std::weak_ptr<AdManager*> alive = _alive;
-    _loadedId = manager->onLoaded.Subscribe([alive](AdType type) {
-        if (auto self = alive.lock()) (*self)->OnAdLoaded(type);
+    // Held here: they go with this manager, and a service that goes first leaves them empty.
+    _loadedId = manager->onLoaded.Subscribe([this](AdType type) { OnAdLoaded(type); });
+    _completedId = manager->onCompleted.Subscribe([this](AdType type) {
+        if (type == AdType::Rewarded) Reward();
     });
-    _completedId = manager->onCompleted.Subscribe([alive](AdType type) {
-        if (auto self = alive.lock(); self && type == AdType::Rewarded) (*self)->Reward();
-    });
-    _closedId = manager->onClosed.Subscribe([alive](AdType type) {
-        if (auto self = alive.lock()) (*self)->OnAdClosed(type);
-    });
+    _closedId = manager->onClosed.Subscribe([this](AdType type) { OnAdClosed(type); });
     RequestRewardedAd();
     RequestInterstitialAd();
     ShowBannerAd();

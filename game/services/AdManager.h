@@ -20,7 +20,6 @@ public:
     SceneObject* LoadingPanel = nullptr;        // editor: shown while a rewarded ad is being started
     SceneObject* adNotReadyMessage = nullptr;   // editor: shown when no rewarded ad was ready
 
-    ~AdManager() override;
 
     // Whether a rewarded ad is loaded (the magnet pad shows its ad or loading icon by it).
     bool adLoaded() const { return _adLoaded; }
@@ -55,9 +54,8 @@ private:
     bool _adLoaded = false;
     bool _clockStopped = false;
     float _timeScaleBeforeAd = 1.0f;
-    SubscriptionId _loadedId = 0, _completedId = 0, _closedId = 0;
+    Subscription _loadedId, _completedId, _closedId;
     // Listeners left on a service that outlives this manager check it before touching it.
-    std::shared_ptr<AdManager*> _alive;
 };
 
 } // namespace br

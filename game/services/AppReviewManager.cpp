@@ -24,7 +24,7 @@ void AppReviewManager::OnStart() {
         Log::Error("AppReviewManager: no GameManager to subscribe to");
     } else {
         Ref<AppReviewManager> self(this);
-        gm->SubscribeEvent(GameEventType::LevelWonPanel, [self] {
+        _subscriptions += gm->SubscribeEvent(GameEventType::LevelWonPanel, [self] {
             if (!self) return;
             GameManager* game = GameManager::Instance();
             // Already advanced past the won level.
@@ -39,19 +39,19 @@ void AppReviewManager::OnStart() {
             else self->CallLater(kRequestDelay, request);
         });
         // The message belongs to the time between races: a new race closes it.
-        gm->SubscribeEvent(GameEventType::PlayGame, [self] {
+        _subscriptions += gm->SubscribeEvent(GameEventType::PlayGame, [self] {
             if (!self) return;
             self->_racing = true;
             if (self->reviewMessage) self->reviewMessage->SetActive(false);
         });
         for (GameEventType end : {GameEventType::Reset, GameEventType::GameOver, GameEventType::LevelWon})
-            gm->SubscribeEvent(end, [self] {
+            _subscriptions += gm->SubscribeEvent(end, [self] {
                 if (self) self->_racing = false;
             });
     }
     if (reviewButton) {
         Ref<AppReviewManager> self(this);
-        reviewButton->onClick.Subscribe([self] {
+        _subscriptions += reviewButton->onClick.Subscribe([self] {
             if (self) self->Review();
         });
     }

@@ -3,6 +3,7 @@
 
 #include "game/flow/Singleton.h"
 #include "game/services/StoreType.h"
+#include "platform/core/EventList.h"
 
 namespace br {
 
@@ -41,6 +42,7 @@ private:
 
     bool _requested = false;
     bool _racing = false;   // from PlayGame to the race's end or the next Reset
+    Subscriptions _subscriptions;   // released with the component
 };
 
 } // namespace br

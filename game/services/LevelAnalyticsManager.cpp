@@ -21,13 +21,13 @@ void LevelAnalyticsManager::OnStart() {
         return;
     }
     Ref<LevelAnalyticsManager> self(this);
-    gm->SubscribeEvent(GameEventType::PlayGame, [self] {
+    _subscriptions += gm->SubscribeEvent(GameEventType::PlayGame, [self] {
         if (self) self->LogLevelStart();
     });
-    gm->SubscribeEvent(GameEventType::LevelWon, [self] {
+    _subscriptions += gm->SubscribeEvent(GameEventType::LevelWon, [self] {
         if (self) self->LogLevelComplete();
     });
-    gm->SubscribeEvent(GameEventType::GameOver, [self] {
+    _subscriptions += gm->SubscribeEvent(GameEventType::GameOver, [self] {
         if (self) self->LogLevelFail();
     });
 }

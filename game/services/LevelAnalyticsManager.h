@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/core/EventList.h"
 #include "platform/scene/Component.h"
 
 namespace br {
@@ -20,6 +21,7 @@ private:
     // Between a Start and its end; an end without a started race is not reported, and a race
     // ends once.
     bool _raceRunning = false;
+    Subscriptions _subscriptions;   // released with the component
 };
 
 } // namespace br

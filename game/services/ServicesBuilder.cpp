@@ -71,14 +71,14 @@ ServiceRefs ServicesBuilder::Build(SceneObject& canvas) {
 
     SceneObject& notReady = MakeMessage(canvas, "AdNotReadyMessage", "No video is ready right now.\nPlease try again later.");
     r.adNotReadyOkButton = &MakeButton(notReady, "OkButton", "OK", 0.0f, -190.0f);
-    r.adNotReadyOkButton->onClick.Subscribe([&notReady] { notReady.SetActive(false); });
+    r.adNotReadyOkButton->AddClickListener([&notReady] { notReady.SetActive(false); });
     notReady.SetActive(false);
     r.adNotReadyMessage = &notReady;
 
     SceneObject& review = MakeMessage(canvas, "ReviewMessage", "Enjoying Brickrise?\nPlease rate us in the store!");
     r.reviewButton = &MakeButton(review, "ReviewButton", "Rate", -200.0f, -190.0f);
     r.reviewLaterButton = &MakeButton(review, "LaterButton", "Later", 200.0f, -190.0f);
-    r.reviewLaterButton->onClick.Subscribe([&review] { review.SetActive(false); });
+    r.reviewLaterButton->AddClickListener([&review] { review.SetActive(false); });
     review.SetActive(false);
     r.reviewMessage = &review;
 
@@ -102,7 +102,7 @@ ServiceRefs ServicesBuilder::Build(SceneObject& canvas) {
     picture.icon = "instagram";
     picture.raycastTarget = false;
     SocialNetworks* socialNetworks = r.socialNetworks;
-    r.instagramButton->onClick.Subscribe([socialNetworks] { socialNetworks->Instagram(); });
+    r.instagramButton->AddClickListener([socialNetworks] { socialNetworks->Instagram(); });
 
     r.adManager->LoadingPanel = r.adLoadingPanel;
     r.adManager->adNotReadyMessage = r.adNotReadyMessage;

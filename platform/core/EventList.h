@@ -1,20 +1,147 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace br {
 
 using SubscriptionId = std::uint32_t;
 
+class EventListBase;
+
+// Owns one listener's place in an event list: releasing it, moving over it or destroying it
+// unsubscribes. Held by the subscriber (a component keeps it as a field), so a listener
+// never outlives what it calls. Safe in either order: a list that goes first leaves its
+// subscriptions empty.
+class [[nodiscard]] Subscription {
+public:
+    Subscription() = default;
+    Subscription(const Subscription&) = delete;
+    Subscription& operator=(const Subscription&) = delete;
+    Subscription(Subscription&& other) noexcept { TakeOver(other); }
+    Subscription& operator=(Subscription&& other) noexcept {
+        if (this != &other) {
+            Release();
+            TakeOver(other);
+        }
+        return *this;
+    }
+    ~Subscription() { Release(); }
+
+    // Unsubscribes now; a raise already running still calls the listener.
+    void Release();
+    bool Connected() const { return _list != nullptr; }
+
+private:
+    friend class EventListBase;
+    void TakeOver(Subscription& other) noexcept;
+
+    EventListBase* _list = nullptr;
+    SubscriptionId _id = 0;
+    Subscription* _prev = nullptr;   // the list's chain of its live subscriptions
+    Subscription* _next = nullptr;
+};
+
+// A component's several subscriptions, released together.
+class Subscriptions {
+public:
+    void Add(Subscription subscription) { _items.push_back(std::move(subscription)); }
+    Subscriptions& operator+=(Subscription subscription) {
+        Add(std::move(subscription));
+        return *this;
+    }
+    void Reserve(std::size_t count) { _items.reserve(count); }
+    void Clear() { _items.clear(); }
+    std::size_t Count() const { return _items.size(); }
+
+private:
+    std::vector<Subscription> _items;
+};
+
+// What every event list shares: the chain of the subscriptions it handed out, so the list
+// and its subscriptions can go in either order.
+class EventListBase {
+public:
+    EventListBase(const EventListBase&) = delete;
+    EventListBase& operator=(const EventListBase&) = delete;
+
+protected:
+    EventListBase() = default;
+    // A list that moves takes its subscriptions along.
+    EventListBase(EventListBase&& other) noexcept : _connections(other._connections) {
+        other._connections = nullptr;
+        for (Subscription* s = _connections; s; s = s->_next) s->_list = this;
+    }
+    ~EventListBase() {
+        for (Subscription* s = _connections; s;) {
+            Subscription* next = s->_next;
+            s->_list = nullptr;
+            s->_prev = s->_next = nullptr;
+            s = next;
+        }
+    }
+
+    Subscription Connect(SubscriptionId id) {
+        Subscription s;
+        s._list = this;
+        s._id = id;
+        s._next = _connections;
+        if (_connections) _connections->_prev = &s;
+        _connections = &s;
+        // Returned by value: the move relinks the chain to the caller's object.
+        return s;
+    }
+    virtual void Remove(SubscriptionId id) = 0;
+
+private:
+    friend class Subscription;
+    void Unlink(Subscription& s) {
+        if (s._prev) s._prev->_next = s._next;
+        else _connections = s._next;
+        if (s._next) s._next->_prev = s._prev;
+        s._prev = s._next = nullptr;
+    }
+    void Relink(Subscription& from, Subscription& to) {
+        to._prev = from._prev;
+        to._next = from._next;
+        if (to._prev) to._prev->_next = &to;
+        else _connections = &to;
+        if (to._next) to._next->_prev = &to;
+        from._prev = from._next = nullptr;
+    }
+
+    Subscription* _connections = nullptr;
+};
+
+inline void Subscription::Release() {
+    if (!_list) return;
+    EventListBase* list = _list;
+    _list = nullptr;
+    list->Unlink(*this);
+    list->Remove(_id);
+}
+
+inline void Subscription::TakeOver(Subscription& other) noexcept {
+    _list = other._list;
+    _id = other._id;
+    if (_list) _list->Relink(other, *this);
+    other._list = nullptr;
+}
+
 // An ordered list of listeners. A raise calls the listeners that were subscribed when it
 // began, in subscription order; subscribing the same function twice calls it twice.
 template <class... Args>
-class EventList {
+class EventList : public EventListBase {
 public:
     using Listener = std::function<void(Args...)>;
 
-    SubscriptionId Subscribe(Listener listener) {
+    EventList() = default;
+    EventList(EventList&&) noexcept = default;
+    ~EventList() = default;
+
+    // The listener stays as long as the returned subscription is held.
+    Subscription Subscribe(Listener listener) {
         SubscriptionId id = ++_lastId;
         if (_depth > 0 && _entries.size() == _entries.capacity()) {
             // A raise is calling a listener in place: the full list is copied into a larger
@@ -26,24 +153,12 @@ public:
             _entries = std::move(larger);
         }
         _entries.push_back({id, std::move(listener), true, 0});
-        return id;
+        return Connect(id);
     }
 
     // Room for this many listeners, so subscribing up to that many later allocates no list.
     void Reserve(std::size_t count) {
         if (_depth == 0) _entries.reserve(count);
-    }
-
-    void Unsubscribe(SubscriptionId id) {
-        for (Entry& e : _entries) {
-            if (e.id == id && e.live) {
-                e.live = false;
-                e.removedDuring = _raiseSerial;
-                _dirty = true;
-                break;
-            }
-        }
-        if (_depth == 0) Compact();
     }
 
     // Subscriptions made by a listener land beyond the count taken at the start, so they
@@ -70,14 +185,6 @@ public:
         for (const Entry& e : _entries) n += e.live ? 1 : 0;
         return n;
     }
-    void Clear() {
-        for (Entry& e : _entries) {
-            if (e.live) e.removedDuring = _raiseSerial;
-            e.live = false;
-        }
-        _dirty = true;
-        if (_depth == 0) Compact();
-    }
 
 private:
     struct Entry {
@@ -86,6 +193,17 @@ private:
         bool live;
         std::uint64_t removedDuring;   // the latest raise begun when it was removed
     };
+    void Remove(SubscriptionId id) override {
+        for (Entry& e : _entries) {
+            if (e.id == id && e.live) {
+                e.live = false;
+                e.removedDuring = _raiseSerial;
+                _dirty = true;
+                break;
+            }
+        }
+        if (_depth == 0) Compact();
+    }
     void Compact() {
         if (!_dirty) return;
         std::erase_if(_entries, [](const Entry& e) { return !e.live; });

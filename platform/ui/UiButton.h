@@ -19,6 +19,9 @@ public:
     bool Click();
     bool CanBeClicked() const { return interactable && IsActiveAndEnabled(); }
     bool HitTest(const Vec2& canvasPoint) const;
+    // A click listener that lives as long as the button: for wiring made with the interface
+    // itself, whose target lives as long as the button (a message's own close button).
+    void AddClickListener(EventList<>::Listener listener) { _ownListeners += onClick.Subscribe(std::move(listener)); }
 
     // The button a press at `canvasPoint` reaches: the topmost element there that catches
     // presses (an active button, or an image with raycastTarget), drawn last in sibling order,
@@ -27,6 +30,9 @@ public:
     static UiButton* ButtonAt(const Scene& scene, const Vec2& canvasPoint);
     // Presses what ButtonAt finds; false when nothing was clicked.
     static bool ClickAt(const Scene& scene, const Vec2& canvasPoint);
+
+private:
+    Subscriptions _ownListeners;
 };
 
 } // namespace br

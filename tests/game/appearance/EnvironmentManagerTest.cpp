@@ -122,7 +122,7 @@ TEST(Environment, GroundNextGroundAndIndicatorsFollowTheLevelNumber) {
     };
     EnvironmentWorld world;
     std::vector<int> announced;
-    world.environment->SubscribeOnChangeEnvironmentEvent([&](int ground) { announced.push_back(ground); });
+    Subscription announcements = world.environment->SubscribeOnChangeEnvironmentEvent([&](int ground) { announced.push_back(ground); });
     world.Start(1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);

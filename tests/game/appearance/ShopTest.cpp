@@ -70,7 +70,7 @@ TEST(SkinShop, SelectingAnOwnedSkinSavesRedrawsTheSlotsFirstAndMovesTheMarker) {
     shop.Start(0, saved);
     SkinManager& skins = *shop.r.skinManager;
     std::vector<std::pair<int, int>> heard;   // (selected number, the player's slot when heard)
-    skins.SubscribeChangeSkinEvent([&](int n) { heard.push_back({n, skins.GetColorSkinNumber(SkinType::Color, 0)}); },
+    Subscription heardSelections = skins.SubscribeChangeSkinEvent([&](int n) { heard.push_back({n, skins.GetColorSkinNumber(SkinType::Color, 0)}); },
                                    SkinType::Color);
 
     shop.OpenTab(SkinType::Color);

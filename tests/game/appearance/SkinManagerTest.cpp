@@ -175,16 +175,17 @@ TEST(SkinManager, SelectingAColourSavesRedrawsThenNotifiesLaterListenersInOrder)
     EXPECT_FALSE(item4->IsLocked());
 
     std::vector<std::string> calls;
-    world.skins->SubscribeChangeSkinEvent(
+    Subscriptions held;
+    held += world.skins->SubscribeChangeSkinEvent(
         [&](int n) {
             // The slot table is already redrawn when an ordinary listener runs.
             calls.push_back("first " + std::to_string(n) + " slot0=" +
                             std::to_string(world.skins->GetColorSkinNumber(SkinType::Color, 0)));
         },
         SkinType::Color);
-    world.skins->SubscribeChangeSkinEvent([&](int n) { calls.push_back("second " + std::to_string(n)); },
+    held += world.skins->SubscribeChangeSkinEvent([&](int n) { calls.push_back("second " + std::to_string(n)); },
                                           SkinType::Color);
-    world.skins->SubscribeChangeSkinEvent([&](int n) { calls.push_back("hat " + std::to_string(n)); },
+    held += world.skins->SubscribeChangeSkinEvent([&](int n) { calls.push_back("hat " + std::to_string(n)); },
                                           SkinType::Hat);
     const std::vector<int> hatsBefore = world.Slots(SkinType::Hat);
 
@@ -210,7 +211,7 @@ TEST(SkinManager, SelectingABrickLookRedrawsNoSlotTable) {
     const std::vector<int> colors = world.Slots(SkinType::Color);
     const std::vector<int> hats = world.Slots(SkinType::Hat);
     int heard = -1;
-    world.skins->SubscribeChangeSkinEvent([&](int n) { heard = n; }, SkinType::Brick);
+    Subscription heardBricks = world.skins->SubscribeChangeSkinEvent([&](int n) { heard = n; }, SkinType::Brick);
 
     for (int i = 0; i < 5; ++i) world.bricks.items[1]->Select();
 
@@ -226,7 +227,7 @@ TEST(SkinManager, LockedItemCannotBeSelected) {
     world.Create();
     const std::optional<GameData> before = world.SavedRecord();
     int heard = 0;
-    world.skins->SubscribeChangeSkinEvent([&](int) { ++heard; }, SkinType::Color);
+    Subscription heardColours = world.skins->SubscribeChangeSkinEvent([&](int) { ++heard; }, SkinType::Color);
 
     world.colors.items[2]->Select();
 
@@ -241,8 +242,8 @@ TEST(SkinManager, UnsubscribedListenerIsNotCalled) {
     SkinTestScene world({});
     world.Create();
     int heard = 0;
-    SubscriptionId id = world.skins->SubscribeChangeSkinEvent([&](int) { ++heard; }, SkinType::Hat);
-    world.skins->UnsubscribeChangeSkinEvent(id, SkinType::Hat);
+    Subscription subscription = world.skins->SubscribeChangeSkinEvent([&](int) { ++heard; }, SkinType::Hat);
+    world.skins->UnsubscribeChangeSkinEvent(subscription, SkinType::Hat);
     world.hats.items[0]->Select();
     EXPECT_EQ(heard, 0);
 }

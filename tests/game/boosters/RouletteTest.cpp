@@ -146,7 +146,7 @@ TEST(RouletteRoll, OpeningShowsThePanelHidesTheButtonsAndReleasesTheJoystick) {
     Roulette r(kFive);
     r.joystick->SetScriptedInput(Vec2(0.0f, 1.0f));
     int released = 0;
-    r.joystick->onPointerUp.Subscribe([&] { ++released; });
+    Subscription releases = r.joystick->onPointerUp.Subscribe([&] { ++released; });
     r.Open(false);
     EXPECT_TRUE(r.PanelShown());
     EXPECT_FALSE(r.TakeShown());

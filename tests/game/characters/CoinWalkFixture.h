@@ -12,6 +12,7 @@ struct CoinWalk {
     CharacterController* c = nullptr;
     Player* player = nullptr;
     int panels = 0;
+    Subscriptions held;
 
     explicit CoinWalk(int bricks, float additionalSpeed = 0.0f) {
         w.Start();
@@ -27,7 +28,7 @@ struct CoinWalk {
         c->AddBrick(bricks);
         c->SetAdditionalSpeed(additionalSpeed);
         w.level->ShowCoinGround();
-        w.game->SubscribeEvent(GameEventType::LevelWonPanel, [this] { ++panels; });
+        held += w.game->SubscribeEvent(GameEventType::LevelWonPanel, [this] { ++panels; });
         w.game->LevelWon();
     }
 };

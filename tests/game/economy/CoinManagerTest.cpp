@@ -41,7 +41,7 @@ TEST_F(CoinManagerTest, FreshSaveHoldsOneHundredAndCheckingShowsTheMessageOnlyWh
 
 TEST_F(CoinManagerTest, EveryChangeIsAnnouncedShownAndOnDiskAtOnce) {
     int announced = 0;
-    coins().SubscribeChangeCoinEvent([&] { ++announced; });
+    Subscription announcements = coins().SubscribeChangeCoinEvent([&] { ++announced; });
     struct Change {
         int add;      // > 0 AddCoin, < 0 RemoveCoin
         const char* balance;

@@ -55,7 +55,7 @@ TEST_F(EconomyGameScene, TheRewardIsTakenOnTheLevelWonPanelAndTheNextLevelLoadsT
     Start(saved);
     GameManager& gm = *GameManager::Instance();
     int resets = 0;
-    gm.SubscribeEvent(GameEventType::Reset, [&] { ++resets; });
+    Subscription resetsCounted = gm.SubscribeEvent(GameEventType::Reset, [&] { ++resets; });
 
     // As the race's end does it: the reward, the win, and the panel once the player stops.
     economy().levelCoinManager->SetLevelCoin(50);

@@ -105,7 +105,7 @@ protected:
         t.Start();
         t.r.levelRewardPanel->SetActive(true);
         resets = 0;
-        t.gm->SubscribeEvent(GameEventType::Reset, [this] { ++resets; });
+        held += t.gm->SubscribeEvent(GameEventType::Reset, [this] { ++resets; });
     }
     LevelCoinManager& reward() { return *t.r.levelCoinManager; }
     CoefficientSelector& selector() { return *t.r.coefficientSelector; }
@@ -119,6 +119,7 @@ protected:
 
     test::EconomyTestScene t;
     int resets = 0;
+    Subscriptions held;
 };
 
 TEST_F(LevelRewardTest, SectionLabelsAndTheLabelFollowTheSelectorWhileTheRewardWaits) {
@@ -164,7 +165,7 @@ TEST_F(LevelRewardTest, TakingThePlainRewardLoadsTheNextLevelThenShowsAnIntersti
     MoveSelectorTo(5);
     t.InterstitialReady();
     int interstitialsAtReset = -1;
-    t.gm->SubscribeEvent(GameEventType::LoadLevel, [&] { interstitialsAtReset = t.ads.ShowCount(AdType::Interstitial); });
+    Subscription loads = t.gm->SubscribeEvent(GameEventType::LoadLevel, [&] { interstitialsAtReset = t.ads.ShowCount(AdType::Interstitial); });
     ASSERT_TRUE(t.r.coinButton->Click());
     EXPECT_EQ(Balance(), 220);
     EXPECT_EQ(t.Saved().numberOfCoins, "220");

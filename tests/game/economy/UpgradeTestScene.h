@@ -44,10 +44,13 @@ public:
     void OnCreate() override {
         if (UpgradeManager* upgrades = UpgradeManager::Instance())
             for (UpgradeType type : {UpgradeType::Amount, UpgradeType::Speed, UpgradeType::Push})
-                upgrades->SubscribeEvent(type, [this, type](float v) { heard.push_back({UpgradeTypeName(type), v}); });
+                _subscriptions += upgrades->SubscribeEvent(type, [this, type](float v) { heard.push_back({UpgradeTypeName(type), v}); });
         if (GameManager* game = GameManager::Instance())
-            game->SubscribeEvent(GameEventType::LoadLevel, [this] { heard.push_back({"LoadLevel", 0.0f}); });
+            _subscriptions += game->SubscribeEvent(GameEventType::LoadLevel, [this] { heard.push_back({"LoadLevel", 0.0f}); });
     }
+
+private:
+    Subscriptions _subscriptions;
 };
 
 // The upgrades with what they reach: the save (on a private data directory), the coin

@@ -21,20 +21,21 @@ protected:
     Scene scene;
     GameManager* gm = nullptr;
     std::vector<std::string> calls;
+    Subscriptions held;
 };
 
 TEST_F(GameEventTest, LoadLevelCallsEveryResetListenerBeforeTheFirstLoadLevelListener) {
-    gm->SubscribeEvent(GameEventType::LoadLevel, Record("load1"));
-    gm->SubscribeEvent(GameEventType::Reset, Record("reset1"));
-    gm->gameEvent.SubscribeEvent(GameEventType::LoadLevel, Record("load2"));   // on the bus directly: same list
-    gm->SubscribeEvent(GameEventType::Reset, Record("reset2"));
+    held += gm->SubscribeEvent(GameEventType::LoadLevel, Record("load1"));
+    held += gm->SubscribeEvent(GameEventType::Reset, Record("reset1"));
+    held += gm->gameEvent.SubscribeEvent(GameEventType::LoadLevel, Record("load2"));   // on the bus directly: same list
+    held += gm->SubscribeEvent(GameEventType::Reset, Record("reset2"));
     gm->LoadLevel();
     EXPECT_EQ(calls, (std::vector<std::string>{"reset1", "reset2", "load1", "load2"}));
 }
 
 TEST_F(GameEventTest, GameManagerStartsTheFirstLevelBeforeItsFirstFrame) {
-    gm->SubscribeEvent(GameEventType::LoadLevel, Record("load"));
-    gm->SubscribeEvent(GameEventType::Reset, Record("reset"));
+    held += gm->SubscribeEvent(GameEventType::LoadLevel, Record("load"));
+    held += gm->SubscribeEvent(GameEventType::Reset, Record("reset"));
     EXPECT_TRUE(calls.empty());
     scene.Tick(1.0f / 60);
     EXPECT_EQ(calls, (std::vector<std::string>{"reset", "load"}));
@@ -45,16 +46,16 @@ TEST_F(GameEventTest, GameManagerStartsTheFirstLevelBeforeItsFirstFrame) {
 TEST_F(GameEventTest, ListenerSubscribedTwiceIsCalledTwice) {
     int n = 0;
     auto listener = [&n] { ++n; };
-    gm->SubscribeEvent(GameEventType::PlayGame, listener);
-    gm->SubscribeEvent(GameEventType::PlayGame, listener);
+    held += gm->SubscribeEvent(GameEventType::PlayGame, listener);
+    held += gm->SubscribeEvent(GameEventType::PlayGame, listener);
     gm->PlayGame();
     EXPECT_EQ(n, 2);
 }
 
 TEST_F(GameEventTest, ListenerAddedDuringARaiseWaitsForTheNextRaise) {
-    gm->SubscribeEvent(GameEventType::Reset, [this] {
+    held += gm->SubscribeEvent(GameEventType::Reset, [this] {
         calls.push_back("outer");
-        if (calls.size() == 1) gm->SubscribeEvent(GameEventType::Reset, Record("late"));
+        if (calls.size() == 1) held += gm->SubscribeEvent(GameEventType::Reset, Record("late"));
     });
     gm->gameEvent.InvokeEvent(GameEventType::Reset);
     EXPECT_EQ(calls, (std::vector<std::string>{"outer"}));
@@ -65,7 +66,7 @@ TEST_F(GameEventTest, ListenerAddedDuringARaiseWaitsForTheNextRaise) {
 TEST_F(GameEventTest, EachOperationRaisesOnlyItsOwnType) {
     const GameEventType all[] = {GameEventType::Reset,    GameEventType::LoadLevel, GameEventType::PlayGame,
                                  GameEventType::GameOver, GameEventType::LevelWon,  GameEventType::LevelWonPanel};
-    for (GameEventType t : all) gm->SubscribeEvent(t, Record(std::to_string(static_cast<int>(t))));
+    for (GameEventType t : all) held += gm->SubscribeEvent(t, Record(std::to_string(static_cast<int>(t))));
     gm->PlayGame();
     gm->GameOver();
     gm->LevelWon();
@@ -76,14 +77,16 @@ TEST_F(GameEventTest, EachOperationRaisesOnlyItsOwnType) {
 TEST_F(GameEventTest, TypesWithoutListenersIgnoreRaiseAndUnsubscribe) {
     GameEvent bus;
     bus.InvokeEvent(GameEventType::GameOver);
-    bus.UnsubscribeEvent(GameEventType::GameOver, 1);
+    Subscription none;
+    bus.UnsubscribeEvent(GameEventType::GameOver, none);
     EXPECT_EQ(bus.ListenerCount(GameEventType::GameOver), 0u);
 
     int n = 0;
-    SubscriptionId id = bus.SubscribeEvent(GameEventType::LevelWon, [&n] { ++n; });
-    bus.UnsubscribeEvent(GameEventType::LevelWon, id);
+    Subscription subscription = bus.SubscribeEvent(GameEventType::LevelWon, [&n] { ++n; });
+    bus.UnsubscribeEvent(GameEventType::LevelWon, subscription);
     bus.InvokeEvent(GameEventType::LevelWon);
     EXPECT_EQ(n, 0);
+    EXPECT_EQ(bus.ListenerCount(GameEventType::LevelWon), 0u);
 }
 
 } // namespace

@@ -70,11 +70,12 @@ TEST_F(SettingsTest, NothingPlaysOrVibratesUntilTheSwitchesAreAnnounced) {
 TEST_F(SettingsTest, TheSwitchesAreAnnouncedBeforeTheFirstLevelLoad) {
     game.Start();
     std::vector<std::string> order;
-    game.Refs().settings->SubscribeChangeSoundStatusEvent([&](bool) { order.push_back("sound"); });
-    game.Refs().settings->SubscribeChangeVibrationStatusEvent([&](bool) { order.push_back("vibration"); });
+    Subscriptions held;
+    held += game.Refs().settings->SubscribeChangeSoundStatusEvent([&](bool) { order.push_back("sound"); });
+    held += game.Refs().settings->SubscribeChangeVibrationStatusEvent([&](bool) { order.push_back("vibration"); });
     GameManager& gm = *GameManager::Instance();
-    gm.SubscribeEvent(GameEventType::Reset, [&] { order.push_back("Reset"); });
-    gm.SubscribeEvent(GameEventType::LoadLevel, [&] {
+    held += gm.SubscribeEvent(GameEventType::Reset, [&] { order.push_back("Reset"); });
+    held += gm.SubscribeEvent(GameEventType::LoadLevel, [&] {
         order.push_back("LoadLevel");
         EXPECT_TRUE(game.Refs().soundsManager->canPaySound());
         EXPECT_TRUE(game.Refs().vibrationManager->canVibrate());

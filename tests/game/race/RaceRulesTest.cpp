@@ -14,10 +14,11 @@ using Access = LevelManagerTestAccess;
 // The game events in the order they were raised after Listen().
 struct EventLog {
     std::vector<GameEventType> events;
+    Subscriptions held;
     void Listen(GameManager& gm) {
         for (GameEventType t : {GameEventType::Reset, GameEventType::LoadLevel, GameEventType::PlayGame,
                                 GameEventType::GameOver, GameEventType::LevelWon, GameEventType::LevelWonPanel})
-            gm.SubscribeEvent(t, [this, t] { events.push_back(t); });
+            held += gm.SubscribeEvent(t, [this, t] { events.push_back(t); });
     }
     int Count(GameEventType t) const {
         int n = 0;

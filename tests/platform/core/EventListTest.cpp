@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,9 +13,10 @@ TEST(EventList, ListenersRunInSubscriptionOrderAndTwiceSubscribedRunsTwice) {
     EventList<int> list;
     std::vector<std::string> calls;
     auto a = [&](int v) { calls.push_back("a" + std::to_string(v)); };
-    list.Subscribe(a);
-    list.Subscribe([&](int v) { calls.push_back("b" + std::to_string(v)); });
-    list.Subscribe(a);
+    Subscriptions held;
+    held += list.Subscribe(a);
+    held += list.Subscribe([&](int v) { calls.push_back("b" + std::to_string(v)); });
+    held += list.Subscribe(a);
     list.Invoke(7);
     EXPECT_EQ(calls, (std::vector<std::string>{"a7", "b7", "a7"}));
 }
@@ -22,9 +24,10 @@ TEST(EventList, ListenersRunInSubscriptionOrderAndTwiceSubscribedRunsTwice) {
 TEST(EventList, ARaiseCallsOnlyTheListenersSubscribedWhenItBegan) {
     EventList<> list;
     int late = 0, early = 0;
-    list.Subscribe([&] {
+    Subscriptions held;
+    held += list.Subscribe([&] {
         ++early;
-        list.Subscribe([&] { ++late; });
+        held += list.Subscribe([&] { ++late; });
     });
     list.Invoke();
     EXPECT_EQ(early, 1);
@@ -37,17 +40,17 @@ TEST(EventList, ARaiseCallsOnlyTheListenersSubscribedWhenItBegan) {
 TEST(EventList, ARemovalDuringARaiseTakesEffectFromTheNextRaise) {
     EventList<> list;
     int second = 0, nested = 0;
-    SubscriptionId secondId = 0;
+    Subscription secondSubscription;
     bool raiseNested = true;
-    list.Subscribe([&] {
-        list.Unsubscribe(secondId);
+    Subscription first = list.Subscribe([&] {
+        secondSubscription.Release();
         if (raiseNested) {
             raiseNested = false;
             list.Invoke();   // begun after the removal: must not call it
         }
     });
-    secondId = list.Subscribe([&] { ++second; });
-    list.Subscribe([&] { ++nested; });
+    secondSubscription = list.Subscribe([&] { ++second; });
+    Subscription third = list.Subscribe([&] { ++nested; });
     list.Invoke();
     EXPECT_EQ(second, 1);   // the outer raise had begun before the removal
     EXPECT_EQ(nested, 2);
@@ -61,24 +64,74 @@ TEST(EventList, AListenerThatOutgrowsTheListWhileRunningStillSeesItsOwnState) {
     // list under a running listener must not move or free it.
     EventList<> list;
     std::vector<int> seen;
-    list.Subscribe([&list, &seen] {
-        for (int i = 0; i < 40; ++i) list.Subscribe([] {});
+    Subscriptions held;
+    held += list.Subscribe([&list, &seen, &held] {
+        for (int i = 0; i < 40; ++i) held += list.Subscribe([] {});
         seen.push_back(1);
     });
-    list.Subscribe([&seen] { seen.push_back(2); });
+    held += list.Subscribe([&seen] { seen.push_back(2); });
     list.Invoke();
     list.Invoke();
     EXPECT_EQ(seen, (std::vector<int>{1, 2, 1, 2}));
     EXPECT_EQ(list.Count(), 82u);
 }
 
-TEST(EventList, UnsubscribingAnUnknownIdDoesNothing) {
+TEST(EventList, ASubscriptionUnsubscribesWhenReleasedOrDestroyedAndKeepsItsPlaceWhenMoved) {
     EventList<> list;
-    int n = 0;
-    list.Subscribe([&] { ++n; });
-    list.Unsubscribe(12345);
+    std::vector<char> calls;
+    Subscription a = list.Subscribe([&] { calls.push_back('a'); });
+    {
+        Subscription gone = list.Subscribe([&] { calls.push_back('x'); });
+    }
+    Subscription b = list.Subscribe([&] { calls.push_back('b'); });
+    Subscription c = list.Subscribe([&] { calls.push_back('c'); });
+    // Moving a subscription (into a vector that grows, say) keeps it connected.
+    std::vector<Subscription> moved;
+    moved.push_back(std::move(b));
+    moved.push_back(std::move(a));
+    EXPECT_FALSE(a.Connected());
     list.Invoke();
-    EXPECT_EQ(n, 1);
+    EXPECT_EQ(calls, (std::vector<char>{'a', 'b', 'c'}));
+    // Assigning over a connected subscription releases what it held.
+    c = list.Subscribe([&] { calls.push_back('d'); });
+    moved[0].Release();
+    moved[0].Release();   // twice is harmless
+    calls.clear();
+    list.Invoke();
+    EXPECT_EQ(calls, (std::vector<char>{'a', 'd'}));
+    EXPECT_EQ(list.Count(), 2u);
+}
+
+TEST(EventList, AListenerRemovedByDestroyingItsSubscriptionDuringARaiseIsStillCalledByThatRaise) {
+    EventList<> list;
+    int second = 0;
+    auto owned = std::make_unique<Subscription>();
+    Subscription first = list.Subscribe([&] { owned.reset(); });
+    *owned = list.Subscribe([&] { ++second; });
+    list.Invoke();
+    list.Invoke();
+    EXPECT_EQ(second, 1);
+    EXPECT_EQ(list.Count(), 1u);
+}
+
+TEST(EventList, SubscriptionsOutliveTheirListSafelyAndFollowAListThatMoves) {
+    Subscription held;
+    int calls = 0;
+    {
+        auto list = std::make_unique<EventList<>>();
+        held = list->Subscribe([&] { ++calls; });
+        EXPECT_TRUE(held.Connected());
+        EventList<> moved(std::move(*list));
+        list.reset();
+        moved.Invoke();
+        EXPECT_EQ(calls, 1);
+        EXPECT_TRUE(held.Connected());
+        held.Release();
+        EXPECT_EQ(moved.Count(), 0u) << "released from the list it moved into";
+        held = moved.Subscribe([&] { ++calls; });
+    }
+    EXPECT_FALSE(held.Connected()) << "the list went first";
+    held.Release();   // and releasing then touches nothing
 }
 
 } // namespace

@@ -10,7 +10,7 @@ class JoystickTest : public ::testing::Test {
 protected:
     JoystickTest() : object(scene.CreateObject("Joystick")), stick(object.AddComponent<Joystick>()) {
         stick.backgroundRadius = 100.0f;   // 100 px of travel reads as full input
-        stick.onPointerUp.Subscribe([this] { ++releases; });
+        held += stick.onPointerUp.Subscribe([this] { ++releases; });
         scene.FinishAssembly();
     }
     void ExpectInput(Vec2 want) const {
@@ -22,6 +22,7 @@ protected:
     SceneObject& object;
     Joystick& stick;
     int releases = 0;
+    Subscriptions held;
 };
 
 TEST_F(JoystickTest, DragIsScaledLimitedAndCutByTheDeadZone) {

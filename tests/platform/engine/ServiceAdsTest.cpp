@@ -21,9 +21,9 @@ protected:
     void Make(SimulatedAdSettings s) {
         net = std::make_unique<SimulatedAdNetwork>(s);
         net->Init(nullptr);
-        net->onLoaded.Subscribe([this](AdType t) { events.push_back(std::string("Loaded ") + AdTypeName(t)); });
-        net->onCompleted.Subscribe([this](AdType t) { events.push_back(std::string("Completed ") + AdTypeName(t)); });
-        net->onClosed.Subscribe([this](AdType t) { events.push_back(std::string("Closed ") + AdTypeName(t)); });
+        held += net->onLoaded.Subscribe([this](AdType t) { events.push_back(std::string("Loaded ") + AdTypeName(t)); });
+        held += net->onCompleted.Subscribe([this](AdType t) { events.push_back(std::string("Completed ") + AdTypeName(t)); });
+        held += net->onClosed.Subscribe([this](AdType t) { events.push_back(std::string("Closed ") + AdTypeName(t)); });
     }
     static SimulatedAdSettings Settings(double fill = 1.0, float delay = 1.0f) {
         SimulatedAdSettings s;
@@ -40,6 +40,7 @@ protected:
 
     std::unique_ptr<SimulatedAdNetwork> net;
     std::vector<std::string> events;
+    Subscriptions held;
 };
 
 TEST_F(SimulatedAdsTest, LoadArrivesAfterItsDelayFromUpdateNeverInsideTheCall) {
@@ -181,7 +182,7 @@ TEST_F(SimulatedAdsTest, ListenersMayShowTheNextAdFromTheCloseEvent) {
     net->Load(AdType::Rewarded);
     net->Load(AdType::Interstitial);
     net->Update(kFrame);
-    net->onClosed.Subscribe([this](AdType t) {
+    held += net->onClosed.Subscribe([this](AdType t) {
         if (t == AdType::Rewarded) {
             EXPECT_TRUE(net->Show(AdType::Interstitial));
         }

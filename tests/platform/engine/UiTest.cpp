@@ -123,16 +123,17 @@ protected:
     UiButton& MakeButton(const std::string& name, SceneObject* parent, Vec2 pos, Vec2 size) {
         UiRect& r = Box(name, parent, pos, size);
         auto& b = r.Object().AddComponent<UiButton>();
-        b.onClick.Subscribe([this, name] { clicks.push_back(name); });
+        held += b.onClick.Subscribe([this, name] { clicks.push_back(name); });
         return b;
     }
     std::vector<std::string> clicks;
+    Subscriptions held;
 };
 
 TEST_F(ButtonTest, ClickRunsListenersInOrderOnlyWhenPressable) {
     UiRect& panel = Box("panel", nullptr, {0, 0}, {800, 800});
     UiButton& play = MakeButton("play", &panel.Object(), {0, 0}, {200, 100});
-    play.onClick.Subscribe([this] { clicks.push_back("second"); });
+    held += play.onClick.Subscribe([this] { clicks.push_back("second"); });
 
     EXPECT_TRUE(play.Click());
     EXPECT_EQ(clicks, (std::vector<std::string>{"play", "second"}));

@@ -23,8 +23,8 @@ protected:
         canvas->SetScreenSize(Vec2(540.0f, 960.0f));
         play = &Button(root, "Play", Vec2(0.0f, -300.0f), Vec2(600.0f, 200.0f));
         shop = &Button(root, "Shop", Vec2(300.0f, 700.0f), Vec2(150.0f, 150.0f));
-        play->onClick.Subscribe([this] { ++playClicks; });
-        shop->onClick.Subscribe([this] { ++shopClicks; });
+        held += play->onClick.Subscribe([this] { ++playClicks; });
+        held += shop->onClick.Subscribe([this] { ++shopClicks; });
         SceneObject& stickObject = scene.CreateObject("Joystick", &root);
         stickObject.AddComponent<UiRect>().Set(Vec2(0.0f), Vec2(1.0f), Vec2(0.5f), Vec2(0.0f), Vec2(0.0f));
         stick = &stickObject.AddComponent<Joystick>();
@@ -77,6 +77,7 @@ protected:
     SdlInput input;
     InputFrame frame;
     int playClicks = 0, shopClicks = 0;
+    Subscriptions held;
 };
 
 // The Play button's centre: canvas (540, 660) -> pixels (270, 330) from the bottom -> window y 630.
@@ -107,7 +108,7 @@ TEST_F(SdlInputTest, APressOffTheButtonsHoldsTheStickWhereItWentDown) {
     Mouse(SDL_MOUSEMOTION, 100, 300);   // 100 px down: clamped to full
     EXPECT_NEAR(stick->Vertical(), -1.0f, 1e-5f);
     int released = 0;
-    stick->onPointerUp.Subscribe([&released] { ++released; });
+    Subscription releases = stick->onPointerUp.Subscribe([&released] { ++released; });
     Mouse(SDL_MOUSEBUTTONUP, 100, 300);
     EXPECT_FALSE(stick->IsHeld());
     EXPECT_EQ(released, 1);
