@@ -50,7 +50,7 @@ void AutoplayBot::OnCreate() {
     _scratch.reserve(kMaxCorners);
     _tagged.reserve(kTaggedRoom);
     if (!levelManager) return;
-    _subscriptions += levelManager->onCharactersInit.Subscribe([this] {
+    _subscription = levelManager->onCharactersInit.Subscribe([this] {
         _queries = levelManager->QueriesFor(0);
         _goal = Goal::Idle;
         _targetId = ObjectId{};

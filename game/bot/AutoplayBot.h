@@ -140,7 +140,7 @@ private:
     float _panelTime = 0.0f;     // how long the current situation has been on screen
     int _situation = 0;
     bool _paidOfferTried = false;
-    Subscriptions _subscriptions;   // released with the component
+    Subscription _subscription;   // released with the component
 };
 
 } // namespace br

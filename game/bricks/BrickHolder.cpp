@@ -20,7 +20,7 @@ void BrickHolder::OnCreate() {
     _bricks.reserve(64);
     _dropPoints.reserve(64);
     if (UpgradeManager* upgrades = UpgradeManager::Instance()) {
-        _subscriptions += upgrades->SubscribeEvent(UpgradeType::Amount, [this](float value) {
+        _subscription = upgrades->SubscribeEvent(UpgradeType::Amount, [this](float value) {
             _initialBrickNumber = std::to_string(static_cast<int>(value));
             SetInitialBrick(false);
         });

@@ -23,7 +23,7 @@ void CoefficientSelector::OnCreate() {
         return;
     }
     Ref<CoefficientSelector> self(this);
-    _subscriptions += gm->SubscribeEvent(GameEventType::LevelWon, [self] {
+    _subscription = gm->SubscribeEvent(GameEventType::LevelWon, [self] {
         if (self) self->ResetValues();
     });
 }

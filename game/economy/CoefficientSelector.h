@@ -57,7 +57,7 @@ private:
     bool _canMove = false;
 
     friend class CoefficientSelectorTestAccess;
-    Subscriptions _subscriptions;   // released with the component
+    Subscription _subscription;   // released with the component
 };
 
 } // namespace br

@@ -22,7 +22,7 @@ void ButtonSound::OnStart() {
     UiButton* button = GetComponent<UiButton>();
     if (!button) return;
     // Nothing is played once the sound's object is gone.
-    _subscriptions += button->onClick.Subscribe([self = Ref<ButtonSound>(this)] {
+    _subscription = button->onClick.Subscribe([self = Ref<ButtonSound>(this)] {
         if (ButtonSound* sound = self.Get()) sound->PlayClickSound();
     });
 }

@@ -16,7 +16,7 @@ public:
 
 private:
     void PlayClickSound();
-    Subscriptions _subscriptions;   // released with the component
+    Subscription _subscription;   // released with the component
 };
 
 } // namespace br

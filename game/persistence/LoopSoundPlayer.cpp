@@ -19,7 +19,7 @@ void LoopSoundPlayer::OnCreate() {
         _startWithSound = true;
     }
     Ref<LoopSoundPlayer> self(this);
-    _subscriptions += settings->SubscribeChangeSoundStatusEvent([self](bool on) {
+    _subscription = settings->SubscribeChangeSoundStatusEvent([self](bool on) {
         if (!self || !self->soundPlayer) return;
         self->soundPlayer->SetVolume(on ? self->volume : 0.0f);
         if (on && self->_startWithSound && !self->soundPlayer->IsPlaying()) self->soundPlayer->Play();

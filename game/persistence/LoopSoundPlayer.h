@@ -18,7 +18,7 @@ public:
 
 private:
     bool _startWithSound = false;
-    Subscriptions _subscriptions;   // released with the component
+    Subscription _subscription;   // released with the component
 };
 
 } // namespace br

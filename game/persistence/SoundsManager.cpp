@@ -17,7 +17,7 @@ void SoundsManager::OnCreate() {
         return;
     }
     Ref<SoundsManager> self(this);
-    _subscriptions += settings->SubscribeChangeSoundStatusEvent([self](bool on) {
+    _subscription = settings->SubscribeChangeSoundStatusEvent([self](bool on) {
         if (self) self->_canPlaySound = on;
     });
 }

@@ -25,7 +25,7 @@ public:
 
 private:
     bool _canPlaySound = false;
-    Subscriptions _subscriptions;   // released with the component
+    Subscription _subscription;   // released with the component
 };
 
 } // namespace br

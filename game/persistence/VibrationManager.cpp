@@ -12,7 +12,7 @@ void VibrationManager::OnCreate() {
     Singleton<VibrationManager>::OnCreate();
     if (Settings* settings = GetScene().FindComponent<Settings>()) {
         Ref<VibrationManager> self(this);
-        _subscriptions += settings->SubscribeChangeVibrationStatusEvent([self](bool on) {
+        _subscription = settings->SubscribeChangeVibrationStatusEvent([self](bool on) {
             if (self) self->_canVibrate = on;
         });
     } else {

@@ -19,7 +19,7 @@ public:
 
 private:
     bool _canVibrate = false;
-    Subscriptions _subscriptions;   // released with the component
+    Subscription _subscription;   // released with the component
 };
 
 } // namespace br

@@ -71,6 +71,9 @@ void Scene::Register(Component& c) {
     } else {
         index = static_cast<std::uint32_t>(_componentSlots.size());
         _componentSlots.push_back({});
+        // Room to free every slot, so removing a component never allocates.
+        if (_freeComponentSlots.capacity() < _componentSlots.capacity())
+            _freeComponentSlots.reserve(_componentSlots.capacity());
     }
     _componentSlots[index].component = &c;
     c._id = {index, _componentSlots[index].generation};
