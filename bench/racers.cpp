@@ -24,7 +24,7 @@
 #include "game/bricks/NewBrickManager.h"
 #include "game/characters/CharacterController.h"
 #include "game/characters/NonPlayerCharacter.h"
-#include "game/characters/RacerFactory.h"
+#include "game/scene/RacerFactory.h"
 #include "game/economy/UpgradeManager.h"
 #include "game/flow/DelayAction.h"
 #include "game/flow/GameManager.h"

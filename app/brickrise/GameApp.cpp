@@ -13,7 +13,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/persistence/Settings.h"
-#include "game/scene/ConfigFile.h"
+#include "game/resources/ConfigFile.h"
 #include "game/scene/GameSession.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/scene/ConfigFile.h"
+#include "game/resources/ConfigFile.h"
 
 namespace br {
 

@@ -8,7 +8,7 @@
 #include "game/flow/LevelManager.h"
 #include "game/flow/PanelManager.h"
 #include "game/persistence/ButtonSound.h"
-#include "game/scene/ConfigFile.h"
+#include "game/resources/ConfigFile.h"
 #include "platform/audio/AudioLibrary.h"
 #include "platform/core/Log.h"
 #include "platform/navigation/NavMeshSurface.h"

@@ -2,7 +2,7 @@
 
 #include "game/persistence/FileDataHandler.h"
 #include "game/persistence/GameData.h"
-#include "game/scene/ConfigFile.h"
+#include "game/resources/ConfigFile.h"
 
 namespace br {
 

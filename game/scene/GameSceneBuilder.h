@@ -1,12 +1,12 @@
 #pragma once
-#include "game/appearance/EnvironmentBuilder.h"
-#include "game/appearance/SkinShopBuilder.h"
-#include "game/economy/EconomyBuilder.h"
-#include "game/economy/UpgradeBuilder.h"
+#include "game/scene/EnvironmentBuilder.h"
+#include "game/scene/SkinShopBuilder.h"
+#include "game/scene/EconomyBuilder.h"
+#include "game/scene/UpgradeBuilder.h"
 #include "game/scene/FlowBuilder.h"
 #include "game/scene/GameConfig.h"
 #include "game/scene/GameSceneOptions.h"
-#include "game/services/ServicesBuilder.h"
+#include "game/scene/ServicesBuilder.h"
 
 namespace br {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "game/scene/ConfigFile.h"
+#include "game/resources/ConfigFile.h"
 #include "platform/services/UrlService.h"
 
 namespace br {

@@ -12,7 +12,7 @@
 #include "game/persistence/Settings.h"
 #include "game/persistence/SoundsManager.h"
 #include "game/persistence/VibrationManager.h"
-#include "game/scene/ConfigFile.h"
+#include "game/resources/ConfigFile.h"
 #include "game/scene/GameConfig.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Scene.h"

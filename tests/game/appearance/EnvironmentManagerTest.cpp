@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/appearance/EnvironmentBuilder.h"
+#include "game/scene/EnvironmentBuilder.h"
 #include "game/appearance/EnvironmentManager.h"
 #include "game/appearance/GroundItemSelector.h"
 #include "game/appearance/LevelIndicator.h"

@@ -7,7 +7,7 @@
 #include "game/appearance/SkinItem.h"
 #include "game/appearance/SkinManager.h"
 #include "game/appearance/SkinPanelManager.h"
-#include "game/appearance/SkinShopBuilder.h"
+#include "game/scene/SkinShopBuilder.h"
 #include "game/economy/CoinManager.h"
 #include "game/flow/GameManager.h"
 #include "game/persistence/DataPersistenceManager.h"

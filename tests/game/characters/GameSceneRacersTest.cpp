@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/flow/LevelManager.h"
-#include "game/scene/ConfigFile.h"
+#include "game/resources/ConfigFile.h"
 #include "tests/game/characters/RacerWorld.h"
 #include "tests/support/GameSceneFixture.h"
 #include "tests/support/TempDir.h"

@@ -25,7 +25,7 @@
 #include "game/characters/CharacterSoundController.h"
 #include "game/characters/NonPlayerCharacter.h"
 #include "game/characters/Player.h"
-#include "game/characters/RacerFactory.h"
+#include "game/scene/RacerFactory.h"
 #include "game/economy/CoinManager.h"
 #include "game/economy/UpgradeManager.h"
 #include "game/flow/DelayAction.h"

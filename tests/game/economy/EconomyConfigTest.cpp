@@ -3,7 +3,7 @@
 #include <string>
 
 #include "game/economy/EconomyConfig.h"
-#include "game/scene/ConfigFile.h"
+#include "game/resources/ConfigFile.h"
 #include "platform/core/Paths.h"
 
 namespace br {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "game/economy/CurrencyObjectManager.h"
-#include "game/economy/EconomyBuilder.h"
+#include "game/scene/EconomyBuilder.h"
 #include "game/flow/DelayAction.h"
 #include "game/flow/GameManager.h"
 #include "game/persistence/DataPersistenceManager.h"

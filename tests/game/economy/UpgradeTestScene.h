@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "game/economy/CoinManager.h"
-#include "game/economy/UpgradeBuilder.h"
+#include "game/scene/UpgradeBuilder.h"
 #include "game/economy/UpgradeButton.h"
 #include "game/economy/UpgradeManager.h"
 #include "game/flow/DelayAction.h"

@@ -18,7 +18,7 @@
 #include "game/characters/CharacterController.h"
 #include "game/characters/NonPlayerCharacter.h"
 #include "game/characters/Player.h"
-#include "game/characters/RacerFactory.h"
+#include "game/scene/RacerFactory.h"
 #include "game/economy/ChestKeyManager.h"
 #include "game/economy/CoinManager.h"
 #include "game/economy/LevelCoinManager.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/scene/ConfigFile.h"
+#include "game/resources/ConfigFile.h"
 #include "game/services/ServicesConfig.h"
 #include "platform/core/Paths.h"
 

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "game/characters/CharacterAnimationType.h"
-#include "game/characters/RacerFactory.h"
+#include "game/scene/RacerFactory.h"
 #include "game/level/Level.h"
 #include "game/level/LevelBuilder.h"
 #include "game/bricks/BrickTemplates.h"

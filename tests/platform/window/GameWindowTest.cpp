@@ -5,7 +5,7 @@
 
 #include "game/appearance/Image3D.h"
 #include "game/flow/GameManager.h"
-#include "game/appearance/SkinShopBuilder.h"
+#include "game/scene/SkinShopBuilder.h"
 #include "game/scene/GameSceneBuilder.h"
 #include "game/scene/LoadingSceneBuilder.h"
 #include "platform/scene/SceneLoader.h"

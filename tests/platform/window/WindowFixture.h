@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "game/bricks/BrickTemplates.h"
-#include "game/characters/RacerFactory.h"
+#include "game/scene/RacerFactory.h"
 #include "game/level/Level.h"
 #include "game/level/LevelBuilder.h"
 #include "game/scene/models/BrickPoser.h"

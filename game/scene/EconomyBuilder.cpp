@@ -1,4 +1,4 @@
-#include "game/economy/EconomyBuilder.h"
+#include "game/scene/EconomyBuilder.h"
 
 #include <memory>
 #include <string>

@@ -1,4 +1,4 @@
-#include "game/characters/RacerFactory.h"
+#include "game/scene/RacerFactory.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "game/services/ServicesBuilder.h"
+#include "game/scene/ServicesBuilder.h"
 
 #include "game/persistence/ButtonSound.h"
 #include "game/scene/GameSceneOptions.h"

@@ -1,4 +1,4 @@
-#include "game/appearance/SkinShopBuilder.h"
+#include "game/scene/SkinShopBuilder.h"
 
 #include <fstream>
 #include <string>
@@ -13,7 +13,7 @@
 #include "game/appearance/SkinPanelManager.h"
 #include "game/appearance/SkinSelector.h"
 #include "game/resources/ResourcesManager.h"
-#include "game/scene/ConfigFile.h"
+#include "game/resources/ConfigFile.h"
 #include "game/scene/GameSceneOptions.h"
 #include "game/scene/UiElements.h"
 #include "platform/audio/AudioLibrary.h"

@@ -1,4 +1,4 @@
-#include "game/economy/UpgradeBuilder.h"
+#include "game/scene/UpgradeBuilder.h"
 
 #include "game/economy/UpgradeButton.h"
 #include "game/economy/UpgradeManager.h"

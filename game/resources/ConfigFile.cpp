@@ -1,4 +1,4 @@
-#include "game/scene/ConfigFile.h"
+#include "game/resources/ConfigFile.h"
 
 #include <cmath>
 #include <cstdint>

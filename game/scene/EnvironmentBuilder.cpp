@@ -1,4 +1,4 @@
-#include "game/appearance/EnvironmentBuilder.h"
+#include "game/scene/EnvironmentBuilder.h"
 
 #include <memory>
 #include <string>
