@@ -42,7 +42,7 @@
 #include "platform/input/Joystick.h"
 #include "platform/navigation/NavMeshSurface.h"
 #include "platform/scene/Scene.h"
-#include "platform/services/RecordingVibration.h"
+#include "tests/support/services/RecordingVibration.h"
 #include "platform/services/Services.h"
 
 #include "bench/support/CountingAllocator.h"

@@ -4,7 +4,7 @@
 
 #include "game/scene/GameSession.h"
 #include "platform/audio/SilentAudioBackend.h"
-#include "platform/services/RecordingVibration.h"
+#include "tests/support/services/RecordingVibration.h"
 #include "tests/support/TempDir.h"
 
 namespace br::test {

@@ -1,9 +1,9 @@
 #pragma once
-#include "platform/services/RecordingAds.h"
-#include "platform/services/RecordingAnalytics.h"
-#include "platform/services/RecordingIntents.h"
-#include "platform/services/RecordingNotifications.h"
-#include "platform/services/RecordingUrls.h"
+#include "tests/support/services/RecordingAds.h"
+#include "tests/support/services/RecordingAnalytics.h"
+#include "tests/support/services/RecordingIntents.h"
+#include "tests/support/services/RecordingNotifications.h"
+#include "tests/support/services/RecordingUrls.h"
 #include "platform/services/Services.h"
 
 namespace br::test {

@@ -19,7 +19,7 @@
 #include "platform/core/Paths.h"
 #include "platform/core/Time.h"
 #include "platform/scene/Scene.h"
-#include "platform/services/RecordingVibration.h"
+#include "tests/support/services/RecordingVibration.h"
 #include "platform/services/Services.h"
 #include "platform/ui/UiButton.h"
 #include "tests/support/TempDir.h"

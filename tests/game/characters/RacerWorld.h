@@ -53,7 +53,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Animator.h"
 #include "platform/scene/Scene.h"
-#include "platform/services/RecordingVibration.h"
+#include "tests/support/services/RecordingVibration.h"
 #include "platform/services/Services.h"
 
 namespace br::test {

@@ -9,7 +9,7 @@
 #include "game/services/AppReviewManager.h"
 #include "game/services/SocialNetworks.h"
 #include "platform/scene/Scene.h"
-#include "platform/services/RecordingUrls.h"
+#include "tests/support/services/RecordingUrls.h"
 #include "platform/services/Services.h"
 #include "platform/ui/UiButton.h"
 #include "tests/support/GameSceneFixture.h"

@@ -1,6 +1,6 @@
 #include <SDL.h>
 
-#include "WindowFixture.h"
+#include "tests/support/WindowTest.h"
 #include "platform/render/gl/Gl.h"
 #include "platform/render/gl/GlShader.h"
 #include "platform/render/gl/Shaders.h"

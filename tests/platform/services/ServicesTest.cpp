@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "platform/services/DesktopVibration.h"
-#include "platform/services/RecordingVibration.h"
+#include "tests/support/services/RecordingVibration.h"
 #include "platform/services/Services.h"
 
 namespace br {

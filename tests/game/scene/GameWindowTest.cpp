@@ -1,6 +1,6 @@
 #include <filesystem>
 
-#include "WindowFixture.h"
+#include "GameWindowFixture.h"
 #include <functional>
 
 #include "game/appearance/Image3D.h"
@@ -22,7 +22,7 @@
 namespace br::test {
 namespace {
 
-using GameWindowTest = WindowTest;
+using GameWindowTest = GameWindowFixture;
 
 void Dump(const char* name, const std::vector<std::uint8_t>& px, int w, int h) {
     if (const char* dir = std::getenv("BR_TEST_DUMP")) {

@@ -1,4 +1,4 @@
-#include "platform/services/RecordingVibration.h"
+#include "tests/support/services/RecordingVibration.h"
 
 namespace br {
 

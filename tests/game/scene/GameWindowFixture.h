@@ -1,15 +1,12 @@
 #pragma once
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "game/bricks/BrickTemplates.h"
-#include "game/scene/RacerFactory.h"
 #include "game/level/Level.h"
 #include "game/level/LevelBuilder.h"
+#include "game/scene/RacerFactory.h"
 #include "game/scene/models/BrickPoser.h"
 #include "game/scene/models/GameModels.h"
 #include "game/scene/models/PropPoser.h"
@@ -19,45 +16,20 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/gl/GlRenderer.h"
-#include "platform/scene/Scene.h"
-#include "platform/window/GameWindow.h"
-#include "platform/window/Screenshot.h"
+#include "tests/support/WindowTest.h"
 
 namespace br::test {
 
-// One window for the tests that draw: they share it, and skip where there is no display
-// (tests/cli/window_gl.sh runs them under Xvfb).
-class WindowTest : public ::testing::Test {
+// The shared window with the game's models and poses registered.
+class GameWindowFixture : public WindowTest {
 protected:
     static void SetUpTestSuite() {
-        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) return;
-        WindowOptions options;
-        options.width = 270;
-        options.height = 480;
-        options.vsync = false;
-        options.resizable = false;
-        std::string error;
-        Shared() = GameWindow::Open(options, error);
-        if (!Shared()) {
-            ErrorText() = error;
-            return;
-        }
-        GameModels::Register(Shared()->Models());
-        Shared()->Renderer().AddPoser(&Racers());
-        Shared()->Renderer().AddPoser(&Props());
-        Shared()->Renderer().AddPoser(&Bricks());
-    }
-    static void TearDownTestSuite() { Shared().reset(); }
-    void SetUp() override {
-        if (!Shared()) GTEST_SKIP() << "no window: " << (ErrorText().empty() ? "no display" : ErrorText());
-    }
-
-    static GameWindow& Win() { return *Shared(); }
-    // Draws the scene and reads the whole window back, top-down RGBA.
-    static std::vector<std::uint8_t> Draw(Scene& scene, int& width, int& height) {
-        Win().DrawFrame(scene);
-        Win().GetWindow().DrawableSize(width, height);
-        return Screenshot::ReadFramebuffer(width, height);
+        WindowTest::SetUpTestSuite();
+        if (!HasWindow()) return;
+        GameModels::Register(Win().Models());
+        Win().Renderer().AddPoser(&Racers());
+        Win().Renderer().AddPoser(&Props());
+        Win().Renderer().AddPoser(&Bricks());
     }
 
 private:
@@ -72,14 +44,6 @@ private:
     static BrickPoser& Bricks() {
         static BrickPoser p;
         return p;
-    }
-    static std::unique_ptr<GameWindow>& Shared() {
-        static std::unique_ptr<GameWindow> w;
-        return w;
-    }
-    static std::string& ErrorText() {
-        static std::string e;
-        return e;
     }
 };
 

@@ -1,6 +1,6 @@
 #include <filesystem>
 
-#include "WindowFixture.h"
+#include "GameWindowFixture.h"
 #include "platform/render/Outline.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/render/TrailRenderer.h"
@@ -10,7 +10,7 @@
 namespace br::test {
 namespace {
 
-using RendererTest = WindowTest;
+using RendererTest = GameWindowFixture;
 
 TEST_F(RendererTest, LevelWithoutCameraIsFramedAndDrawn) {
     Scene scene;

@@ -1,13 +1,13 @@
 #include <filesystem>
 
-#include "WindowFixture.h"
+#include "GameWindowFixture.h"
 #include "platform/render/Animator.h"
 #include "platform/window/ImageCheck.h"
 
 namespace br::test {
 namespace {
 
-using ModelGalleryTest = WindowTest;
+using ModelGalleryTest = GameWindowFixture;
 
 // Every model the game registers shows up when drawn on its own (the empty ones aside),
 // seen from the front where the faces are.

@@ -1,4 +1,4 @@
-#include "platform/services/RecordingAds.h"
+#include "tests/support/services/RecordingAds.h"
 
 namespace br {
 

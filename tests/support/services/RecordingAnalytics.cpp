@@ -1,4 +1,4 @@
-#include "platform/services/RecordingAnalytics.h"
+#include "tests/support/services/RecordingAnalytics.h"
 
 namespace br {
 

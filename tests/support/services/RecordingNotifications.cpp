@@ -1,4 +1,4 @@
-#include "platform/services/RecordingNotifications.h"
+#include "tests/support/services/RecordingNotifications.h"
 
 namespace br {
 
