@@ -30,7 +30,9 @@ function(br_test_suite name dir)
   add_executable(${name} ${_srcs})
   target_link_libraries(${name} PRIVATE br_test_doubles GTest::gtest GTest::gmock GTest::gtest_main ${ARGN})
   target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+  # Cases are named by their suite's name generator; without one, the index, never a dump of
+  # the parameter's bytes in the test's name.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
     PROPERTIES ENVIRONMENT "BR_ASSET_DIR=${CMAKE_SOURCE_DIR}/assets")
 endfunction()
 

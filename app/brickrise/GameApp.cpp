@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/brickrise/RaceReport.h"
+#include "app/brickrise/ReportTarget.h"
 #include "app/brickrise/RaceView.h"
 #include "app/brickrise/WindowRun.h"
 #include "game/flow/GameManager.h"
@@ -15,6 +16,7 @@
 #include "game/persistence/Settings.h"
 #include "game/resources/ConfigFile.h"
 #include "game/scene/GameSession.h"
+#include "platform/core/Counted.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Time.h"
@@ -47,6 +49,15 @@ int GameApp::Run() {
     if (_options.windowed && _options.fullscreen) {
         std::fprintf(_err, "brickrise: --windowed and --fullscreen ask for opposite things; choose one\n");
         return 2;
+    }
+    if (_options.report) {
+        // Before the run: a long run must not be played only to lose its report at the end.
+        const std::filesystem::path dataDir = _options.dataDir ? *_options.dataDir : Paths::DataDirectory();
+        const std::string problem = ReportTarget::Problem(*_options.report, dataDir, _options.screenshot);
+        if (!problem.empty()) {
+            std::fprintf(_err, "brickrise: --report %s: %s\n", _options.report->string().c_str(), problem.c_str());
+            return 2;
+        }
     }
     try {
         if (!_options.headless) return WindowRun(_options, _out, _err, _stop).Run();
@@ -141,8 +152,8 @@ int GameApp::RunHeadless() {
 
     if (_options.verbose) {
         const GameSceneRefs& r = session.Refs();
-        std::fprintf(_out, "Ran %llu frames (%.2f s of game time) headless, seed %llu, data in %s.\n",
-                     static_cast<unsigned long long>(session.Frames()), session.Time(),
+        std::fprintf(_out, "Ran %s (%.2f s of game time) headless, seed %llu, data in %s.\n",
+                     Counted(session.Frames(), "frame").c_str(), session.Time(),
                      static_cast<unsigned long long>(scene.seed), Paths::DataDirectory().string().c_str());
         std::fprintf(_out, "Level %d (layout %d of %d), sound %s, vibration %s.\n", r.gameManager->levelNumber(),
                      r.levelManager->LayoutNumber(), r.gameManager->numberOfLevels(),

@@ -1,45 +1,45 @@
 #include "app/brickrise/GameOptions.h"
 
 #include <charconv>
-#include <cmath>
+#include <limits>
+
+#include "game/flow/LevelManager.h"
+#include "platform/core/OptionValues.h"
 
 namespace br {
 namespace {
 
-std::string ParseSeconds(std::string_view text, std::optional<double>& out) {
+std::string ParseSeconds(std::string_view text, std::optional<double>& out, bool aboveZero = false) {
     double v = 0.0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v) || v < 0.0)
-        return "expected a number of seconds (0 or more), got '" + std::string(text) + "'";
-    out = v;
-    return {};
+    std::string error = OptionValues::Number(text, 0.0, GameOptions::kMaxSeconds, "a number of seconds", v, aboveZero);
+    if (error.empty()) out = v;
+    return error;
 }
 
 std::string ParseSeed(std::string_view text, std::optional<std::uint64_t>& out) {
     std::uint64_t v = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size())
-        return "expected a whole number from 0 to 18446744073709551615, got '" + std::string(text) + "'";
-    out = v;
-    return {};
+    std::string error =
+        OptionValues::Whole(text, std::uint64_t{0}, std::numeric_limits<std::uint64_t>::max(), "a whole number", v);
+    if (error.empty()) out = v;
+    return error;
 }
 
 std::string ParseLevel(std::string_view text, std::optional<int>& out) {
+    // Any whole number is read: one past the layouts gets the message that names them (below
+    // the options, before the run starts) instead of a range.
     int v = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || v < 1)
-        return "expected a level layout number (1 or more), got '" + std::string(text) + "'";
+    if (!OptionValues::Whole(text, 1, std::numeric_limits<int>::max(), "", v).empty())
+        return "expected a level layout number (1 to " + std::to_string(LevelManager::kNumberOfLevels) + "), got " +
+               OptionValues::Quote(text);
     out = v;
     return {};
 }
 
 std::string ParseRaces(std::string_view text, std::optional<int>& out) {
     int v = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || v < 1)
-        return "expected a number of races (1 or more), got '" + std::string(text) + "'";
-    out = v;
-    return {};
+    std::string error = OptionValues::Whole(text, 1, GameOptions::kMaxRaces, "a number of races", v);
+    if (error.empty()) out = v;
+    return error;
 }
 
 std::string ParseSize(std::string_view text, std::optional<std::pair<int, int>>& out) {
@@ -60,11 +60,9 @@ std::string ParseSize(std::string_view text, std::optional<std::pair<int, int>>&
 
 std::string ParseFrames(std::string_view text, std::optional<std::uint64_t>& out) {
     std::uint64_t v = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || v < 1)
-        return "expected a number of frames (1 or more), got '" + std::string(text) + "'";
-    out = v;
-    return {};
+    std::string error = OptionValues::Whole(text, std::uint64_t{1}, GameOptions::kMaxFrames, "a number of frames", v);
+    if (error.empty()) out = v;
+    return error;
 }
 
 } // namespace
@@ -95,8 +93,7 @@ void GameOptions::Register(OptionParser& p, GameOptions& o) {
                "decided race whose level has not moved on T seconds later is left the same way",
                [&o](std::string_view v) -> std::string {
                    std::optional<double> t;
-                   std::string error = ParseSeconds(v, t);
-                   if (error.empty() && *t <= 0.0) error = "expected a number of seconds above 0, got '" + std::string(v) + "'";
+                   std::string error = ParseSeconds(v, t, true);
                    if (error.empty()) o.raceLimit = *t;
                    return error;
                });
@@ -124,7 +121,7 @@ void GameOptions::Register(OptionParser& p, GameOptions& o) {
                "--screenshot: 60)",
                [&o](std::string_view v) { return ParseFrames(v, o.frames); });
     p.AddFlag("verbose", "log what happens and print a summary at the end", [&o] { o.verbose = true; });
-    p.AddFlag("help", "show this text and exit", [&o] { o.help = true; });
+    p.AddFlag("help", "show this text and exit", [&o] { o.help = true; }, 'h');
 }
 
 GameOptions::Parsed GameOptions::Parse(int argc, const char* const* argv, GameOptions& options) {

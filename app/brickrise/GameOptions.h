@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/brickrise/OptionParser.h"
+#include "platform/core/OptionParser.h"
 
 namespace br {
 
@@ -26,6 +26,11 @@ struct GameOptions {
     // on to the next level) before the run gives up on it.
     double raceLimit = kDefaultRaceLimit;
     static constexpr double kDefaultRaceLimit = 600.0;
+    // The longest --seconds and --race-limit (about three years of game time): its frames
+    // still count in 64 bits, and no run is meant to be longer.
+    static constexpr double kMaxSeconds = 1e8;
+    static constexpr std::uint64_t kMaxFrames = 6'000'000'000;   // kMaxSeconds at 60 frames a second
+    static constexpr int kMaxRaces = 1'000'000;
     bool realtime = false;           // pace a headless run at real-time speed
     bool live = false;               // print the race leaderboard as it goes
     // The window (the default unless headless).

@@ -1,7 +1,6 @@
 #include "app/brickrise/RaceView.h"
 
 #include <algorithm>
-#include <array>
 #include <exception>
 
 #include "game/appearance/SkinCatalogueConfig.h"
@@ -27,26 +26,48 @@ std::string RaceView::ColourName(int slot) const {
     return "slot " + std::to_string(slot);
 }
 
-std::vector<std::string> RaceView::Lines(const LevelManager& lm, double now) const {
-    std::array<int, LevelManager::kRacerCount> order{};
-    int n = 0;
-    for (std::size_t i = 0; i < lm.characters().size(); ++i)
-        if (lm.characters()[i]) order[static_cast<std::size_t>(n++)] = static_cast<int>(i);
-    // The race's own order: score, ties by slot.
-    std::stable_sort(order.begin(), order.begin() + n, [&lm](int a, int b) {
-        return lm.characters()[static_cast<std::size_t>(a)]->score() > lm.characters()[static_cast<std::size_t>(b)]->score();
+void RaceView::Rank(std::vector<Row>& rows, int winnerSlot) {
+    std::stable_sort(rows.begin(), rows.end(), [winnerSlot](const Row& a, const Row& b) {
+        if ((a.slot == winnerSlot) != (b.slot == winnerSlot)) return a.slot == winnerSlot;
+        if (a.score != b.score) return a.score > b.score;
+        return a.slot < b.slot;
     });
+}
 
+std::vector<RaceView::Row> RaceView::Standings(const LevelManager& lm) {
+    const RaceRecord& race = lm.race();
+    const bool decided = race.outcome != RaceOutcome::None;
+    std::vector<Row> rows;
+    for (std::size_t i = 0; i < lm.characters().size(); ++i) {
+        const CharacterController* c = lm.characters()[i];
+        if (!c) continue;
+        const int slot = static_cast<int>(i);
+        if (decided && race.racers[i].present) {
+            const RacerSnapshot& s = race.racers[i];
+            rows.push_back({slot, s.stage, s.bricks, s.dead, s.score});
+        } else {
+            rows.push_back({slot, c->stageNumber(), c->numberOfBricks(), c->isDead(), c->score()});
+        }
+    }
+    Rank(rows, decided ? race.winnerSlot : -1);
+    return rows;
+}
+
+std::vector<std::string> RaceView::Lines(const LevelManager& lm, double now) const {
+    const std::vector<Row> rows = Standings(lm);
     std::vector<std::string> lines;
     char buffer[160];
-    const double since = lm.race().playTime >= 0.0 ? now - lm.race().playTime : 0.0;
+    // A decided race's clock stops where it was decided.
+    const RaceRecord& race = lm.race();
+    const double end = race.outcome != RaceOutcome::None ? race.endTime : now;
+    const double since = race.playTime >= 0.0 ? end - race.playTime : 0.0;
     std::snprintf(buffer, sizeof(buffer), "Lvl %d (layout %d)  %6.1f s", lm.levelNumberInPlay(), lm.layoutInPlay(), since);
     lines.emplace_back(buffer);
-    for (int r = 0; r < n; ++r) {
-        const int slot = order[static_cast<std::size_t>(r)];
-        const CharacterController& c = *lm.characters()[static_cast<std::size_t>(slot)];
-        std::snprintf(buffer, sizeof(buffer), "%d. %-8s stage %d  bricks %3d%s%s", r + 1, ColourName(slot).c_str(),
-                      c.stageNumber(), c.numberOfBricks(), c.isDead() ? "  dead" : "", slot == 0 ? "  <- you" : "");
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const Row& row = rows[r];
+        std::snprintf(buffer, sizeof(buffer), "%d. %-8s stage %d  bricks %3d%s%s", static_cast<int>(r) + 1,
+                      ColourName(row.slot).c_str(), row.stage, row.bricks, row.dead ? "  dead" : "",
+                      row.slot == 0 ? "  <- you" : "");
         lines.emplace_back(buffer);
     }
     return lines;

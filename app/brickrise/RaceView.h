@@ -20,6 +20,20 @@ public:
     // The leaderboard lines as they would be printed now.
     std::vector<std::string> Lines(const LevelManager& levelManager, double now) const;
 
+    struct Row {
+        int slot = 0;
+        int stage = 0;
+        int bricks = 0;
+        bool dead = false;
+        int score = 0;
+    };
+    // Best first: by score, ties in slot order; `winnerSlot` (>= 0 once a racer has won)
+    // leads whatever its score, since a winner may have spent its bricks on the last bridge.
+    static void Rank(std::vector<Row>& rows, int winnerSlot);
+    // The racers as the board shows them: as they are while the race runs, and as they were
+    // when it was decided afterwards, in the finish order.
+    static std::vector<Row> Standings(const LevelManager& levelManager);
+
 private:
     std::string ColourName(int slot) const;
 

@@ -14,6 +14,7 @@
 #include "game/scene/models/PropPoser.h"
 #include "game/scene/models/RacerPoser.h"
 #include "platform/audio/sdl/SdlAudioBackend.h"
+#include "platform/core/Counted.h"
 #include "platform/core/Log.h"
 #include "platform/input/sdl/GamepadRumble.h"
 #include "platform/render/gl/GlRenderer.h"
@@ -36,6 +37,8 @@ int WindowRun::Run() {
     window.fullscreen = _options.fullscreen && !_options.windowed;
     // A screenshot run is a measurement: it must not wait for the display's refresh.
     window.vsync = !_options.screenshot && !_options.frames;
+    // Only a run that ends with its picture (or its frame count) may draw where nobody sees.
+    window.offscreenAllowed = _options.screenshot || _options.frames;
     std::string error;
     std::unique_ptr<GameWindow> game = GameWindow::Open(window, error);
     if (!game) {
@@ -113,7 +116,9 @@ int WindowRun::Run() {
         return lines;
     });
     RaceReport report(scene.seed);
-    const std::size_t racesWanted = static_cast<std::size_t>(_options.races.value_or(0));
+    // An autoplay run ends once its races are decided (one without --races); a player's run
+    // goes on until the window is closed.
+    const std::size_t racesWanted = _options.autoplay ? static_cast<std::size_t>(_options.races.value_or(1)) : 0;
     GameWindow* loop = game.get();
     auto step = [&](float seconds) {
         session.Step(seconds);
@@ -135,8 +140,8 @@ int WindowRun::Run() {
         }
     }
     if (_options.verbose && refs.gameManager && refs.levelManager)
-        std::fprintf(_out, "Ran %llu frames (%.2f s of game time) in the window, seed %llu; level %d (layout %d).\n",
-                     static_cast<unsigned long long>(session.Frames()), session.Time(),
+        std::fprintf(_out, "Ran %s (%.2f s of game time) in the window, seed %llu; level %d (layout %d).\n",
+                     Counted(session.Frames(), "frame").c_str(), session.Time(),
                      static_cast<unsigned long long>(scene.seed), refs.gameManager->levelNumber(),
                      refs.levelManager->LayoutNumber());
     return code;

@@ -1,6 +1,7 @@
 #include "game/scene/GameSession.h"
 
 #include <cmath>
+#include <limits>
 
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/AudioLibrary.h"
@@ -63,7 +64,10 @@ void GameSession::StepFrames(int frames) {
 std::uint64_t GameSession::FramesFor(double seconds) {
     if (!(seconds > 0.0)) return 0;
     // The tolerance keeps 1 s from becoming 61 frames through rounding of 1/60.
-    return static_cast<std::uint64_t>(std::ceil(seconds / Time::kHeadlessFrame - 1e-4));
+    const double frames = std::ceil(seconds / Time::kHeadlessFrame - 1e-4);
+    // Past what 64 bits count the conversion would be undefined: such a run never ends anyway.
+    if (!(frames < 18446744073709551616.0)) return std::numeric_limits<std::uint64_t>::max();
+    return static_cast<std::uint64_t>(frames);
 }
 
 double GameSession::Time() const { return _scene->Time(); }

@@ -16,6 +16,23 @@ constexpr AdType kTypes[] = {AdType::Rewarded, AdType::Interstitial, AdType::Ban
 
 bool IsFullScreen(AdType type) { return type != AdType::Banner; }
 
+// The type as a log line says it: "interstitial", "rewarded".
+const char* LowerName(AdType type) {
+    switch (type) {
+    case AdType::Rewarded: return "rewarded";
+    case AdType::Interstitial: return "interstitial";
+    case AdType::Banner: return "banner";
+    }
+    return "unknown";
+}
+
+// 3, 2.5, 0.25: as a person writes a number, without six trailing zeros.
+std::string Plain(double value) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%g", value);
+    return buffer;
+}
+
 // Reads one number of the settings file into `out` when it is present and within [min, max].
 template <class T>
 void ReadNumber(const nlohmann::json& json, const std::filesystem::path& file, const char* key, double min, double max,
@@ -23,8 +40,8 @@ void ReadNumber(const nlohmann::json& json, const std::filesystem::path& file, c
     auto it = json.find(key);
     if (it == json.end()) return;
     if (!it->is_number() || !std::isfinite(it->get<double>()) || it->get<double>() < min || it->get<double>() > max) {
-        Log::Error(file.string() + ": " + key + " must be a number from " + std::to_string(min) + " to " +
-                   std::to_string(max) + "; using " + std::to_string(static_cast<double>(out)));
+        Log::Error(file.string() + ": " + key + " must be a number from " + Plain(min) + " to " + Plain(max) +
+                   "; using " + Plain(static_cast<double>(out)));
         return;
     }
     out = static_cast<T>(it->get<double>());
@@ -110,7 +127,8 @@ bool SimulatedAdNetwork::Show(AdType type) {
     _remaining = DurationSeconds(type);
     // Formatted on the stack: an ad starts in the middle of a race.
     char line[96];
-    std::snprintf(line, sizeof line, "Ads: showing a %s ad for %f s", AdTypeName(type), static_cast<double>(_remaining));
+    std::snprintf(line, sizeof line, "Ads: showing %s %s ad for %g s", type == AdType::Interstitial ? "an" : "a",
+                  LowerName(type), static_cast<double>(_remaining));
     Log::Info(line);
     if (_settings.reloadAfterShow) Load(type);
     return true;
@@ -130,7 +148,7 @@ void SimulatedAdNetwork::Update(float realSeconds) {
             onLoaded.Invoke(type);
         } else {
             char line[64];
-            std::snprintf(line, sizeof line, "Ads: no %s ad to fill the request", AdTypeName(type));
+            std::snprintf(line, sizeof line, "Ads: no %s ad to fill the request", LowerName(type));
             Log::Info(line);
         }
     }

@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <imgui.h>
 
+#include "platform/core/Counted.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/input/Joystick.h"
@@ -187,12 +188,13 @@ int GameWindow::Run(Scene& scene, const StepFunction& step, const RunOptions& op
         if (options.until && options.until()) break;
     }
     if (options.verbose && out) {
-        std::fprintf(out, "Window: %llu frames, %d x %d (game view %d x %d), OpenGL %s.\n",
-                     static_cast<unsigned long long>(frame), _drawableWidth, _drawableHeight, _viewport.width,
+        std::fprintf(out, "Window: %s, %d x %d (game view %d x %d), OpenGL %s.\n",
+                     Counted(frame, "frame").c_str(), _drawableWidth, _drawableHeight, _viewport.width,
                      _viewport.height, _window->GlDescription().c_str());
-        std::fprintf(out, "Last frame: %u draw calls, %llu triangles, %u instances of %u renderers (%u cast shadows).\n",
-                     _lastStats.drawCalls, static_cast<unsigned long long>(_lastStats.triangles), _lastStats.instances,
-                     _lastStats.renderers, _lastStats.shadowCasters);
+        std::fprintf(out, "Last frame: %s, %s, %s of %s (%u cast shadows).\n",
+                     Counted(_lastStats.drawCalls, "draw call").c_str(), Counted(_lastStats.triangles, "triangle").c_str(),
+                     Counted(_lastStats.instances, "instance").c_str(), Counted(_lastStats.renderers, "renderer").c_str(),
+                     _lastStats.shadowCasters);
         std::fprintf(out, "Frame time: %.2f ms on average (update %.2f ms, draw %.2f ms), worst %.2f ms",
                      _times.AverageFrameMs(), _times.AverageUpdateMs(), _times.AverageRenderMs(), _times.WorstFrameMs());
         if (lastFrameSeconds > 0.0f) std::fprintf(out, "; the screenshot's frame %.2f ms", lastFrameSeconds * 1000.0f);

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <string_view>
+
 #include "platform/core/Log.h"
 #include "platform/render/gl/Gl.h"
 
@@ -10,6 +12,15 @@ namespace br {
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("no display: ") + SDL_GetError();
+        return nullptr;
+    }
+    // Asked for by name (SDL_VIDEODRIVER), an off-screen driver is what the user wants.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (driver && !options.offscreenAllowed && (!asked || !*asked) &&
+        (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy")) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        error = "no display (set DISPLAY or WAYLAND_DISPLAY; SDL found only its " + std::string(driver) + " driver)";
         return nullptr;
     }
     std::unique_ptr<Window> w(new Window());

@@ -15,6 +15,9 @@ struct WindowOptions {
     bool fullscreen = false;   // desktop-sized borderless
     bool vsync = true;
     bool resizable = true;
+    // SDL falls back to a driver that draws off-screen when there is no display. A run that
+    // only writes pictures can use it; anything else would play in a window nobody sees.
+    bool offscreenAllowed = false;
 };
 
 // An SDL2 window with an OpenGL 3.3 core context (an OpenGL ES 3.0 one where only that is

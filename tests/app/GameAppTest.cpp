@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "app/brickrise/GameApp.h"
@@ -52,35 +54,87 @@ TEST(GameApp, RunsTheAskedGameTimeAndSummarises) {
     EXPECT_EQ(c.out.find("window"), std::string::npos);
 }
 
-// Without --headless the game wants its window; where no display can give one it says so and
-// points at --headless instead of running something else.
-TEST(GameApp, WithoutHeadlessAndWithoutADisplayItFailsPointingAtHeadless) {
-    struct Env {
-        const char* name;
-        std::string saved;
-        bool had;
-    };
-    Env env[] = {{"DISPLAY", {}, false}, {"WAYLAND_DISPLAY", {}, false}, {"SDL_VIDEODRIVER", {}, false}};
-    for (Env& e : env)
-        if (const char* v = std::getenv(e.name)) {
-            e.saved = v;
-            e.had = true;
-        }
-    unsetenv("DISPLAY");
-    unsetenv("WAYLAND_DISPLAY");
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-    test::TempDir dir;
-    GameOptions o;
-    o.seconds = 0.5;
-    o.dataDir = dir.Path();
-    Captured c = RunGame(o);
-    for (const Env& e : env) {
-        if (e.had) setenv(e.name, e.saved.c_str(), 1);
-        else unsetenv(e.name);
+// Sets environment variables for its lifetime, as they were afterwards.
+class EnvOverride {
+public:
+    EnvOverride(const char* name, const char* value) : _name(name) {
+        if (const char* v = std::getenv(name)) _saved = v;
+        _had = std::getenv(name) != nullptr;
+        if (value) setenv(name, value, 1);
+        else unsetenv(name);
     }
-    EXPECT_EQ(c.code, 1);
-    EXPECT_NE(c.err.find("cannot open the game window"), std::string::npos) << c.err;
-    EXPECT_NE(c.err.find("--headless"), std::string::npos) << c.err;
+    ~EnvOverride() {
+        if (_had) setenv(_name.c_str(), _saved.c_str(), 1);
+        else unsetenv(_name.c_str());
+    }
+    EnvOverride(const EnvOverride&) = delete;
+    EnvOverride& operator=(const EnvOverride&) = delete;
+
+private:
+    std::string _name, _saved;
+    bool _had = false;
+};
+
+// Without --headless the game wants its window; where no display can give one it says so and
+// points at --headless instead of running something else. Left to choose, SDL falls back to
+// a driver that draws off-screen: that is no display either.
+TEST(GameApp, WithoutHeadlessAndWithoutADisplayItFailsPointingAtHeadless) {
+    struct Case {
+        const char* name;
+        const char* driver;   // SDL_VIDEODRIVER, null for unset
+        const char* says;
+    };
+    const Case cases[] = {
+        {"SDL left to choose", nullptr, "no display"},
+        {"x11 asked for", "x11", "cannot open the game window"},
+    };
+    for (const Case& k : cases) {
+        EnvOverride display("DISPLAY", nullptr), wayland("WAYLAND_DISPLAY", nullptr), driver("SDL_VIDEODRIVER", k.driver);
+        test::TempDir dir;
+        GameOptions o;
+        o.seconds = 0.5;   // a run that wrongly plays off-screen still ends
+        o.dataDir = dir.Path();
+        Captured c = RunGame(o);
+        EXPECT_EQ(c.code, 1) << k.name;
+        EXPECT_NE(c.err.find(k.says), std::string::npos) << k.name << ": " << c.err;
+        EXPECT_NE(c.err.find("cannot open the game window"), std::string::npos) << k.name << ": " << c.err;
+        EXPECT_NE(c.err.find("--headless"), std::string::npos) << k.name << ": " << c.err;
+        EXPECT_FALSE(std::filesystem::exists(dir / "data.json")) << k.name << ": the game started";
+    }
+}
+
+// A report that could not be written, or that would replace the save, is refused before the
+// run: nothing is played and nothing written.
+TEST(GameApp, AReportThatCannotBeWrittenStopsTheRunBeforeItStarts) {
+    test::TempDir dir;
+    const std::filesystem::path data = dir / "data";
+    std::filesystem::create_directories(data);
+    test::WriteBytes(data / "data.json", "the save");
+    struct Case {
+        const char* name;
+        std::filesystem::path report;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"into a missing folder", dir / "no" / "r.json", "does not exist"},
+        {"over the save", data / "data.json", "the game keeps"},
+    };
+    for (const Case& k : cases) {
+        GameOptions o;
+        o.headless = true;
+        o.autoplay = true;
+        o.seconds = 30.0;
+        o.dataDir = data;
+        o.report = k.report;
+        Captured c = RunGame(o);
+        EXPECT_EQ(c.code, 2) << k.name;
+        EXPECT_NE(c.err.find("--report " + k.report.string() + ": "), std::string::npos) << k.name << ": " << c.err;
+        EXPECT_NE(c.err.find(k.says), std::string::npos) << k.name << ": " << c.err;
+        EXPECT_EQ(c.out, "") << k.name;
+        std::ifstream in(data / "data.json");
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the save") << k.name;
+        EXPECT_FALSE(std::filesystem::exists(data / "notifications.json")) << k.name << ": the game started";
+    }
 }
 
 TEST(GameApp, WindowOptionsWithHeadlessAreAUsageError) {

@@ -39,11 +39,21 @@ check_usage_error "unknown option '--bogus'" --bogus
 check_usage_error "--seconds needs a value" --headless --seconds
 check_usage_error "--seconds: expected a number" --seconds soon
 check_usage_error "--seed: expected a whole number" --seed -1
+check_usage_error "--seconds: expected a number of seconds from 0 to 100000000, got '1e19'" --headless --seconds 1e19
+check_usage_error "--races: expected a number of races from 1 to 1000000" --headless --autoplay --races=99999999999
+check_usage_error "--frames: expected a number of frames from 1 to 6000000000" --frames 18446744073709551615
+check_usage_error "unknown option '-x'" -x
 
-help=$("$game" --help)
-rc=$?
-[ $rc -eq 0 ] || fail "--help: exit $rc"
-grep -qF -- "--data-dir DIR" <<<"$help" || fail "--help: no --data-dir in: $help"
+for h in --help -h; do
+  help=$("$game" $h)
+  rc=$?
+  [ $rc -eq 0 ] || fail "$h: exit $rc"
+  grep -qF -- "--data-dir DIR" <<<"$help" || fail "$h: no --data-dir in: $help"
+done
+
+# Both forms of a value, and a count of one read as one.
+out=$("$game" --headless --seconds=0.01 --verbose --data-dir="$clean" 2>/dev/null)
+grep -qF "Ran 1 frame (0.02 s of game time) headless" <<<"$out" || fail "one frame: $out"
 
 if [ $failures -eq 0 ]; then echo "headless_start: all checks passed"; fi
 exit $((failures > 0))

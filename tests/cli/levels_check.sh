@@ -33,4 +33,16 @@ grep -q '^2 layouts checked: 1 ok, 1 failed' "$out" || { cat "$out"; exit 1; }
 cp assets/levels/5.json "$work/levels/6.json"
 if "$tool" check "$work/levels/6.json" >"$out" 2>/dev/null; then cat "$out"; exit 1; fi
 grep -q 'levels/6.json: layout: is 5 but the file is 6.json' "$out" || { cat "$out"; exit 1; }
+# A folder checks the layouts in it, in number order; one layout is counted as one.
+"$tool" check "$work/levels" >"$out" 2>/dev/null && { cat "$out"; exit 1; }
+grep -q '^\[ 1/3\] ok   levels/3.json' "$out" || { cat "$out"; exit 1; }
+grep -qE '^\[ 3/3\] FAIL levels/6.json +1 problem$' "$out" || { cat "$out"; exit 1; }
+"$tool" check "$work/levels/3.json" >"$out" 2>/dev/null || { cat "$out"; exit 1; }
+grep -q '^1 layout checked: 1 ok, 0 failed' "$out" || { cat "$out"; exit 1; }
+mkdir "$work/empty"
+set +e
+err=$("$tool" check "$work/empty" 2>&1 >/dev/null); rc=$?
+set -e
+[ $rc -eq 2 ] || { echo "FAIL: an empty folder: exit $rc" >&2; exit 1; }
+grep -qF "$work/empty: a folder without layout files (*.json)" <<<"$err" || { echo "FAIL: $err" >&2; exit 1; }
 echo "levels_check: ok"

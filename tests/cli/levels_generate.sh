@@ -29,7 +29,28 @@ out="$("$tool" generate --out "$work/b" --keep 7,12)"
 cmp -s "$work/a/8.json" "$work/b/8.json" || { echo "FAIL: 8.json was not rewritten" >&2; exit 1; }
 case "$out" in *"wrote 58 layouts"*"(kept 7,12)"*) ;; *) echo "FAIL: report: $out" >&2; exit 1 ;; esac
 
-# Bad arguments are refused.
-if "$tool" generate --keep 0 >/dev/null 2>&1; then echo "FAIL: --keep 0 accepted" >&2; exit 1; fi
-if "$tool" frobnicate >/dev/null 2>&1; then echo "FAIL: unknown command accepted" >&2; exit 1; fi
+# --keep=N joined to its value, as every option takes it.
+out="$("$tool" generate --out="$work/b" --keep=7)"
+case "$out" in *"wrote 59 layouts"*"(kept 7)"*) ;; *) echo "FAIL: report: $out" >&2; exit 1 ;; esac
+
+# Bad arguments are usage errors: what is wrong, then the usage, exit 2.
+usage_error() {
+  local says=$1; shift
+  local err rc
+  set +e
+  err=$("$tool" "$@" 2>&1 >/dev/null); rc=$?
+  set -e
+  [ $rc -eq 2 ] || { echo "FAIL: '$*': exit $rc, expected 2" >&2; exit 1; }
+  grep -qF -- "$says" <<<"$err" || { echo "FAIL: '$*': expected '$says' in: $err" >&2; exit 1; }
+  grep -qF "usage: brickrise-levels" <<<"$err" || { echo "FAIL: '$*': no usage in: $err" >&2; exit 1; }
+}
+usage_error "brickrise-levels generate: --keep: " generate --keep 0
+usage_error "brickrise-levels generate: --out needs a value (DIR)" generate --out
+usage_error "brickrise-levels generate: unknown option '--bogus'" generate --bogus
+usage_error "brickrise-levels: unknown command 'frobnicate'" frobnicate
+usage_error "brickrise-levels: which command?"
+for h in -h --help help "generate -h" "check --help"; do
+  # shellcheck disable=SC2086
+  "$tool" $h | grep -q "^usage: brickrise-levels" || { echo "FAIL: '$h' printed no usage" >&2; exit 1; }
+done
 echo "levels_generate: ok"

@@ -48,6 +48,13 @@ grep -qE "^Lvl 1 \(layout 4\) +[0-9.]+ s$" "$dir/a.out" || fail "live: no headin
 grep -qE "^[1-4]\. [A-Za-z]+ +stage [0-9]+  bricks +[0-9]+  <- you$" "$dir/a.out" || fail "live: no player row: $(head -8 "$dir/a.out")"
 grep -q $'\x1b' "$dir/a.out" && fail "live: terminal codes written into a file"
 grep -qE "^Level 1 \(layout 4\): (won|lost|died|timeout) after [0-9.]+ s$" "$dir/a.out" || fail "no outcome line: $(tail -3 "$dir/a.out")"
+# The last board is the finish order: the player's row is first exactly when the player won.
+last_first=$(grep -E "^1\. " "$dir/a.out" | tail -1)
+if grep -qE "^Level 1 \(layout 4\): won " "$dir/a.out"; then
+  grep -qF "<- you" <<<"$last_first" || fail "live: the player won but the last board leads with: $last_first"
+else
+  grep -qF "<- you" <<<"$last_first" && fail "live: the player did not win but leads the last board"
+fi
 cmp -s "$dir/a.json" "$dir/b.json" || fail "two runs with one seed wrote different reports: $(diff "$dir/a.json" "$dir/b.json" | head -20)"
 python3 - "$dir/a.json" <<'PY' || fail "report shape: $(cat "$dir/a.json")"
 import json, sys
@@ -94,6 +101,19 @@ for bad in 0 -1 abc; do
   rc=$?
   [ $rc -eq 2 ] || fail "--race-limit $bad: exit $rc, expected 2"
   grep -qF -- "--race-limit: expected a number of seconds" <<<"$err" || fail "--race-limit $bad: message: $err"
+done
+
+# A report that cannot be written, or that would replace a file the game keeps, stops the run
+# before it starts (exit 2, the save untouched, nothing played).
+mkdir -p "$dir/keep"
+printf 'the save' >"$dir/keep/data.json"
+for report in "$dir/missing/r.json" "$dir/keep/data.json" "$dir/keep/analytics.jsonl" "$dir/keep" "$dir/keep/../keep/data.json"; do
+  err=$("$game" --headless --autoplay --races 200 --data-dir "$dir/keep" --report "$report" 2>&1 >/dev/null)
+  rc=$?
+  [ $rc -eq 2 ] || fail "--report $report: exit $rc, expected 2"
+  grep -qF -- "--report $report: " <<<"$err" || fail "--report $report: message: $err"
+  [ "$(cat "$dir/keep/data.json")" = "the save" ] || fail "--report $report: the save was changed"
+  [ ! -e "$dir/keep/notifications.json" ] || fail "--report $report: the run started"
 done
 
 if [ $failures -eq 0 ]; then echo "race_options: all checks passed"; fi

@@ -12,6 +12,7 @@
 #include "game/level/LevelLayout.h"
 #include "game/level/ScrollMaterialOffset.h"
 #include "game/level/Stage.h"
+#include "platform/core/Counted.h"
 #include "platform/navigation/NavLink.h"
 #include "platform/navigation/NavMesh.h"
 #include "platform/navigation/NavMeshSurface.h"
@@ -112,7 +113,7 @@ private:
         const auto& steps = bridge.bridgeStepParent->Children();
         Vec3 dir = b.Direction(), side = b.Side();
         if (steps.size() != static_cast<std::size_t>(b.steps)) {
-            Fail(path, "built " + std::to_string(steps.size()) + " steps instead of " + std::to_string(b.steps));
+            Fail(path, "built " + Counted(steps.size(), "step") + " instead of " + std::to_string(b.steps));
             return;
         }
         Vec3 foot = b.start - dir * 0.3f;

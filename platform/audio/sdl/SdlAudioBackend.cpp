@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "platform/audio/sdl/AudioMixer.h"
+#include "platform/core/Counted.h"
 #include "platform/core/Log.h"
 
 namespace br {
@@ -47,7 +48,7 @@ bool SdlAudioBackend::Open() {
     }
     _mixer = std::make_unique<AudioMixer>(have.freq, have.channels);
     SDL_PauseAudioDevice(_device, 0);
-    Log::Info("Sound: " + std::to_string(have.freq) + " Hz, " + std::to_string(have.channels) + " channels");
+    Log::Info("Sound: " + std::to_string(have.freq) + " Hz, " + Counted(have.channels, "channel"));
     return true;
 }
 

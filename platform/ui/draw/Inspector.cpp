@@ -76,13 +76,18 @@ void Inspector::Draw(const Scene& scene, const FrameTimes& times, const RenderSt
         ImGui::Text("update %.2f ms, draw %.2f ms", times.AverageUpdateMs(), times.AverageRenderMs());
         ImGui::PlotLines("##times", times.History(), static_cast<int>(FrameTimes::kHistory), 0, "ms", 0.0f, 40.0f,
                          ImVec2(-1, 50));
-        ImGui::Text("game time %.2f s, frame %llu, %zu objects", scene.Time(), static_cast<unsigned long long>(scene.FrameCount()),
-                    scene.ObjectCount());
+        ImGui::Text("game time %.2f s, frame %llu, %zu object%s", scene.Time(),
+                    static_cast<unsigned long long>(scene.FrameCount()), scene.ObjectCount(),
+                    scene.ObjectCount() == 1 ? "" : "s");
     }
     if (ImGui::CollapsingHeader("Renderer", ImGuiTreeNodeFlags_DefaultOpen)) {
-        ImGui::Text("%u draw calls, %llu triangles", stats.drawCalls, static_cast<unsigned long long>(stats.triangles));
-        ImGui::Text("%u instances of %u renderers, %u cast shadows", stats.instances, stats.renderers, stats.shadowCasters);
-        ImGui::Text("%u cameras", stats.cameras);
+        // Every frame: the plural's "s" as a suffix, no text built on the heap.
+        auto s = [](unsigned long long n) { return n == 1 ? "" : "s"; };
+        ImGui::Text("%u draw call%s, %llu triangle%s", stats.drawCalls, s(stats.drawCalls),
+                    static_cast<unsigned long long>(stats.triangles), s(stats.triangles));
+        ImGui::Text("%u instance%s of %u renderer%s, %u cast shadows", stats.instances, s(stats.instances),
+                    stats.renderers, s(stats.renderers), stats.shadowCasters);
+        ImGui::Text("%u camera%s", stats.cameras, s(stats.cameras));
         if (switches.shadows) ImGui::Checkbox("shadows", switches.shadows);
         if (switches.vsync) {
             ImGui::SameLine();

@@ -67,7 +67,8 @@ TEST_P(FreePad, InTheFirstThreeLevelsThePadShowsFreeAndGrantsAtOnce) {
     EXPECT_EQ(ads.ShowCount(AdType::Rewarded), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, FreePad, ::testing::Values(1, 2, 3));
+INSTANTIATE_TEST_SUITE_P(Levels, FreePad, ::testing::Values(1, 2, 3),
+                         [](const auto& info) { return "Level" + std::to_string(info.param); });
 
 class PaidPad : public MagnetPadTest {};
 
@@ -115,7 +116,8 @@ TEST_P(PaidPad, TheAdAndLoadingBadgesFollowTheAdsReadinessFrameByFrame) {
     EXPECT_FALSE(pad->adObject->ActiveSelf());
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, PaidPad, ::testing::Values(4, 5, 61));
+INSTANTIATE_TEST_SUITE_P(Levels, PaidPad, ::testing::Values(4, 5, 61),
+                         [](const auto& info) { return "Level" + std::to_string(info.param); });
 
 } // namespace
 } // namespace br

@@ -140,7 +140,8 @@ TEST_P(RouletteStops, EveryRollStopsWithTheDrawnPictureHighlightedInTheCentreAnd
     EXPECT_EQ(stoppedOn.size(), GetParam().size()) << "every picture is drawn sometimes";
 }
 
-INSTANTIATE_TEST_SUITE_P(Strips, RouletteStops, ::testing::Values(kFive, kFour, kEight));
+INSTANTIATE_TEST_SUITE_P(Strips, RouletteStops, ::testing::Values(kFive, kFour, kEight),
+                         [](const auto& info) { return "Of" + std::to_string(info.param.size()); });
 
 TEST(RouletteRoll, OpeningShowsThePanelHidesTheButtonsAndReleasesTheJoystick) {
     Roulette r(kFive);

@@ -34,7 +34,8 @@ TEST_P(OpponentAloneOnLayout, ReachesTheLastStageWithinFourMinutes) {
     RecordProperty("seconds", std::to_string(w.scene.Time()));
 }
 
-INSTANTIATE_TEST_SUITE_P(FirstTenLayouts, OpponentAloneOnLayout, ::testing::Range(1, 11));
+INSTANTIATE_TEST_SUITE_P(FirstTenLayouts, OpponentAloneOnLayout, ::testing::Range(1, 11),
+                         [](const auto& info) { return "Layout" + std::to_string(info.param); });
 
 struct BridgeCase {
     int layout;
@@ -86,7 +87,10 @@ TEST_P(PlayerClimbsARealBridge, InAboutItsLengthOverTheSpeed) {
 
 INSTANTIATE_TEST_SUITE_P(Layouts, PlayerClimbsARealBridge,
                          ::testing::Values(BridgeCase{1, 0}, BridgeCase{5, 2}, BridgeCase{10, 3}, BridgeCase{30, 1},
-                                           BridgeCase{45, 0}));
+                                           BridgeCase{45, 0}),
+                         [](const auto& info) {
+                             return "Layout" + std::to_string(info.param.layout) + "Bridge" + std::to_string(info.param.bridge);
+                         });
 
 } // namespace
 } // namespace br::test

@@ -17,6 +17,7 @@
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiText.h"
 #include "tests/game/economy/EconomyTestScene.h"
+#include "tests/support/CaseName.h"
 
 namespace br {
 namespace {
@@ -97,7 +98,8 @@ TEST_P(SavedKeysTest, ASavedKeyCountOutsideZeroToThreeIsReadAsNone) {
 
 INSTANTIATE_TEST_SUITE_P(Keys, SavedKeysTest,
                          ::testing::Values(SavedKeys{"0", 0}, SavedKeys{"2", 2}, SavedKeys{"3", 3}, SavedKeys{"4", 0},
-                                           SavedKeys{"-1", 0}, SavedKeys{"x", 0}));
+                                           SavedKeys{"-1", 0}, SavedKeys{"x", 0}),
+                         [](const auto& info) { return "Saved" + test::CaseName(info.param.saved); });
 
 // A visit of the chest panel with 3 keys, as a level load opens it.
 class ChestPanelTest : public ::testing::Test {

@@ -12,6 +12,7 @@
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiText.h"
 #include "tests/game/economy/EconomyTestScene.h"
+#include "tests/support/CaseName.h"
 
 namespace br {
 namespace {
@@ -179,7 +180,8 @@ TEST_P(SavedBalanceTest, ALoadedBalanceIsReadAsSavedOrReplacedWhenItIsNoNumber) 
 INSTANTIATE_TEST_SUITE_P(Coins, SavedBalanceTest,
                          ::testing::Values(SavedBalance{"0", 0}, SavedBalance{"12345", 12345}, SavedBalance{"-7", -7},
                                            SavedBalance{"abc", 100}, SavedBalance{"", 100}, SavedBalance{"12x", 100},
-                                           SavedBalance{"99999999999", 100}));
+                                           SavedBalance{"99999999999", 100}),
+                         [](const auto& info) { return "Saved" + test::CaseName(info.param.saved); });
 
 TEST(CoinLimits, TheBalanceStopsAtTheIntLimitInsteadOfWrappingRound) {
     test::EconomyTestScene t;

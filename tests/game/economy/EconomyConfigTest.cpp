@@ -53,7 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadSetting{R"({"boosterTypes": ["Magnet", "Rocket"]})", "boosterTypes"},
                       BadSetting{R"({"boosterTypes": []})", "boosterTypes"},
                       BadSetting{R"({"chestCount": 0})", "chestCount"},
-                      BadSetting{R"({"coinSoundVolume": 1.5})", "coinSoundVolume"}));
+                      BadSetting{R"({"coinSoundVolume": 1.5})", "coinSoundVolume"}),
+    [](const auto& info) { return std::string(info.param.named) + std::to_string(info.index); });
 
 } // namespace
 } // namespace br

@@ -124,7 +124,8 @@ TEST_P(KeyPlacement, ALevelGetsAKeyHalfTheTimeUnlessItsNumberFoundTheLastKey) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(KeyLevels, KeyPlacement, ::testing::Values("7", "6", "0"));
+INSTANTIATE_TEST_SUITE_P(KeyLevels, KeyPlacement, ::testing::Values("7", "6", "0"),
+                         [](const auto& info) { return "LastKeyAt" + std::string(info.param); });
 
 } // namespace
 } // namespace br

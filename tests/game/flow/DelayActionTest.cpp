@@ -34,7 +34,8 @@ TEST_P(NextFrameDelay, RunsOnTheNextFrameNotDuringTheCall) {
     EXPECT_EQ(n, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(ZeroAndNegative, NextFrameDelay, ::testing::Values(0.0f, -1.0f));
+INSTANTIATE_TEST_SUITE_P(ZeroAndNegative, NextFrameDelay, ::testing::Values(0.0f, -1.0f),
+                         [](const auto& info) { return std::string(info.param == 0.0f ? "Zero" : "MinusOne"); });
 
 TEST_F(DelayActionTest, WaitsItsDelayInGameTime) {
     int n = 0;

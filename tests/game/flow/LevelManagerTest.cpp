@@ -14,6 +14,7 @@
 #include "platform/core/Log.h"
 #include "platform/scene/Scene.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/CaseName.h"
 
 namespace br {
 namespace {
@@ -79,7 +80,10 @@ TEST_P(LevelAdvance, AWinAdvancesBothNumbersAndSavesAtOnce) {
 INSTANTIATE_TEST_SUITE_P(Numbers, LevelAdvance,
                          ::testing::Values(Advance{"1", "1", "2", "2"}, Advance{"20", "20", "21", "21"},
                                            Advance{"59", "59", "60", "60"}, Advance{"60", "60", "61", "1"},
-                                           Advance{"125", "60", "126", "1"}, Advance{"2147483647", "5", "2147483647", "6"}));
+                                           Advance{"125", "60", "126", "1"}, Advance{"2147483647", "5", "2147483647", "6"}),
+                         [](const auto& info) {
+                             return "Level" + test::CaseName(info.param.level) + "Layout" + test::CaseName(info.param.layout);
+                         });
 
 TEST_F(LevelManagerTest, TestLevelIsLoadedButTheSavedLayoutAdvances) {
     Start(Numbers("12", "3"), 7);
@@ -119,7 +123,10 @@ INSTANTIATE_TEST_SUITE_P(Texts, SavedNumbers,
                          ::testing::Values(BadNumbers{"7", "7", 7, 7, 0}, BadNumbers{"abc", "3", 1, 3, 1},
                                            BadNumbers{"", "", 1, 1, 2}, BadNumbers{"12", "61", 12, 1, 1},
                                            BadNumbers{"0", "0", 1, 1, 2}, BadNumbers{"-4", "4.5", 1, 1, 2},
-                                           BadNumbers{"99999999999", "60", 1, 60, 1}));
+                                           BadNumbers{"99999999999", "60", 1, 60, 1}),
+                         [](const auto& info) {
+                             return "Level" + test::CaseName(info.param.level) + "Layout" + test::CaseName(info.param.layout);
+                         });
 
 TEST_F(LevelManagerTest, PlayGameStartsTheRaceAndResetStopsIt) {
     Start(std::nullopt);
@@ -200,7 +207,10 @@ TEST_P(LevelWalls, StandUpToLevelTwenty) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelWalls,
                          ::testing::Values(WallCase{1, 1, true}, WallCase{20, 20, true}, WallCase{21, 21, false},
-                                           WallCase{61, 1, false}, WallCase{125, 5, false}));
+                                           WallCase{61, 1, false}, WallCase{125, 5, false}),
+                         [](const auto& info) {
+                             return "Level" + std::to_string(info.param.level) + "Layout" + std::to_string(info.param.layout);
+                         });
 
 // After the win at level 60 on layout 60 the next load is layout 1, Lvl 61, without walls.
 TEST_F(LevelLoadTest, TheLayoutsWrapAfterSixtyWhileTheLevelCounts) {
@@ -248,7 +258,8 @@ TEST_P(TestLevel, LoadsItOrSaysWhyNot) {
 INSTANTIATE_TEST_SUITE_P(Numbers, TestLevel,
                          ::testing::Values(TestLevelCase{7, 7, nullptr}, TestLevelCase{60, 60, nullptr},
                                            TestLevelCase{61, 3, "level layout 61 does not exist"},
-                                           TestLevelCase{1000, 3, "level layout 1000 does not exist"}));
+                                           TestLevelCase{1000, 3, "level layout 1000 does not exist"}),
+                         [](const auto& info) { return "Layout" + std::to_string(info.param.testLevel); });
 
 // A layout file that fails to load is reported with the file's own problem.
 TEST(LevelLayoutProblem, NamesTheLayoutAndTheProblem) {

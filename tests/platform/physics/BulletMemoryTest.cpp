@@ -44,9 +44,19 @@ TEST(BulletMemoryTest, BlocksAreAlignedWholeAndHandedOutAgainOnceFreed) {
 
         BulletMemory::Free(b);
         const std::uint64_t heapBefore = BulletMemory::HeapBlocks();
+        const std::size_t cachedBefore = BulletMemory::CachedBlocks();
         void* again = BulletMemory::Allocate(c.size, c.alignment);
-        EXPECT_EQ(again == b, c.recycled);
-        EXPECT_EQ(BulletMemory::HeapBlocks() - heapBefore, c.recycled ? 0u : 1u);
+        if (c.recycled) {
+            // Listed when freed, handed out again without the heap.
+            EXPECT_EQ(again, b);
+            EXPECT_EQ(BulletMemory::HeapBlocks(), heapBefore);
+            EXPECT_EQ(BulletMemory::CachedBlocks() + 1, cachedBefore);
+        } else {
+            // Given back to the heap and taken from it again, never listed. The heap may well
+            // hand out the very block it got back, so the address tells nothing here.
+            EXPECT_EQ(BulletMemory::HeapBlocks(), heapBefore + 1);
+            EXPECT_EQ(BulletMemory::CachedBlocks(), cachedBefore);
+        }
         std::memset(again, 0xef, c.size);
         BulletMemory::Free(again);
         BulletMemory::Free(a);

@@ -68,15 +68,20 @@ TEST_F(SimulatedAdsTest, ShownAdCompletesAfterItsDurationInRealSeconds) {
     struct Case {
         AdType type;
         float seconds;
+        const char* logged;
     };
-    for (const Case c : {Case{AdType::Rewarded, 5.0f}, Case{AdType::Interstitial, 3.0f}}) {
+    for (const Case c : {Case{AdType::Rewarded, 5.0f, "Ads: showing a rewarded ad for 5 s"},
+                         Case{AdType::Interstitial, 3.0f, "Ads: showing an interstitial ad for 3 s"}}) {
         SCOPED_TRACE(AdTypeName(c.type));
         Make(Settings(1.0, 0.0f));
         EXPECT_FALSE(net->Show(c.type));   // nothing loaded
         net->Load(c.type);
         net->Update(kFrame);
         events.clear();
+        LogCapture log;
         ASSERT_TRUE(net->Show(c.type));
+        ASSERT_FALSE(log.Lines().empty());
+        EXPECT_EQ(log.Lines().back().text, c.logged);
         EXPECT_TRUE(net->IsShowing());
         EXPECT_FALSE(net->IsReady(c.type));   // used up
         EXPECT_FALSE(net->Show(c.type));
@@ -225,7 +230,8 @@ TEST(SimulatedAdSettings, ReadsTheFileAndKeepsDefaultsForWhatIsMissingOrWrong) {
         const char* text;
         const char* named;   // what the error names
     };
-    for (const Bad b : {Bad{R"({"fillRate": 1.5})", "fillRate"}, Bad{R"({"loadDelaySeconds": -1})", "loadDelaySeconds"},
+    for (const Bad b : {Bad{R"({"fillRate": 1.5})", "fillRate must be a number from 0 to 1; using 1"},
+                        Bad{R"({"loadDelaySeconds": -1})", "loadDelaySeconds must be a number from 0 to 3600; using 1"},
                         Bad{R"({"rewardedSeconds": "long"})", "rewardedSeconds"},
                         Bad{R"({"reloadAfterShow": 1})", "reloadAfterShow"}, Bad{R"({"seed": -3})", "seed"},
                         Bad{"[1, 2]", "not a JSON object"}, Bad{"{fillRate", "not JSON"}}) {
