@@ -300,7 +300,8 @@ void EconomyBuilder::BuildRoulette(SceneObject& canvas, EconomyRefs& r) {
     RandomBoosterManager& manager = owner.AddComponent<RandomBoosterManager>();
     SceneObject& panel = Panel(_scene, owner, "RandomBoosterPanel");
     ui::SetLayer(panel, ui::kLayerOverlay);
-    Label(_scene, Element(_scene, panel, "Title", Vec2(0.5f), Vec2(0.0f, 420.0f), Vec2(900.0f, 120.0f)), "Text",
+    // Below the race's leaderboard and level label, which stay at the top of the screen.
+    Label(_scene, Element(_scene, panel, "Title", Vec2(0.5f), Vec2(0.0f, 300.0f), Vec2(900.0f, 110.0f)), "Text",
           "Lucky booster!", 72.0f);
     SceneObject& strip = Element(_scene, panel, "Strip", Vec2(0.5f), Vec2(0.0f, 100.0f), Vec2(1080.0f, 360.0f));
 
