@@ -42,6 +42,13 @@ void MagnetController::Magnet(std::function<void()> start) {
     }
     AdManager* ads = AdManager::Instance();
     if (!ads) return;
+    // The racer's probe calls every physics step it stands here: one stay on the pad is one
+    // request. Stepping off and on again asks again.
+    const std::uint64_t step = GetScene().PhysicsStepCount();
+    const bool stillStanding = _asked && step <= _lastCallStep + 1;
+    _lastCallStep = step;
+    if (stillStanding) return;
+    _asked = true;
     // The grant waits on the pad, so the ad's reward holds only a reference to it.
     _pendingStart = std::move(start);
     ads->ShowRewardedAd([ref = Ref<MagnetController>(this)] {

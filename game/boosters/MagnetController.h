@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 
 #include "platform/scene/Component.h"
@@ -31,6 +32,8 @@ private:
     bool RewardedAdLoaded() const;
 
     std::function<void()> _pendingStart;   // the grant of the ad on screen
+    bool _asked = false;
+    std::uint64_t _lastCallStep = 0;       // the physics step of the last Magnet call
 };
 
 } // namespace br

@@ -14,7 +14,10 @@ Vec3 CameraController::targetPosition() const {
 
 void CameraController::OnCreate() {
     if (GameManager* gm = GameManager::Instance())
-        _loadLevelSubscription = gm->SubscribeEvent(GameEventType::LoadLevel, [this] { _reset = true; });
+        _loadLevelSubscription = gm->SubscribeEvent(GameEventType::LoadLevel, [this] {
+            _reset = true;
+            _placeBeforeDrawing = true;
+        });
 }
 
 // The camera normally lives as long as the bus; a camera removed earlier must not be called.
@@ -24,12 +27,27 @@ void CameraController::OnDestroy() {
 
 void CameraController::OnPhysicsStep(float dt) { Move(dt); }
 
+void CameraController::OnFrame(float) {
+    if (!_placeBeforeDrawing) return;
+    _placeBeforeDrawing = false;
+    Place();
+}
+
+void CameraController::Place() {
+    SceneObject& self = Object();
+    self.SetPosition(targetPosition());
+    const Vec3 targetPoint = target ? target->Position() : Vec3(0.0f);
+    const Vec3 look = targetPoint - self.Position() + Vec3(0.0f, 2.0f, 0.0f);
+    if (glm::dot(look, look) > 1e-12f) self.SetRotation(math::LookRotation(look));
+}
+
 void CameraController::Move(float dt) {
     SceneObject& self = Object();
     const Vec3 t = targetPosition();
     if (_reset) {
+        // In place and already looking at the target, so no drawn frame shows it turning.
         _reset = false;
-        self.SetPosition(t);
+        Place();
         return;
     }
     const float k = std::clamp(_speed * dt, 0.0f, 1.0f);

@@ -23,15 +23,20 @@ public:
 
     void OnCreate() override;
     void OnPhysicsStep(float dt) override;
+    // A level just loaded: the camera stands in its place, looking at the target, before the
+    // frame is drawn, even when no physics step ran in it (an ad holds the game's clock).
+    void OnFrame(float dt) override;
     void OnDestroy() override;
 
 private:
     void Move(float dt);
+    void Place();
 
     Subscription _loadLevelSubscription;
 
     float _hight = 0.0f;
     bool _reset = false;
+    bool _placeBeforeDrawing = false;
 };
 
 } // namespace br

@@ -18,6 +18,7 @@
 #include "game/persistence/ButtonSound.h"
 #include "game/resources/ResourcesManager.h"
 #include "game/scene/GameSceneOptions.h"
+#include "game/scene/UiElements.h"
 #include "platform/audio/AudioLibrary.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
@@ -127,8 +128,9 @@ EconomyRefs EconomyBuilder::Build(SceneObject& canvas) {
     // Managers first: others may reach their Instance from their own creation handlers.
     r.coinManager = &_scene.CreateObject("CoinManager").AddComponent<CoinManager>();
     r.chestKeyManager = &_scene.CreateObject("ChestKeyManager").AddComponent<ChestKeyManager>();
-    // The flying pictures' parent lies on the canvas, under everything else made here.
+    // The flying pictures go over the panels they fly from and under the messages.
     SceneObject& flying = Cover(_scene, canvas, "CurrencyObjects");
+    ui::SetLayer(flying, ui::kLayerFlying);
     r.currencyObjectManager = &flying.AddComponent<CurrencyObjectManager>();
     r.currencyObjectManager->currencyObjectPrefab = FlyingCurrencyTemplate();
 
@@ -137,8 +139,6 @@ EconomyRefs EconomyBuilder::Build(SceneObject& canvas) {
     BuildChanceChests(canvas, r);
     BuildRoulette(canvas, r);
     BuildNotEnoughCoins(canvas, r);
-    // Drawn over the panels.
-    flying.SetSiblingIndex(static_cast<int>(canvas.ChildCount()) - 1);
     r.chestKeyPrefab = ChestKeyTemplate();
     return r;
 }
@@ -181,6 +181,7 @@ void EconomyBuilder::BuildCounters(SceneObject& canvas, EconomyRefs& r) {
 void EconomyBuilder::BuildNotEnoughCoins(SceneObject& canvas, EconomyRefs& r) {
     SceneObject& message = Element(_scene, canvas, "NotEnoughCoinsMessage", Vec2(0.5f), Vec2(0.0f), Vec2(900.0f, 600.0f));
     Image(message, kPanelColor);
+    ui::SetLayer(message, ui::kLayerMessage);
     Label(_scene, message, "Text", "Not enough coins!\nWatch a video for 200 coins?");
     r.notEnoughCoinsAdButton = &Button(_scene, message, "AdButton", "+200", Vec2(-200.0f, -190.0f), Vec2(360.0f, 130.0f));
     r.notEnoughCoinsCloseButton =
@@ -247,6 +248,7 @@ void EconomyBuilder::BuildChanceChests(SceneObject& canvas, EconomyRefs& r) {
     SceneObject& owner = Cover(_scene, canvas, "ChanceChests");
     ChanceChestManager& manager = owner.AddComponent<ChanceChestManager>();
     SceneObject& panel = Panel(_scene, owner, "ChanceChestPanel");
+    ui::SetLayer(panel, ui::kLayerOverlay);
     Label(_scene, Element(_scene, panel, "Title", Vec2(0.5f, 1.0f), Vec2(0.0f, -250.0f), Vec2(900.0f, 120.0f)), "Text",
           "Open the chests!", 72.0f);
     SceneObject& keyPosition = Element(_scene, panel, "KeyPosition", Vec2(0.5f, 1.0f), Vec2(0.0f, -380.0f), Vec2(80.0f));
@@ -297,7 +299,9 @@ void EconomyBuilder::BuildRoulette(SceneObject& canvas, EconomyRefs& r) {
     SceneObject& owner = Cover(_scene, canvas, "RandomBooster");
     RandomBoosterManager& manager = owner.AddComponent<RandomBoosterManager>();
     SceneObject& panel = Panel(_scene, owner, "RandomBoosterPanel");
-    Label(_scene, Element(_scene, panel, "Title", Vec2(0.5f), Vec2(0.0f, 420.0f), Vec2(900.0f, 120.0f)), "Text",
+    ui::SetLayer(panel, ui::kLayerOverlay);
+    // Below the race's leaderboard and level label, which stay at the top of the screen.
+    Label(_scene, Element(_scene, panel, "Title", Vec2(0.5f), Vec2(0.0f, 300.0f), Vec2(900.0f, 110.0f)), "Text",
           "Lucky booster!", 72.0f);
     SceneObject& strip = Element(_scene, panel, "Strip", Vec2(0.5f), Vec2(0.0f, 100.0f), Vec2(1080.0f, 360.0f));
 

@@ -121,6 +121,7 @@ void EnvironmentBuilder::BuildInterface(EnvironmentManager& manager, SceneObject
     SceneObject& message = ui::Element(_scene, messageParent, "NewEnvironmentMessage", Vec2(0.5f), Vec2(0.0f, 300.0f),
                                        Vec2(860.0f, 420.0f));
     ui::Image(message, ui::kPanelColor);
+    ui::SetLayer(message, ui::kLayerMessage);
     SceneObject& text = ui::Element(_scene, message, "Text", Vec2(0.5f, 1.0f), Vec2(0.0f, -130.0f), Vec2(800.0f, 200.0f));
     ui::Label(_scene, text, "Label", "New environment!", 72.0f).bold = true;
     refs.newEnvironmentOkButton = &ui::Button(_scene, message, "OkButton", "OK", Vec2(0.0f, -110.0f), Vec2(300.0f, 120.0f));

@@ -9,6 +9,7 @@
 #include "game/flow/PanelManager.h"
 #include "game/persistence/ButtonSound.h"
 #include "game/resources/ConfigFile.h"
+#include "game/scene/UiElements.h"
 #include "platform/audio/AudioLibrary.h"
 #include "platform/core/Log.h"
 #include "platform/navigation/NavMeshSurface.h"
@@ -148,8 +149,13 @@ FlowRefs FlowBuilder::Build(SceneObject& canvas) {
     r.gamePanel = &MakePanel(canvas, "GamePanel");
     r.gameOverPanel = &MakePanel(canvas, "GameOverPanel");
     r.levelWonPanel = &MakePanel(canvas, "LevelWonPanel");
+    // The race's panel is its HUD: whatever opens during a race stands over it.
+    ui::SetLayer(*r.gamePanel, ui::kLayerHud);
+    for (SceneObject* p : {r.homePanel, r.gameOverPanel, r.levelWonPanel}) ui::SetLayer(*p, ui::kLayerPanel);
 
     r.playButton = &MakeButton(*r.homePanel, "PlayButton", "Play", 420.0f);
+    // Enter on the home screen starts the race; it never buys anything.
+    r.playButton->defaultFocus = true;
     r.adPlayButton = &MakeButton(*r.homePanel, "AdPlayButton", "+10 bricks", 260.0f);
     r.skipLevelButton = &MakeButton(*r.homePanel, "SkipLevelButton", "Skip level", 100.0f);
     r.loadLevelButton = &MakeButton(*r.gameOverPanel, "LoadLevelButton", "Try again", 300.0f);

@@ -164,8 +164,8 @@ void GameSceneBuilder::BuildLevel() {
 
 // The upgrade buttons, the shop button, the level indicators, the sound and vibration
 // switches and the social button sit on the home panel; the shop and the new-environment
-// message over the panels, and the messages a purchase may raise (not enough coins, the
-// ad's) over the shop.
+// message stand over the panels by their layers (ui::Layer), as do the messages a purchase
+// may raise (not enough coins, the ad's) over the shop.
 void GameSceneBuilder::BuildProgressInterface() {
     SceneObject& canvas = _refs.canvas->Object();
     SceneObject& home = _refs.flow.homePanel ? *_refs.flow.homePanel : canvas;
@@ -176,11 +176,6 @@ void GameSceneBuilder::BuildProgressInterface() {
     BuildSettingsButtons(home);
     // Social links are for the time between races: the home panel only.
     ServicesBuilder::PlaceSocialButton(_refs.services, home);
-    for (const char* name : {"NotEnoughCoinsMessage", "AdNotReadyMessage", "AdLoadingPanel", "CurrencyObjects"}) {
-        const std::vector<SceneObject*>& children = canvas.Children();
-        auto it = std::find_if(children.begin(), children.end(), [name](const SceneObject* c) { return c->Name() == name; });
-        if (it != children.end()) (*it)->SetSiblingIndex(static_cast<int>(children.size()) - 1);
-    }
 }
 
 void GameSceneBuilder::BuildAutoplay() {
@@ -196,8 +191,10 @@ void GameSceneBuilder::BuildAutoplay() {
     bot.rouletteRewardButton = _refs.economy.rouletteRewardButton;
     bot.rouletteLoseItButton = _refs.economy.rouletteLoseItButton;
     bot.coinButton = _refs.economy.coinButton;
-    // The message a player closes before going on when no ad came.
-    if (_refs.services.adNotReadyOkButton) bot.dismissButtons.push_back(_refs.services.adNotReadyOkButton);
+    // The messages a player closes before going on: they take the input of all beneath.
+    for (UiButton* b : {_refs.services.adNotReadyOkButton, _refs.services.reviewLaterButton,
+                        _refs.environment.newEnvironmentOkButton})
+        if (b) bot.dismissButtons.push_back(b);
     _refs.autoplayBot = &bot;
 }
 

@@ -4,6 +4,7 @@
 namespace br {
 
 class AdManager;
+class AdOverlay;
 class AppReviewManager;
 class LevelAnalyticsManager;
 class NotificationManager;
@@ -27,6 +28,10 @@ struct ServiceRefs {
     UiButton* reviewButton = nullptr;
     UiButton* reviewLaterButton = nullptr;
     UiButton* instagramButton = nullptr;
+    AdOverlay* adOverlay = nullptr;
+    SceneObject* adScreen = nullptr;
+    UiButton* adCloseButton = nullptr;
+    SceneObject* banner = nullptr;
 };
 
 // The store and service part of the game scene: the ad and review managers (single
@@ -51,6 +56,7 @@ public:
 private:
     SceneObject& MakeMessage(SceneObject& canvas, const char* name, const char* text);
     UiButton& MakeButton(SceneObject& parent, const char* name, const char* label, float x, float y);
+    void BuildAdOverlay(SceneObject& canvas, ServiceRefs& r);
 
     Scene& _scene;
     const ServicesConfig& _config;

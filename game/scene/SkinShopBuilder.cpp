@@ -117,6 +117,7 @@ void SkinShopBuilder::BuildShop(SkinManager& manager, SceneObject& canvas, Scene
     SkinPanelManager& panels = owner.AddComponent<SkinPanelManager>();
     SceneObject& panel = ui::Cover(_scene, owner, "SkinShopPanel");
     ui::Image(panel, ui::kPanelColor, UiShape::Rectangle);
+    ui::SetLayer(panel, ui::kLayerOverlay);
     SceneObject& title = ui::Element(_scene, panel, "Title", Vec2(0.5f, 1.0f), Vec2(0.0f, -120.0f), Vec2(800.0f, 120.0f));
     ui::Label(_scene, title, "Text", "Shop", 80.0f).bold = true;
     SceneObject& closeHolder = ui::Element(_scene, panel, "Close", Vec2(1.0f), Vec2(-100.0f, -120.0f), Vec2(120.0f));

@@ -3,10 +3,18 @@
 #include "game/persistence/ButtonSound.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/UiButton.h"
+#include "platform/ui/UiLayer.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiText.h"
 
 namespace br::ui {
+
+void SetLayer(SceneObject& object, Layer layer) {
+    UiLayer* own = object.GetComponent<UiLayer>();
+    if (!own) own = &object.AddComponent<UiLayer>();
+    own->order = layer;
+    own->modal = layer >= kLayerOverlay && layer != kLayerFlying;
+}
 
 SceneObject& Element(Scene& scene, SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size) {
     SceneObject& o = scene.CreateObject(name, &parent);

@@ -22,6 +22,23 @@ inline const Color kGrey(0.45f, 0.45f, 0.5f, 1.0f);
 inline const Color kGold(1.0f, 0.8f, 0.2f, 1.0f);
 inline const Color kRed(0.9f, 0.2f, 0.2f, 1.0f);
 
+// The interface's one stacking order, lowest first: what a race shows (the game panel and
+// the counters), the screens between races, what opens over a screen (the shop, the chests,
+// the booster offer), flying coins and keys, messages, the ad's loading panel, and the ad.
+// Everything from the overlays up except the flying pictures is modal: it takes the input
+// of all beneath it.
+enum Layer : int {
+    kLayerHud = 0,
+    kLayerPanel = 100,
+    kLayerOverlay = 200,
+    kLayerFlying = 300,
+    kLayerMessage = 400,
+    kLayerAdLoading = 500,
+    kLayerAd = 600,
+};
+// Puts `object` (and its tree) at `layer`; modal as the order above says.
+void SetLayer(SceneObject& object, Layer layer);
+
 // Pinned at `anchor` of its parent, its centre `position` away.
 SceneObject& Element(Scene& scene, SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size);
 // Stretched over the whole parent.

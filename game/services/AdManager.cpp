@@ -51,7 +51,12 @@ void AdManager::OnAdClosed(AdType type) {
 
 void AdManager::RequestRewardedAd() {
     _adLoaded = false;
-    if (AdService* m = Manager()) m->Load(AdType::Rewarded);
+    AdService* m = Manager();
+    if (!m) return;
+    m->Load(AdType::Rewarded);
+    // A network asked again for an ad it holds changes nothing and says nothing: the ad is
+    // loaded all the same.
+    if (m->IsReady(AdType::Rewarded)) _adLoaded = true;
 }
 
 void AdManager::RequestInterstitialAd() {
@@ -76,8 +81,13 @@ void AdManager::ShowRewardedAd(std::function<void()> reward) {
             SetActive(LoadingPanel, false);
             return;
         }
-        // Ready but refused (another ad on screen): treated as none ready.
+        // Refused while another ad covers the game: the rewarded ad is still there for the
+        // next ask, so it is no "no video" case and nothing needs loading; this ask gives
+        // nothing.
         adReward = nullptr;
+        _adLoaded = m->IsReady(AdType::Rewarded);
+        SetActive(LoadingPanel, false);
+        return;
     }
     CallLater(2.0f, [this] { ShowAdNotReadyMessage(); });
     RequestRewardedAd();

@@ -1,11 +1,19 @@
 #pragma once
 #include <functional>
+#include <optional>
 
 #include "platform/core/EventList.h"
 
 namespace br {
 
 enum class AdType { Rewarded, Interstitial, Banner };
+
+// A full-screen ad the app has to draw itself, as it stands this frame.
+struct AdScreen {
+    AdType type = AdType::Interstitial;
+    float remainingSeconds = 0.0f;
+    bool canClose = false;   // the network offers its close button now
+};
 
 // "Rewarded", "Interstitial", "Banner".
 const char* AdTypeName(AdType type);
@@ -32,6 +40,15 @@ public:
     // Advances loads and a shown ad by real (unscaled) seconds: the game's clock stands still
     // while an ad covers it, the ad's own does not.
     virtual void Update(float realSeconds) = 0;
+
+    // A network whose ads cover the app in views of their own (a phone's) leaves these as they
+    // are: the app draws nothing. One that leaves the drawing to the app (the desktop's
+    // simulated network) says what is on screen, and takes the close button's press.
+    virtual std::optional<AdScreen> ScreenToDraw() const { return std::nullopt; }
+    virtual bool BannerToDraw() const { return false; }
+    // The player closed the shown ad before its end (its close button, offered while
+    // ScreenToDraw says canClose): onClosed without onCompleted. Nothing when none shows.
+    virtual void CloseShownAd() {}
 
     EventList<AdType> onLoaded;
     // A shown ad was watched to the end (for a rewarded ad: the reward is earned).

@@ -71,6 +71,8 @@ SimulatedAdSettings SimulatedAdSettings::Load(const std::filesystem::path& file)
     ReadNumber(json, file, "loadDelaySeconds", 0.0, 3600.0, s.loadDelaySeconds);
     ReadNumber(json, file, "rewardedSeconds", 0.0, 3600.0, s.rewardedSeconds);
     ReadNumber(json, file, "interstitialSeconds", 0.0, 3600.0, s.interstitialSeconds);
+    ReadNumber(json, file, "rewardedCloseAfterSeconds", -1.0, 3600.0, s.rewardedCloseAfterSeconds);
+    ReadNumber(json, file, "interstitialCloseAfterSeconds", -1.0, 3600.0, s.interstitialCloseAfterSeconds);
     if (auto it = json.find("reloadAfterShow"); it != json.end()) {
         if (it->is_boolean()) s.reloadAfterShow = it->get<bool>();
         else Log::Error(file.string() + ": reloadAfterShow must be true or false; using true");
@@ -156,6 +158,18 @@ void SimulatedAdNetwork::Update(float realSeconds) {
         _remaining -= dt;
         if (_remaining <= 1e-6f) Finish(true);
     }
+}
+
+bool SimulatedAdNetwork::CanCloseShownAd() const {
+    if (!_shown) return false;
+    const float after = *_shown == AdType::Rewarded ? _settings.rewardedCloseAfterSeconds
+                                                    : _settings.interstitialCloseAfterSeconds;
+    return after >= 0.0f && DurationSeconds(*_shown) - _remaining + 1e-6f >= after;
+}
+
+std::optional<AdScreen> SimulatedAdNetwork::ScreenToDraw() const {
+    if (!_shown) return std::nullopt;
+    return AdScreen{*_shown, _remaining, CanCloseShownAd()};
 }
 
 void SimulatedAdNetwork::CloseShownAd() {

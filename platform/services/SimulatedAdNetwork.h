@@ -14,6 +14,10 @@ struct SimulatedAdSettings {
     float loadDelaySeconds = 1.0f;     // from a load request to its ad (or to no fill)
     float rewardedSeconds = 5.0f;      // how long a rewarded ad runs before it is complete
     float interstitialSeconds = 3.0f;
+    // When a shown ad offers its close button, in seconds after it started; below 0, never
+    // (watched to the end, as rewarded ads usually are).
+    float rewardedCloseAfterSeconds = -1.0f;
+    float interstitialCloseAfterSeconds = 1.0f;
     // Real networks fetch the next ad once one has been shown; without this the game asks
     // again only when it finds none ready.
     bool reloadAfterShow = true;
@@ -26,8 +30,9 @@ struct SimulatedAdSettings {
 
 // The desktop build's ad network: ads load after a delay with a chance of no fill, and a
 // shown rewarded or interstitial ad runs for its duration in real time, then completes.
-// The window draws the shown ad as a countdown overlay from ShownAd()/RemainingSeconds() and
-// may close it early; headless, nobody closes it, so it completes.
+// The game draws the shown ad as a full-screen countdown overlay from ScreenToDraw() and the
+// banner from BannerToDraw(); a player may close an ad through its close button when the
+// settings offer one; headless, nobody closes it, so it completes.
 class SimulatedAdNetwork : public AdService {
 public:
     // Reads Paths::Asset("config/ads.json") at every Init.
@@ -49,8 +54,14 @@ public:
     float RemainingSeconds() const { return _shown ? _remaining : 0.0f; }
     float DurationSeconds(AdType type) const;
     bool BannerShown() const { return _bannerShown; }
-    // The player closed the shown ad before its end: onClosed without onCompleted.
-    void CloseShownAd();
+    // The close button: offered from its setting's second on; the window has no ad view of
+    // its own, so the game draws these.
+    bool CanCloseShownAd() const;
+    std::optional<AdScreen> ScreenToDraw() const override;
+    bool BannerToDraw() const override { return _bannerShown; }
+    // The player closed the shown ad before its end: onClosed without onCompleted (also
+    // when its close button is not offered yet: tests and the window's own shortcuts).
+    void CloseShownAd() override;
 
 private:
     struct Slot {

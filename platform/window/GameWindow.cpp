@@ -120,9 +120,8 @@ void GameWindow::DrawInterface(Scene& scene) {
                              static_cast<float>(_drawableHeight - _viewport.y) / ppp),
                       false);
     _drawer->DrawWorldLabels(_renderer->MainQueue().Labels(), back, frame);
-    _drawer->DrawCanvases(scene, back, frame);
+    _drawer->DrawCanvases(scene, back, frame, _input->PickedButton());
     _drawer->DrawJoysticks(scene, back, frame);
-    if (UiButton* focus = _input->PickedButton()) _drawer->DrawFocus(*focus, back, frame);
     back.PopClipRect();
 
     bool shadows = _renderer->settings.shadows;

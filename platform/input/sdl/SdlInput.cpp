@@ -10,6 +10,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiRect.h"
+#include "platform/ui/UiStack.h"
 #include "platform/window/Letterbox.h"
 
 namespace br {
@@ -21,18 +22,10 @@ Canvas* FirstCanvas(Scene& scene) {
     return nullptr;
 }
 
-// The buttons a player can press now, in drawing order.
-void Clickable(const SceneObject& o, std::vector<UiButton*>& out) {
-    if (!o.ActiveInHierarchy()) return;
-    if (UiButton* b = o.GetComponent<UiButton>())
-        if (b->CanBeClicked() && o.GetComponent<UiRect>()) out.push_back(b);
-    for (const SceneObject* c : o.Children()) Clickable(*c, out);
-}
-
+// The buttons a player can press now, in drawing order (none beneath a modal layer).
 std::vector<UiButton*> ClickableButtons(Scene& scene) {
     std::vector<UiButton*> out;
-    for (Canvas* c : scene.FindComponents<Canvas>())
-        if (c->IsActiveAndEnabled()) Clickable(c->Object(), out);
+    UiStack::PressableButtons(scene, out);
     return out;
 }
 
@@ -71,7 +64,8 @@ void SdlInput::PointerDown(Scene& scene, const Vec2& p) {
             return;
         }
     }
-    if (Joystick* j = FindJoystick(scene)) {
+    // A press beneath a modal layer reaches nothing, the joystick neither.
+    if (Joystick* j = FindJoystick(scene); j && !UiStack::BeneathModal(j->Object())) {
         j->PointerDown(p);
         _onJoystick = j->IsHeld();
     }
@@ -200,6 +194,7 @@ void SdlInput::Update(Scene& scene) {
     Joystick* stick = FindJoystick(scene);
     Vec2 d = KeyDirection();
     if (d == Vec2(0.0f)) d = StickDirection();
+    if (stick && d != Vec2(0.0f) && UiStack::BeneathModal(stick->Object())) d = Vec2(0.0f);
     if (!stick) {
         _steering = false;
         return;
@@ -234,9 +229,13 @@ UiButton* SdlInput::FocusedButton(Scene& scene, bool* shown) {
     }
     _focus = nullptr;
     _focusShown = false;
-    // Without a pick: the biggest button on screen, the one a panel is about.
+    // Without a pick: the topmost button marked as the screen's default (Play on the home
+    // panel), else the biggest button on screen, the one a panel is about.
+    const std::vector<UiButton*> buttons = ClickableButtons(scene);
+    for (auto it = buttons.rbegin(); it != buttons.rend(); ++it)
+        if ((*it)->defaultFocus) return *it;
     UiButton* best = nullptr;
-    for (UiButton* b : ClickableButtons(scene))
+    for (UiButton* b : buttons)
         if (!best || Area(*b) > Area(*best)) best = b;
     return best;
 }

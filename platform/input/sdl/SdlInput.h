@@ -27,7 +27,8 @@ struct InputFrame {
 // (a click is a press and a release on the same button) or, off the buttons, holds the
 // floating joystick where it went down; WASD and the arrow keys, or a gamepad's left stick,
 // steer through the joystick's scripted input; Tab picks the button that Enter (or the
-// gamepad's A or Start) presses, the largest one when none is picked. Escape asks to quit,
+// gamepad's A or Start) presses, the screen's default button or else the largest one when
+// none is picked. A modal layer takes presses, focus and steering from what lies beneath it. Escape asks to quit,
 // F1 and F2 toggle the inspector and the frame-time line, F11 full screen.
 class SdlInput {
 public:

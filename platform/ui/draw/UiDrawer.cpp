@@ -15,6 +15,7 @@
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiRawImage.h"
 #include "platform/ui/UiRect.h"
+#include "platform/ui/UiStack.h"
 #include "platform/ui/UiText.h"
 #include "platform/ui/draw/IconPainter.h"
 #include "platform/ui/draw/UiFonts.h"
@@ -79,17 +80,28 @@ void RadialFill(ImDrawList& l, const ImVec2& min, const ImVec2& max, float fill,
 
 } // namespace
 
-void UiDrawer::DrawCanvases(const Scene& scene, ImDrawList& list, const UiFrame& frame) {
+void UiDrawer::DrawCanvases(const Scene& scene, ImDrawList& list, const UiFrame& frame, const UiButton* focus) {
     _drawn = 0;
+    _focus = focus;
     for (const SceneObject* root : scene.Roots()) {
         if (!root->ActiveInHierarchy()) continue;
         // Canvases are roots in the game scene; one further down still draws its own tree.
-        std::vector<Canvas*> canvases;
-        root->GetComponentsInChildren(canvases);
-        for (const Canvas* canvas : canvases)
-            if (canvas->IsActiveAndEnabled())
-                for (const SceneObject* child : canvas->Object().Children()) DrawObject(*child, *canvas, list, frame);
+        _canvases.clear();
+        root->GetComponentsInChildren(_canvases);
+        for (const Canvas* canvas : _canvases) {
+            if (!canvas->IsActiveAndEnabled()) continue;
+            UiStack::Layers(*canvas, _layers);
+            for (const SceneObject* layer : _layers) {
+                if (layer != &canvas->Object()) {
+                    DrawObject(*layer, *canvas, list, frame);
+                    continue;
+                }
+                for (const SceneObject* child : layer->Children())
+                    if (!UiStack::StartsLayer(*child)) DrawObject(*child, *canvas, list, frame);
+            }
+        }
     }
+    _focus = nullptr;
 }
 
 void UiDrawer::DrawObject(const SceneObject& object, const Canvas& canvas, ImDrawList& list, const UiFrame& frame) {
@@ -102,7 +114,10 @@ void UiDrawer::DrawObject(const SceneObject& object, const Canvas& canvas, ImDra
     for (const auto& c : object.Components())
         if (c->Enabled())
             if (const auto* text = dynamic_cast<const UiText*>(c.get())) DrawText(*text, object, canvas, list, frame);
-    for (const SceneObject* child : object.Children()) DrawObject(*child, canvas, list, frame);
+    // A nested layer is drawn in its own turn.
+    for (const SceneObject* child : object.Children())
+        if (!UiStack::StartsLayer(*child)) DrawObject(*child, canvas, list, frame);
+    if (_focus && &_focus->Object() == &object) DrawFocus(*_focus, list, frame);
 }
 
 void UiDrawer::DrawImage(const UiImage& image, const SceneObject& object, const Canvas& canvas, ImDrawList& l,

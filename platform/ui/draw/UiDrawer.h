@@ -31,16 +31,19 @@ struct UiFrame {
     std::function<unsigned(std::uint32_t)> textureOf;
 };
 
-// Draws the scene's interface with ImGui draw lists: every canvas, its elements in sibling
-// order (an object's image, then its text, then its children), scaled from the 1080 x 1920
-// reference canvas into the game's rectangle. Also the floating joystick while a finger
+// Draws the scene's interface with ImGui draw lists: every canvas, layer by layer in the
+// stacking order of UiStack, each layer's elements in sibling order (an object's image, then
+// its text, then its children), scaled from the 1080 x 1920 reference canvas into the game's
+// rectangle. Also the floating joystick while a finger
 // holds it, and the texts that stand in the world (gate values, coin amounts) at their
 // projected places.
 class UiDrawer {
 public:
     explicit UiDrawer(const UiFonts& fonts) : _fonts(fonts) {}
 
-    void DrawCanvases(const Scene& scene, ImDrawList& list, const UiFrame& frame);
+    // `focus`: the button Tab picked, ringed right after its own tree, so whatever stands
+    // above it covers the ring too.
+    void DrawCanvases(const Scene& scene, ImDrawList& list, const UiFrame& frame, const UiButton* focus = nullptr);
     void DrawWorldLabels(const std::vector<WorldLabel>& labels, ImDrawList& list, const UiFrame& frame);
     void DrawJoysticks(const Scene& scene, ImDrawList& list, const UiFrame& frame);
     // A ring around the button Enter would press.
@@ -60,6 +63,9 @@ private:
 
     const UiFonts& _fonts;
     std::size_t _drawn = 0;
+    const UiButton* _focus = nullptr;
+    std::vector<Canvas*> _canvases;
+    std::vector<const SceneObject*> _layers;
 };
 
 } // namespace br

@@ -13,6 +13,7 @@
 #include "game/persistence/GameData.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiButton.h"
+#include "platform/ui/UiStack.h"
 #include "platform/ui/UiText.h"
 #include "tests/support/GameSceneFixture.h"
 
@@ -58,18 +59,24 @@ TEST(ShopInTheGame, EveryCatalogueEntryIsAnItemAndAPurchaseIsSaved) {
     EXPECT_FALSE(environment.newEnvironmentMessage->ActiveSelf());
 }
 
-// A purchase that the coins do not cover shows its message over the shop.
+// A purchase that the coins do not cover shows its message over the shop, which stands over
+// the home panel, whatever order they were made in.
 TEST(ShopInTheGame, TheNotEnoughCoinsMessageIsDrawnOverTheShop) {
     test::GameSceneFixture game;
     game.Start();
-    const SceneObject& canvas = game.Refs().canvas->Object();
-    const auto at = [&](const SceneObject* o) {
-        const auto& c = canvas.Children();
-        return std::find(c.begin(), c.end(), o) - c.begin();
-    };
-    const SceneObject* shop = game.Refs().shop.shopPanel->Parent();
-    EXPECT_GT(at(game.Refs().economy.notEnoughCoinsMessage), at(shop));
-    EXPECT_GT(at(shop), at(game.Refs().flow.homePanel));
+    game.Step();
+    const GameSceneRefs& refs = game.Refs();
+    ASSERT_TRUE(refs.shop.shopButton->Click());
+    refs.economy.notEnoughCoinsMessage->SetActive(true);
+    std::vector<const SceneObject*> layers;
+    UiStack::Layers(*refs.canvas, layers);
+    const auto at = [&](const SceneObject* o) { return std::find(layers.begin(), layers.end(), o) - layers.begin(); };
+    EXPECT_GT(at(refs.economy.notEnoughCoinsMessage), at(refs.shop.shopPanel));
+    EXPECT_GT(at(refs.shop.shopPanel), at(refs.flow.homePanel));
+    EXPECT_EQ(UiStack::TopModal(*refs.canvas), refs.economy.notEnoughCoinsMessage);
+    // Its buttons take the presses; the shop's close button beneath waits.
+    EXPECT_TRUE(refs.economy.notEnoughCoinsCloseButton->CanBeClicked());
+    EXPECT_FALSE(refs.shop.closeButton->CanBeClicked());
 }
 
 } // namespace

@@ -78,7 +78,10 @@ public:
     SkinItem& Item(SkinType type, int i) { return *r.items[static_cast<std::size_t>(type)].at(static_cast<std::size_t>(i)); }
     // Opens the shop on the tab of `type`, as the player would.
     void OpenTab(SkinType type) {
-        ASSERT_TRUE(r.shopButton->Click());
+        // The shop button lies under the open shop.
+        if (!r.shopPanel->ActiveInHierarchy()) {
+            ASSERT_TRUE(r.shopButton->Click());
+        }
         ASSERT_TRUE(r.tabButtons[static_cast<std::size_t>(type)]->Click());
     }
     bool ClickBuy(SkinType type, int i) { return r.buyButtons[static_cast<std::size_t>(type)].at(static_cast<std::size_t>(i))->Click(); }

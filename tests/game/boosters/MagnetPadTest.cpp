@@ -8,6 +8,8 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/services/AdService.h"
+#include "platform/ui/UiButton.h"
+#include "game/scene/GameSceneBuilder.h"
 #include "tests/support/GameSceneFixture.h"
 #include "tests/support/RecordingServices.h"
 
@@ -43,6 +45,11 @@ protected:
         pad->Magnet([this] { ++magnets; });
     }
     bool PadThere() const { return pad->Object().ActiveSelf(); }
+    // A few physics steps off the pad.
+    void StepOff() {
+        const std::uint64_t from = game.session->GetScene().PhysicsStepCount();
+        while (game.session->GetScene().PhysicsStepCount() < from + 3) game.Step();
+    }
 
     test::RecordingServices services;
     RecordingAds& ads = services.ads;
@@ -85,6 +92,7 @@ TEST_P(PaidPad, FromLevelFourThePadGrantsOnlyAfterACompletedAd) {
 
     // Closed early: nothing.
     ads.FinishLoad(AdType::Rewarded);
+    StepOff();
     StandOnPad();
     ASSERT_EQ(ads.ShownAd(), AdType::Rewarded);
     ads.CloseEarly();
@@ -93,6 +101,7 @@ TEST_P(PaidPad, FromLevelFourThePadGrantsOnlyAfterACompletedAd) {
     EXPECT_TRUE(PadThere());
 
     ads.FinishLoad(AdType::Rewarded);
+    StepOff();
     StandOnPad();
     EXPECT_EQ(magnets, 0);
     ads.Complete();
@@ -114,6 +123,36 @@ TEST_P(PaidPad, TheAdAndLoadingBadgesFollowTheAdsReadinessFrameByFrame) {
     game.Step();
     EXPECT_TRUE(pad->loadingObject->ActiveSelf());
     EXPECT_FALSE(pad->adObject->ActiveSelf());
+}
+
+// The probe calls the pad every physics step the racer stands on it: one stay is one ask, so
+// with no ad ready the player sees one loading panel and one "no video" message, not one per
+// step; stepping off and on again asks again.
+TEST_P(PaidPad, OneStayWithNoAdReadyAsksOnce) {
+    StartAtLevel(GetParam());
+    const GameSceneRefs& refs = game.Refs();
+    const int loadsBefore = ads.LoadCount(AdType::Rewarded);
+    Scene& scene = game.session->GetScene();
+    const std::uint64_t from = scene.PhysicsStepCount();
+    int notReadyShown = 0;
+    bool wasShown = false;
+    while (scene.PhysicsStepCount() < from + 200) {   // 4 seconds on the pad
+        StandOnPad();
+        game.Step();
+        const bool shown = refs.services.adNotReadyMessage->ActiveSelf();
+        if (shown && !wasShown) ++notReadyShown;
+        wasShown = shown;
+    }
+    EXPECT_EQ(ads.LoadCount(AdType::Rewarded) - loadsBefore, 1);
+    EXPECT_EQ(notReadyShown, 1);
+    EXPECT_FALSE(refs.services.adLoadingPanel->ActiveSelf());
+    EXPECT_EQ(magnets, 0);
+
+    refs.services.adNotReadyOkButton->Click();
+    StepOff();
+    StandOnPad();
+    EXPECT_EQ(ads.LoadCount(AdType::Rewarded) - loadsBefore, 2);
+    EXPECT_TRUE(refs.services.adLoadingPanel->ActiveSelf());
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, PaidPad, ::testing::Values(4, 5, 61),

@@ -8,6 +8,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
+#include "platform/ui/UiLayer.h"
 #include "platform/ui/UiRect.h"
 
 namespace br {
@@ -166,6 +167,56 @@ TEST_F(SdlInputTest, EnterPressesTheBiggestButtonUntilTabPicksAnother) {
     shop->interactable = false;
     EXPECT_EQ(input.PickedButton(), nullptr);
     EXPECT_EQ(input.FocusedButton(scene), play);
+}
+
+// A button marked as its screen's default is what Enter presses, however big the others are.
+TEST_F(SdlInputTest, EnterPressesTheDefaultButtonBeforeTheBiggest) {
+    shop->defaultFocus = true;
+    EXPECT_EQ(input.FocusedButton(scene), shop);
+    Key(SDLK_SPACE, true);
+    input.Update(scene);
+    EXPECT_EQ(shopClicks, 1);
+    EXPECT_EQ(playClicks, 0);
+    shop->Object().SetActive(false);   // gone: the biggest again
+    EXPECT_EQ(input.FocusedButton(scene), play);
+}
+
+// A modal message up over the screen: a click on Play beneath, Enter, Tab and a drag off the
+// buttons all reach nothing beneath it; its own button takes Enter; closed, all comes back.
+TEST_F(SdlInputTest, AModalMessageTakesPointerKeysAndTheJoystick) {
+    SceneObject& message = scene.CreateObject("Message", &canvas->Object());
+    message.AddComponent<UiRect>().Set(Vec2(0.5f), Vec2(0.5f), Vec2(0.5f), Vec2(0.0f, 400.0f), Vec2(800.0f, 400.0f));
+    message.AddComponent<UiImage>();
+    UiLayer& layer = message.AddComponent<UiLayer>();
+    layer.order = 400;
+    layer.modal = true;
+    message.SetSiblingIndex(0);   // made first, drawn over all the same
+    UiButton& ok = Button(message, "Ok", Vec2(0.0f, -100.0f), Vec2(300.0f, 100.0f));
+    int okClicks = 0;
+    Subscription okCounted = ok.onClick.Subscribe([&] { ++okClicks; });
+
+    Mouse(SDL_MOUSEBUTTONDOWN, 270, 630);   // Play
+    Mouse(SDL_MOUSEBUTTONUP, 270, 630);
+    Mouse(SDL_MOUSEBUTTONDOWN, 60, 900);    // off every button: no joystick under a modal
+    EXPECT_FALSE(stick->IsHeld());
+    Mouse(SDL_MOUSEBUTTONUP, 60, 900);
+    Key(SDLK_d, true);
+    input.Update(scene);
+    EXPECT_FALSE(stick->IsScripted());
+    Key(SDLK_d, false);
+    Key(SDLK_TAB, true);
+    EXPECT_EQ(input.FocusedButton(scene), &ok);
+    Key(SDLK_TAB, true);   // the only button it can pick
+    EXPECT_EQ(input.FocusedButton(scene), &ok);
+    Key(SDLK_RETURN, true);
+    input.Update(scene);
+    EXPECT_EQ(playClicks + shopClicks, 0);
+    EXPECT_EQ(okClicks, 1);
+
+    message.SetActive(false);
+    Mouse(SDL_MOUSEBUTTONDOWN, 270, 630);
+    Mouse(SDL_MOUSEBUTTONUP, 270, 630);
+    EXPECT_EQ(playClicks, 1);
 }
 
 TEST_F(SdlInputTest, EscapeAndTheFunctionKeysBecomeRequestsTakenOnce) {

@@ -8,7 +8,9 @@
 #include "platform/render/gl/RenderQueue.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
+#include "platform/ui/UiLayer.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiText.h"
 #include "platform/ui/draw/UiDrawer.h"
@@ -94,6 +96,34 @@ TEST_F(UiDrawerTest, ElementsAreDrawnInSiblingOrderParentsBeforeChildren) {
     front.Object().SetSiblingIndex(0);
     EXPECT_EQ(Order(Draw()), (std::vector<ImU32>{kBlue, kRed, kGreen}));
     EXPECT_EQ(drawer.ElementsDrawn(), 3u);
+}
+
+// The stacking order is the layers', not the creation order: a message made first still
+// covers a panel made after it, and the focus ring of a button beneath is drawn with that
+// button, under the message.
+TEST_F(UiDrawerTest, LayersDecideTheDrawingOrderAndTheFocusRingStaysWithItsButton) {
+    UiImage& message = Image("Message", Vec2(100.0f), Vec2(300.0f), Color(1, 0, 0));
+    UiLayer& top = message.Object().AddComponent<UiLayer>();
+    top.order = 400;
+    top.modal = true;
+    UiImage& panel = Image("Panel", Vec2(0.0f), Vec2(600.0f), Color(0, 0, 1));
+    panel.Object().AddComponent<UiLayer>().order = 100;
+    UiImage& hud = Image("Hud", Vec2(0.0f), Vec2(200.0f), Color(0, 1, 0));   // no layer: the lowest
+    EXPECT_EQ(Order(Draw()), (std::vector<ImU32>{kGreen, kBlue, kRed}));
+
+    const UiButton& beneath = panel.Object().AddComponent<UiButton>();
+    ImDrawList& l = *ImGui::GetBackgroundDrawList();
+    l._ResetForNewFrame();
+    l.PushClipRectFullScreen();
+    l.PushTextureID(ImGui::GetIO().Fonts->TexID);
+    drawer.DrawCanvases(scene, l, frame, &beneath);
+    const ImU32 ring = IM_COL32(255, 255, 255, 255);
+    std::vector<ImU32> order = Order(l);
+    std::erase_if(order, [&](ImU32 c) { return c != ring && c != kRed && c != kBlue; });
+    ASSERT_FALSE(order.empty());
+    EXPECT_EQ(order.back(), kRed);
+    EXPECT_NE(std::find(order.begin(), order.end(), ring), order.end());
+    (void)hud;
 }
 
 TEST_F(UiDrawerTest, HiddenAndInvisibleElementsAreNotDrawn) {
