@@ -17,6 +17,7 @@
 #include "game/persistence/DataPersistenceManager.h"
 #include "game/persistence/DecimalText.h"
 #include "game/persistence/GameData.h"
+#include "game/race/Race.h"
 #include "game/resources/ResourcesManager.h"
 #include "game/services/AdManager.h"
 #include "platform/core/Log.h"
@@ -35,20 +36,24 @@ int LevelManager::currentLevelNumber() const { return DecimalText::Parse(_curren
 int LevelManager::LayoutNumber() const { return testLevelNumber > 0 ? testLevelNumber : currentLevelNumber(); }
 
 Level* LevelManager::currentLevel() const { return _currentLevel.Get(); }
+bool LevelManager::isPlaying() const { return _raceRules && _raceRules->IsPlaying(); }
+bool LevelManager::pausedForBooster() const { return _raceRules && _raceRules->PausedForBooster(); }
+const RaceRecord& LevelManager::race() const {
+    static const RaceRecord none;
+    return _raceRules ? _raceRules->Record() : none;
+}
 
 void LevelManager::OnCreate() {
+    _raceRules = Object().GetComponent<Race>();
+    if (!_raceRules) _raceRules = &Object().AddComponent<Race>();
+    _raceRules->levelManager = this;
     GameManager* gm = GameManager::Instance();
     if (!gm) {
         Log::Error("LevelManager: no GameManager to subscribe to");
     } else {
         _subscriptions += gm->SubscribeEvent(GameEventType::Reset, [this] { Reset(); });
         _subscriptions += gm->SubscribeEvent(GameEventType::LoadLevel, [this] { LoadLevel(); });
-        _subscriptions += gm->SubscribeEvent(GameEventType::PlayGame, [this] {
-            // A decided race, or one waiting for the booster answer, is not started again.
-            if (_race.outcome != RaceOutcome::None || _pausedForBooster) return;
-            _isPlaying = true;
-            if (_race.playTime < 0.0) _race.playTime = GetScene().Time();
-        });
+        _subscriptions += gm->SubscribeEvent(GameEventType::PlayGame, [this] { _raceRules->Play(); });
         _subscriptions += gm->SubscribeEvent(GameEventType::LevelWon, [this] { AddLevelNumber(); });
     }
 
@@ -65,20 +70,13 @@ void LevelManager::OnCreate() {
     if (loadLevelButton) _subscriptions += loadLevelButton->onClick.Subscribe([this] { ReloadLevel(); });
 }
 
-void LevelManager::OnFrame(float) {
-    if (_isPlaying) SetTopCharacters();
-}
+void LevelManager::OnFrame(float) { _raceRules->Frame(); }
 
 // ---- level lifecycle ------------------------------------------------------------------------
 
 void LevelManager::Reset() {
-    _isPlaying = false;
+    _raceRules->Reset();
     _charactersReady = false;
-    _boosterOffered = false;
-    if (_pausedForBooster && randomBoosterManager && randomBoosterManager->randomBoosterPanel)
-        randomBoosterManager->randomBoosterPanel->SetActive(false);   // an offer of the level that goes
-    _pausedForBooster = false;
-    _race = RaceRecord{};
     ++_generation;
 
     if (levelParent) {
@@ -189,7 +187,7 @@ void LevelManager::PlayGameWithExtraBricks() {
     const std::uint64_t generation = _generation;
     ads->ShowRewardedAd([self = Ref<LevelManager>(this), generation] {
         // Only for the level the offer was made on, before its race started.
-        if (!self || self->_generation != generation || self->_race.playTime >= 0.0) return;
+        if (!self || self->_generation != generation || self->race().playTime >= 0.0) return;
         if (self->player) self->player->AddBrick(kStartingBrickBonus);
         if (GameManager* g = GameManager::Instance()) g->PlayGame();
     });
@@ -266,7 +264,7 @@ void LevelManager::InitCharacters() {
         CharacterController* racer = _characters[i];
         if (!racer) continue;
         racer->Init(
-            static_cast<int>(i), [this](CharacterController& r) { EndLevel(r); }, [this] { return _isPlaying; },
+            static_cast<int>(i), [this](CharacterController& r) { EndLevel(r); }, [this] { return isPlaying(); },
             [this](CharacterController& r) { SetActiveBricks(r); }, [this](CharacterController& r) { DeathCharacter(r); },
             [this](CharacterController& r, bool withLimited) { SetNewBrick(r, withLimited); },
             [this](int stage) -> SceneObject* {
@@ -294,194 +292,15 @@ void LevelManager::SetActiveBricks(CharacterController& racer) {
         level->SetActiveAllBricks(racer.colorNumber(), false);
         level->SetActiveBricks(racer.stageNumber(), racer.colorNumber(), true);
     }
-    ShowRandomBoosterPanel(racer);
+    _raceRules->ShowRandomBoosterPanel(racer);
 }
 
 void LevelManager::SetNewBrick(CharacterController& racer, bool withLimited) {
     if (Level* level = currentLevel()) level->SetNewBrick(racer.stageNumber(), racer.colorNumber(), withLimited);
 }
 
-void LevelManager::Decide(RaceOutcome outcome, int winnerSlot) {
-    _race.outcome = outcome;
-    _race.winnerSlot = winnerSlot;
-    _race.endTime = GetScene().Time();
-    for (std::size_t i = 0; i < _characters.size(); ++i) {
-        const CharacterController* racer = _characters[i];
-        if (!racer) continue;
-        _race.racers[i] = {true, racer->stageNumber(), racer->numberOfBricks(), racer->isDead(), racer->score()};
-    }
-}
-
-void LevelManager::EndLevel(CharacterController& racer) {
-    // Only the first racer on the last stage while the race runs ends it.
-    if (!_isPlaying) return;
-    _isPlaying = false;
-    // The board keeps this order until the next race. Ranked by score alone, a winner that
-    // spent its bricks on the last bridge could trail racers still carrying theirs below.
-    SetTopCharacters(&racer);
-    GameManager* gm = GameManager::Instance();
-    if (racer.isPlayer()) {
-        Decide(RaceOutcome::Won, racer.colorNumber());
-        if (levelCoinManager) levelCoinManager->SetLevelCoin(kLevelCoin);
-        if (DelayAction* delay = DelayAction::Instance())
-            delay->StartAction(
-                [level = _currentLevel] {
-                    if (Level* l = level.Get()) l->ShowCoinGround();
-                },
-                kCoinGroundDelay);
-        if (gm) gm->LevelWon();
-    } else {
-        Decide(RaceOutcome::Lost, racer.colorNumber());
-        if (gm) gm->GameOver();
-    }
-    StartRoutine(ShowTopPlayersIE(&racer, _generation));
-}
-
-int LevelManager::RankRacers(std::array<int, kRacerCount>& slots) const {
-    int n = 0;
-    for (std::size_t i = 0; i < _characters.size(); ++i)
-        if (_characters[i]) slots[static_cast<std::size_t>(n++)] = static_cast<int>(i);
-    // Insertion sort: stable, so equal scores keep slot order (the player before opponent 1,
-    // and so on), and unlike std::stable_sort it takes no buffer from the heap every frame.
-    for (int i = 1; i < n; ++i) {
-        const int slot = slots[static_cast<std::size_t>(i)];
-        const int score = _characters[static_cast<std::size_t>(slot)]->score();
-        int j = i;
-        for (; j > 0 && _characters[static_cast<std::size_t>(slots[static_cast<std::size_t>(j - 1)])]->score() < score; --j)
-            slots[static_cast<std::size_t>(j)] = slots[static_cast<std::size_t>(j - 1)];
-        slots[static_cast<std::size_t>(j)] = slot;
-    }
-    return n;
-}
-
-Routine LevelManager::ShowTopPlayersIE(CharacterController* first, std::uint64_t generation) {
-    co_await NextFrame{};
-    Level* level = currentLevel();
-    if (generation != _generation || !level) co_return;
-    const std::vector<Vec3> positions = level->GetStepPositions();
-    if (positions.size() < 3) {
-        Log::Error("LevelManager: layout " + std::to_string(_layoutInPlay) + " has fewer than three podium steps");
-        co_return;
-    }
-    std::array<CharacterController*, kRacerCount - 1> others{};
-    std::size_t count = 0;
-    for (CharacterController* racer : _characters)
-        if (racer && racer != first) others[count++] = racer;
-    std::stable_sort(others.begin(), others.begin() + static_cast<std::ptrdiff_t>(count),
-                     [](const CharacterController* a, const CharacterController* b) { return a->score() > b->score(); });
-
-    first->SetWinnerPosition(positions[0], true);
-    _race.podium = {first->colorNumber(), -1, -1};
-    for (std::size_t i = 0; i < count; ++i) {
-        CharacterController* racer = others[i];
-        if (i < 2) {
-            racer->SetWinnerPosition(positions[i + 1], false);
-            _race.podium[i + 1] = racer->colorNumber();
-        } else {
-            // The last stays where it is, but stops and turns.
-            racer->SetWinnerPosition(racer->Object().Position(), false);
-        }
-    }
-    _race.podiumFilled = true;
-    level->SetStepColor(first->material, count > 0 ? others[0]->material : nullptr,
-                        count > 1 ? others[1]->material : nullptr);
-}
-
-void LevelManager::SetTopCharacters(const CharacterController* finisher) {
-    const int n = RankRacers(_rankSlots);
-    if (finisher) {
-        const auto end = _rankSlots.begin() + n;
-        const auto at = std::find_if(_rankSlots.begin(), end, [&](int slot) {
-            return _characters[static_cast<std::size_t>(slot)] == finisher;
-        });
-        if (at != end) std::rotate(_rankSlots.begin(), at, at + 1);
-    }
-    for (int r = 0; r < n; ++r) {
-        const auto i = static_cast<std::size_t>(r);
-        _rankDeads[i] = _characters[static_cast<std::size_t>(_rankSlots[i])]->isDead();
-    }
-    if (leaderboardManager)
-        leaderboardManager->Set(std::span<const int>(_rankSlots.data(), static_cast<std::size_t>(n)),
-                                std::span<const bool>(_rankDeads.data(), static_cast<std::size_t>(n)));
-}
-
-void LevelManager::DeathCharacter(CharacterController& racer) {
-    if (Level* level = currentLevel()) {
-        if (racer.hitColorNumber() < 0) {
-            // Never knocked down this race: its bricks leave the race.
-            level->SetActiveAllBricks(racer.colorNumber(), false);
-        } else {
-            // Its lying bricks go to whoever knocked it down last.
-            level->SetAllBricks(racer.stageNumber(), racer.colorNumber(), racer.hitColorNumber());
-        }
-    }
-    // A player dying while the booster offer waits ends the race as well: the offer must not
-    // resume a race whose player is dead.
-    if (racer.isPlayer() && (_isPlaying || _pausedForBooster)) {
-        _isPlaying = false;
-        if (_pausedForBooster && randomBoosterManager && randomBoosterManager->randomBoosterPanel)
-            randomBoosterManager->randomBoosterPanel->SetActive(false);
-        _pausedForBooster = false;
-        Decide(RaceOutcome::Died, -1);
-        if (GameManager* gm = GameManager::Instance()) gm->GameOver();
-    }
-}
-
-void LevelManager::ShowRandomBoosterPanel(CharacterController& racer) {
-    if (racer.stageNumber() != 1 || levelNumber() < kFirstLevelWithBooster || !racer.isPlayer()) return;
-    // Once per race, and only while it runs: a dead player falling onto the second stage, or
-    // an arrival after the race was decided, gets no offer.
-    if (!_isPlaying || racer.isDead() || _boosterOffered || !randomBoosterManager) return;
-    if (randomBoosterManager->IsRolling()) return;   // it would ignore the offer and the race would never resume
-    _boosterOffered = true;
-    const bool itsFree = levelNumber() < kFirstLevelWithPaidBooster;
-    _isPlaying = false;
-    _pausedForBooster = true;
-    _boosterOfferGeneration = _generation;
-    _boosterOfferFree = itsFree;
-    // The callbacks hold only a Ref, small enough for std::function to hold without a heap
-    // block; the offer's race, its price and the booster taken for an ad wait here (one offer
-    // per race, and one rewarded ad at a time).
-    randomBoosterManager->GetRandomBooster(
-        itsFree,
-        [ref = Ref<LevelManager>(this)](BoosterType type, RandomBoosterManager::Close end) {
-            LevelManager* self = ref.Get();
-            if (!self) return;
-            if (self->_boosterOfferFree) {
-                self->GiveBooster(type, self->_boosterOfferGeneration);
-                if (end) end();
-                return;
-            }
-            AdManager* ads = AdManager::Instance();
-            if (!ads) return;
-            self->_boosterForAd = type;
-            self->_boosterForAdGeneration = self->_boosterOfferGeneration;
-            self->_boosterForAdClose = std::move(end);
-            ads->ShowRewardedAd([ref] {
-                LevelManager* self = ref.Get();
-                if (!self) return;
-                self->GiveBooster(self->_boosterForAd, self->_boosterForAdGeneration);
-                RandomBoosterManager::Close end = std::move(self->_boosterForAdClose);
-                self->_boosterForAdClose = nullptr;
-                if (end) end();
-            });
-        },
-        [ref = Ref<LevelManager>(this)](RandomBoosterManager::Close end) {
-            LevelManager* self = ref.Get();
-            if (!self || self->_generation != self->_boosterOfferGeneration || !self->_pausedForBooster) return;
-            self->_pausedForBooster = false;
-            self->_isPlaying = true;
-            if (AdManager* ads = AdManager::Instance()) ads->ShowInterstitialAd();
-            if (end) end();
-        });
-}
-
-void LevelManager::GiveBooster(BoosterType boosterType, std::uint64_t generation) {
-    // The race this offer paused, still waiting for it.
-    if (_generation != generation || !_pausedForBooster) return;
-    _pausedForBooster = false;
-    _isPlaying = true;
-    if (player) player->SetBooster(boosterType);
-}
+void LevelManager::EndLevel(CharacterController& racer) { _raceRules->EndLevel(racer); }
+void LevelManager::SetTopCharacters(const CharacterController* finisher) { _raceRules->SetTopCharacters(finisher); }
+void LevelManager::DeathCharacter(CharacterController& racer) { _raceRules->DeathCharacter(racer); }
 
 } // namespace br

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/persistence/IDataPersistence.h"
+#include "game/race/RaceRecord.h"
 #include "platform/core/EventList.h"
 #include "platform/core/MathUtil.h"
 #include "platform/scene/Component.h"
@@ -19,6 +20,7 @@ class Level;
 class LevelCoinManager;
 class NavMeshSurface;
 class NonPlayerCharacter;
+class Race;
 class RandomBoosterManager;
 class SceneObject;
 class UiButton;
@@ -36,32 +38,11 @@ struct RacerQueries {
     std::function<int(int stage)> numberOfNewBricks;
 };
 
-// How the race of the level in play went, for reports and the inspector.
-enum class RaceOutcome { None, Won, Lost, Died };
-
-// One racer as the race was decided.
-struct RacerSnapshot {
-    bool present = false;
-    int stage = 0;
-    int bricks = 0;
-    bool dead = false;
-    int score = 0;
-};
-
-struct RaceRecord {
-    RaceOutcome outcome = RaceOutcome::None;
-    int winnerSlot = -1;             // the racer that reached the last stage first; -1 for none
-    double playTime = -1.0;          // game clock at PlayGame; < 0 before it
-    double endTime = -1.0;           // game clock when the race was decided
-    std::array<int, 3> podium{-1, -1, -1};
-    bool podiumFilled = false;
-    std::array<RacerSnapshot, 4> racers{};   // by colour slot, taken when decided
-};
-
 // Owns the level in play: the shown level number (ever growing) and the layout number
 // (1..60, wrapping), loading and tearing down the level, the buttons that start, skip or
-// reload it, and the race on it: the four racers' callbacks, the winner, deaths, the
-// leaderboard order, the podium and the booster offer on the second stage.
+// reload it, and the four racers on it. The race's rules (the winner, deaths, the leaderboard
+// order, the podium and the booster offer on the second stage) are the Race beside it, which
+// the racers' reports reach through here.
 class LevelManager : public Component, public IDataPersistence {
 public:
     static constexpr int kRacerCount = 4;
@@ -100,7 +81,7 @@ public:
     int currentLevelNumber() const;
     // The layout to load: testLevelNumber when set, else the saved layout number.
     int LayoutNumber() const;
-    bool isPlaying() const { return _isPlaying; }
+    bool isPlaying() const;
 
     // The level copy in play; null before the first load, after a failed one, and once
     // destroyed.
@@ -112,8 +93,10 @@ public:
     const std::array<CharacterController*, kRacerCount>& characters() const { return _characters; }
     bool charactersReady() const { return _charactersReady; }
     // The booster roulette is open and the race waits for the answer.
-    bool pausedForBooster() const { return _pausedForBooster; }
-    const RaceRecord& race() const { return _race; }
+    bool pausedForBooster() const;
+    const RaceRecord& race() const;
+    // Counts level loads; what an earlier level left waiting checks it and stands down.
+    std::uint64_t generation() const { return _generation; }
     // The same questions an opponent of `slot` gets.
     RacerQueries QueriesFor(int slot);
 
@@ -146,23 +129,17 @@ private:
     Routine SkipLevelIE();
     void ReloadLevel();
 
-    // Race.
+    // The racers and their reports, handed to the race's rules.
     void InitCharacters();
     void InitNonPlayerCharacter(NonPlayerCharacter* nonPlayer, int slot);
     void SetActiveBricks(CharacterController& racer);
     void SetNewBrick(CharacterController& racer, bool withLimited);
     void EndLevel(CharacterController& racer);
-    Routine ShowTopPlayersIE(CharacterController* first, std::uint64_t generation);
     // `finisher`, when given, leads whatever its score: the order the race ended in.
     void SetTopCharacters(const CharacterController* finisher = nullptr);
     void DeathCharacter(CharacterController& racer);
-    void ShowRandomBoosterPanel(CharacterController& racer);
-    void GiveBooster(BoosterType boosterType, std::uint64_t generation);
-    // Racers in slot order ranked by score, best first; ties keep slot order.
-    int RankRacers(std::array<int, kRacerCount>& slots) const;
-    void Decide(RaceOutcome outcome, int winnerSlot);
 
-    bool _isPlaying = false;
+    Race* _raceRules = nullptr;   // on this object, made when this is created
     const std::string _numberOfLevels = "60";
     std::string _levelNumber = "1";
     std::string _currentLevelNumber = "1";
@@ -175,20 +152,7 @@ private:
     // Counts level loads; routines and rewards of an earlier level check it and stand down.
     std::uint64_t _generation = 0;
     bool _charactersReady = false;
-    bool _pausedForBooster = false;
-    bool _boosterOffered = false;
-    // This race's booster offer, read by the roulette's callbacks.
-    std::uint64_t _boosterOfferGeneration = 0;
-    bool _boosterOfferFree = false;
-    BoosterType _boosterForAd{};
-    std::uint64_t _boosterForAdGeneration = 0;
-    std::function<void()> _boosterForAdClose;
     int _reportedTestLevel = 0;
-    RaceRecord _race;
-
-    // Reused every frame by the ranking.
-    std::array<int, kRacerCount> _rankSlots{};
-    std::array<bool, kRacerCount> _rankDeads{};
 
     friend class LevelManagerTestAccess;
     Subscriptions _subscriptions;   // released with the component

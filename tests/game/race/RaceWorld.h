@@ -28,6 +28,7 @@
 #include "game/flow/LeaderboardItem.h"
 #include "game/flow/LeaderboardManager.h"
 #include "game/flow/LevelManager.h"
+#include "game/race/Race.h"
 #include "game/flow/PanelManager.h"
 #include "game/level/Level.h"
 #include "game/level/LastStage.h"
@@ -68,7 +69,7 @@ public:
     static void EndLevel(LevelManager& lm, CharacterController& racer) { lm.EndLevel(racer); }
     static void DeathCharacter(LevelManager& lm, CharacterController& racer) { lm.DeathCharacter(racer); }
     static void SetActiveBricks(LevelManager& lm, CharacterController& racer) { lm.SetActiveBricks(racer); }
-    static void SetPlaying(LevelManager& lm, bool value) { lm._isPlaying = value; }
+    static void SetPlaying(LevelManager& lm, bool value) { lm._raceRules->SetPlaying(value); }
     static void SetTopCharacters(LevelManager& lm) { lm.SetTopCharacters(); }
 };
 
