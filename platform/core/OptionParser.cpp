@@ -114,7 +114,8 @@ std::string OptionParser::OptionLines(int indent) const {
             if (end == std::string::npos) end = help.size();
             const std::size_t word = end - at;
             if (used > 0 && used + 1 + word > room) {
-                text += "\n" + std::string(column, ' ');
+                text.push_back('\n');
+                text.append(column, ' ');
                 used = 0;
             } else if (used > 0) {
                 text += ' ';
