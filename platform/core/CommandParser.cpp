@@ -28,7 +28,9 @@ std::string CommandParser::Usage() const {
     bool help = false;
     for (const auto& c : _commands) {
         const OptionParser p = WithHelp(*c, help);
-        out += "\n" + p.Synopsis(c->name) + "\n  " + c->summary + "\n" + p.OptionLines(4);
+        // Appended piece by piece: GCC 12 at -O3 sees an overlapping copy in "\n" + text.
+        out.append("\n").append(p.Synopsis(c->name)).append("\n  ").append(c->summary).append("\n");
+        out.append(p.OptionLines(4));
     }
     out += "\n" + _program + " COMMAND --help shows one command.\n";
     return out;

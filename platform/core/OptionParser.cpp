@@ -102,12 +102,34 @@ std::string OptionParser::OptionLines(int indent) const {
     std::size_t width = _operands ? _operandName.size() : 0;
     for (const Option& o : _options) width = std::max(width, head(o).size());
     const std::string pad(static_cast<std::size_t>(std::max(indent, 0)), ' ');
+    const std::size_t column = pad.size() + width + 2;
+    // Long help wraps at word breaks, each further line under the first.
+    const std::size_t room = column + 40 > kLineWidth ? 40 : kLineWidth - column;
+    auto line = [&](const std::string& h, const std::string& help) {
+        std::string text = pad + h + std::string(width - h.size() + 2, ' ');
+        std::size_t used = 0;
+        std::size_t at = 0;
+        while (at < help.size()) {
+            std::size_t end = help.find(' ', at);
+            if (end == std::string::npos) end = help.size();
+            const std::size_t word = end - at;
+            if (used > 0 && used + 1 + word > room) {
+                text.push_back('\n');
+                text.append(column, ' ');
+                used = 0;
+            } else if (used > 0) {
+                text += ' ';
+                ++used;
+            }
+            text.append(help, at, word);
+            used += word;
+            at = end + 1;
+        }
+        return text + "\n";
+    };
     std::string out;
-    if (_operands) out += pad + _operandName + std::string(width - _operandName.size() + 2, ' ') + _operandHelp + "\n";
-    for (const Option& o : _options) {
-        const std::string h = head(o);
-        out += pad + h + std::string(width - h.size() + 2, ' ') + o.help + "\n";
-    }
+    if (_operands) out += line(_operandName, _operandHelp);
+    for (const Option& o : _options) out += line(head(o), o.help);
     return out;
 }
 

@@ -31,8 +31,10 @@ public:
     std::string Usage(std::string_view program) const;
     // The "PROGRAM [options] [OPERANDS...]" part alone.
     std::string Synopsis(std::string_view program) const;
-    // One line per option, each indented by `indent` spaces.
+    // One line per option, each indented by `indent` spaces; help longer than the line width
+    // goes on under itself.
     std::string OptionLines(int indent) const;
+    static constexpr std::size_t kLineWidth = 100;
 
 private:
     struct Option {

@@ -65,8 +65,12 @@ std::string OptionValues::Format(double value) {
 std::string OptionValues::Quote(std::string_view text) {
     // A long value is quoted in part: enough to see what it was.
     constexpr std::size_t kQuoted = 60;
-    if (text.size() <= kQuoted) return "'" + std::string(text) + "'";
-    return "'" + std::string(text.substr(0, kQuoted)) + "...'";
+    // Appended piece by piece: GCC 12 at -O3 sees an overlapping copy in "'" + text.
+    std::string out(1, '\'');
+    out.append(text.substr(0, kQuoted));
+    if (text.size() > kQuoted) out.append("...");
+    out.push_back('\'');
+    return out;
 }
 
 } // namespace br

@@ -20,7 +20,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     if (driver && !options.offscreenAllowed && (!asked || !*asked) &&
         (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy")) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        error = "no display (set DISPLAY or WAYLAND_DISPLAY; SDL found only its " + std::string(driver) + " driver)";
+        error = "no display: SDL found only its " + std::string(driver) + " driver; set DISPLAY or WAYLAND_DISPLAY";
         return nullptr;
     }
     std::unique_ptr<Window> w(new Window());

@@ -89,7 +89,9 @@ TEST(GameApp, WithoutHeadlessAndWithoutADisplayItFailsPointingAtHeadless) {
         {"x11 asked for", "x11", "cannot open the game window"},
     };
     for (const Case& k : cases) {
-        EnvOverride display("DISPLAY", nullptr), wayland("WAYLAND_DISPLAY", nullptr), driver("SDL_VIDEODRIVER", k.driver);
+        // Wayland also looks for its default socket in the runtime folder.
+        EnvOverride display("DISPLAY", nullptr), wayland("WAYLAND_DISPLAY", nullptr), runtime("XDG_RUNTIME_DIR", nullptr),
+            driver("SDL_VIDEODRIVER", k.driver);
         test::TempDir dir;
         GameOptions o;
         o.seconds = 0.5;   // a run that wrongly plays off-screen still ends

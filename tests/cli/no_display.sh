@@ -10,7 +10,8 @@ dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-bare=(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER)
+# Wayland also looks for its default socket in the runtime folder.
+bare=(env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER)
 
 # The timeout stands for "for ever": a run that found a window would still be playing.
 for args in "" "--autoplay" "--fullscreen"; do

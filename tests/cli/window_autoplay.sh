@@ -18,7 +18,7 @@ limit=6000
 for extra in "" "--races 1"; do
   name=${extra:-plain}; name=${name// /}
   # shellcheck disable=SC2086
-  timeout 600 xvfb-run -a -s "-screen 0 1280x1024x24" "$game" --autoplay $extra --frames $limit --size 96x170 \
+  timeout 600 xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$game" --autoplay $extra --frames $limit --size 96x170 \
     --seed 3 --level 1 --data-dir "$dir/$name" --report "$dir/$name.json" --verbose >"$dir/$name.out" 2>"$dir/$name.err"
   rc=$?
   [ $rc -eq 0 ] || { fail "$name: exit $rc: $(tail -5 "$dir/$name.err")"; continue; }

@@ -11,9 +11,11 @@ export ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 export BR_ASSET_DIR="${BR_ASSET_DIR:-$2/assets}"
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
+# -noreset: Xvfb resets when its last client leaves and refuses connections meanwhile; the
+# next suite's window would then find no display (SDL's off-screen driver is refused).
 IFS=: read -r -a suites <<<"$tests"
 for suite in "${suites[@]}"; do
-    xvfb-run -a -s "-screen 0 1280x1024x24" "$suite" --gtest_brief=1 >"$out/log" 2>&1 || { cat "$out/log"; exit 1; }
+    xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$suite" --gtest_brief=1 >"$out/log" 2>&1 || { cat "$out/log"; exit 1; }
     if grep -q "no window:" "$out/log"; then
         cat "$out/log"
         echo "window tests skipped under Xvfb: no window could be opened" >&2

@@ -12,7 +12,7 @@ dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-screen=(-s "-screen 0 1280x1024x24")
+screen=(-s "-screen 0 1280x1024x24 -noreset")   # see window_gl.sh
 
 # The race: the level, the racers in their colours and the game panel over them.
 if xvfb-run -a "${screen[@]}" "$game" --autoplay --level 5 --seed 11 --data-dir "$dir/race" \

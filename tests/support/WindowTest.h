@@ -23,8 +23,6 @@ protected:
         options.height = 480;
         options.vsync = false;
         options.resizable = false;
-        // The tests only read pictures back: SDL's off-screen driver draws them as well.
-        options.offscreenAllowed = true;
         std::string error;
         Shared() = GameWindow::Open(options, error);
         if (!Shared()) ErrorText() = error;

@@ -93,6 +93,27 @@ TEST(OptionParser, UsageListsOptionsLinedUpWithTheirLetters) {
               "      --out DIR  write into DIR\n");
 }
 
+TEST(OptionParser, LongHelpWrapsUnderItsColumn) {
+    OptionParser p;
+    std::string help;
+    for (int i = 0; i < 40; ++i) help += "word" + std::to_string(i) + " ";
+    help += "end";
+    p.AddValue("limit", "T", help, [](std::string_view) { return std::string(); });
+    const std::string lines = p.OptionLines(2);
+    std::size_t from = 0, count = 0;
+    std::string joined;
+    for (std::size_t nl; (nl = lines.find('\n', from)) != std::string::npos; from = nl + 1, ++count) {
+        const std::string line = lines.substr(from, nl - from);
+        EXPECT_LE(line.size(), OptionParser::kLineWidth) << line;
+        // Every line's help starts in the same column, after "  --limit T  ".
+        EXPECT_EQ(line.substr(0, 13), count == 0 ? "  --limit T  " : std::string(13, ' ')) << line;
+        EXPECT_NE(line[13], ' ') << line;
+        joined += (joined.empty() ? "" : " ") + line.substr(13);
+    }
+    EXPECT_GT(count, 2u);
+    EXPECT_EQ(joined, help);   // nothing lost or split inside a word
+}
+
 // Output of one command line, caught in memory.
 struct Ran {
     int code = -1;
