@@ -33,9 +33,11 @@
 #include "platform/navigation/NavAgent.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/resources/Resources.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/Material.h"
 #include "platform/render/Outline.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/scene/Scene.h"
@@ -162,10 +164,11 @@ void RacerFactory::BuildModel(RacerParts& parts, int slot) {
     parts.model = &model;
     parts.character->localTransform = &model;
 
+    // The body stands on legs: from the hips (a fifth of the height up) to the neck.
     SceneObject& body = _scene.CreateObject("Body", &model);
-    body.SetLocalPosition({0.0f, h * 0.4f, 0.0f});
+    body.SetLocalPosition({0.0f, h * 0.49f, 0.0f});
     MeshRenderer& bodyRenderer = body.AddComponent<MeshRenderer>();
-    bodyRenderer.mesh = MeshDesc::Primitive(PrimitiveMesh::Capsule, {2.0f * r, h * 0.8f, 2.0f * r});
+    bodyRenderer.mesh = MeshDesc::Primitive(PrimitiveMesh::Capsule, {2.0f * r, h * 0.62f, 2.0f * r});
     SceneObject& head = _scene.CreateObject("Head", &model);
     head.SetLocalPosition({0.0f, h * 0.88f, 0.0f});
     MeshRenderer& headRenderer = head.AddComponent<MeshRenderer>();
@@ -234,30 +237,43 @@ void RacerFactory::BuildBoosters(RacerParts& parts) {
     manager.boostersObject = &boosters;
     if (_sounds) manager.pickupBoosterSound = _sounds->Get(_config.pickupBoosterSound);
 
-    auto look = [this](SceneObject& parent, const char* name, PrimitiveMesh mesh, Vec3 size, Vec3 at) -> SceneObject& {
+    // Each look has a material of its own from materials.json ("Boosters/Shield", ...): the
+    // shield's is see-through, so the racer stays visible inside it on every floor.
+    auto look = [this](SceneObject& parent, const char* name, MeshDesc mesh, const char* material, Vec3 at) -> SceneObject& {
         SceneObject& o = _scene.CreateObject(name, &parent);
         o.SetLocalPosition(at);
-        o.AddComponent<MeshRenderer>().mesh = MeshDesc::Primitive(mesh, size);
+        MeshRenderer& renderer = o.AddComponent<MeshRenderer>();
+        renderer.mesh = std::move(mesh);
+        renderer.castShadows = false;
+        if (std::shared_ptr<Material> m = Resources::GetMaterial(material)) renderer.SetSharedMaterial(std::move(m));
         o.SetActive(false);
         return o;
+    };
+    auto generated = [](const char* id, Vec3 size) {
+        MeshDesc d = MeshDesc::Generated(id);
+        d.size = size;
+        return d;
     };
 
     SceneObject& magnetObject = _scene.CreateObject("Magnet", &boosters);
     magnetObject.SetLocalPosition({0.0f, h * 0.3f, 0.0f});
     MagnetBooster& magnet = magnetObject.AddComponent<MagnetBooster>();
-    SceneObject& magnetLook = look(magnetObject, "Look", PrimitiveMesh::Cylinder, {0.5f, 0.1f, 0.5f}, {0.0f, h, 0.0f});
+    SceneObject& magnetLook = look(magnetObject, "Look", generated("booster/magnet", {0.5f, 0.5f, 0.5f}),
+                                   "Boosters/Magnet", {0.0f, h, 0.0f});
     magnet.boosterObjects = {&magnetLook};
     magnet.scaleTransforms = {&magnetLook};
-    magnet.magnetObject2 = &look(magnetLook, "Strong", PrimitiveMesh::Cylinder, {0.7f, 0.05f, 0.7f}, {0.0f, 0.1f, 0.0f});
+    magnet.magnetObject2 = &look(magnetLook, "Strong", generated("booster/magnetRing", {0.7f, 0.7f, 0.7f}),
+                                 "Boosters/MagnetStrong", {0.0f, 0.0f, 0.0f});
 
     SceneObject& shieldObject = _scene.CreateObject("Shield", &boosters);
     Booster& shield = shieldObject.AddComponent<Booster>();
-    shield.boosterObjects = {&look(shieldObject, "Look", PrimitiveMesh::Sphere, Vec3(h * 1.3f), {0.0f, h * 0.5f, 0.0f})};
+    shield.boosterObjects = {&look(shieldObject, "Look", generated("booster/shield", Vec3(h * 1.3f)), "Boosters/Shield",
+                                   {0.0f, h * 0.5f, 0.0f})};
 
     SceneObject& fistObject = _scene.CreateObject("Fist", &boosters);
     fistObject.SetLocalPosition({0.0f, h * 0.5f, 0.0f});
     FistBooster& fist = fistObject.AddComponent<FistBooster>();
-    fist.boosterObjects = {&look(fistObject, "Look", PrimitiveMesh::Sphere, Vec3(0.35f), {0.45f, 0.0f, 0.3f})};
+    fist.boosterObjects = {&look(fistObject, "Look", generated("booster/fist", Vec3(0.35f)), "Boosters/Fist", {0.45f, 0.0f, 0.3f})};
 
     manager.magnetBooster = &magnet;
     manager.shieldBooster = &shield;

@@ -40,6 +40,8 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& options, std::
     g->_window = Window::Open(options, error);
     if (!g->_window) return nullptr;
     g->_vsync = g->_window->Vsync();
+    g->_antiAliasing = g->_window->Samples() > 0;
+    g->ApplyAntiAliasing();
     g->_models = std::make_unique<ModelLibrary>();
     g->_renderer = std::make_unique<GlRenderer>(*g->_models);
     if (!g->_renderer->Init(g->_window->Dialect(), error)) return nullptr;
@@ -59,6 +61,15 @@ GameWindow::~GameWindow() {
     // GL objects go while the context still exists.
     _imgui.reset();
     _renderer.reset();
+}
+
+void GameWindow::ApplyAntiAliasing() {
+#ifdef GL_MULTISAMPLE
+    // OpenGL ES has no switch: a multisampled surface always resolves its samples.
+    if (_window->Samples() == 0) return;
+    if (_antiAliasing) glEnable(GL_MULTISAMPLE);
+    else glDisable(GL_MULTISAMPLE);
+#endif
 }
 
 void GameWindow::FitScene(Scene& scene) {
@@ -126,8 +137,15 @@ void GameWindow::DrawInterface(Scene& scene) {
 
     bool shadows = _renderer->settings.shadows;
     bool vsync = _vsync;
-    _inspector->Draw(scene, _times, _lastStats, Inspector::Switches{&shadows, &vsync});
+    bool antiAliasing = _antiAliasing;
+    const int samples = _window->Samples();
+    _inspector->Draw(scene, _times, _lastStats,
+                     Inspector::Switches{&shadows, &vsync, samples > 0 ? &antiAliasing : nullptr, samples});
     _renderer->settings.shadows = shadows;
+    if (antiAliasing != _antiAliasing) {
+        _antiAliasing = antiAliasing;
+        ApplyAntiAliasing();
+    }
     if (vsync != _vsync) {
         _window->SetVsync(vsync);
         _vsync = vsync;

@@ -64,6 +64,7 @@ private:
     GameWindow() = default;
     void PumpEvents(Scene& scene);
     void FitScene(Scene& scene);
+    void ApplyAntiAliasing();
     void DrawInterface(Scene& scene);
 
     std::unique_ptr<Window> _window;
@@ -74,6 +75,7 @@ private:
     std::unique_ptr<Inspector> _inspector;
     std::unique_ptr<SdlInput> _input;
     bool _vsync = true;
+    bool _antiAliasing = false;
     PixelRect _viewport;
     int _drawableWidth = 0, _drawableHeight = 0;
     FrameTimes _times;

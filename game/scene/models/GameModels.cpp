@@ -133,6 +133,7 @@ MeshData BrickLook(int look) {
 
 MeshData Head(bool dead) {
     MeshData m = MeshBuilder::Sphere(Vec3(1.0f), 14, 10);
+    m.SmoothNormals();
     const Vec4 ink = Fixed(0.08f, 0.08f, 0.1f);
     for (float s : {-1.0f, 1.0f}) {
         if (dead) {
@@ -150,6 +151,57 @@ MeshData Head(bool dead) {
         m.Append(MeshBuilder::Box(Vec3(0.08f, 0.03f, 0.04f), ink),
                  Turn({static_cast<float>(i) * 0.07f, dead ? -0.13f : -0.12f - (i == 0 ? 0.02f : 0.0f), 0.47f},
                       dead ? 0.0f : static_cast<float>(i) * 20.0f, Vec3(0.0f, 0.0f, 1.0f)));
+    return m;
+}
+
+// A round part of a racer: few facets, shaded as if round.
+MeshData Smooth(MeshData m) {
+    m.SmoothNormals();
+    return m;
+}
+
+// A leg from the hip (y = 0) down to the foot (y = -1), scaled along y to its length.
+MeshData Leg() {
+    MeshData m = MeshBuilder::Cylinder(Vec3(0.2f, 1.0f, 0.2f), 10);
+    m.SmoothNormals();
+    MeshData out;
+    out.Append(m, At({0.0f, -0.5f, 0.0f}));
+    return out;
+}
+
+// ---- Booster looks, floating with the racer. ----
+
+// The shield's bubble: finely divided so the see-through rim reads as round.
+MeshData ShieldBubble() { return Smooth(MeshBuilder::Sphere(Vec3(1.0f), 24, 16)); }
+
+// A horseshoe magnet lying flat above the head, in its material's colour with silver poles
+// (unit diameter, 0.2 thick).
+MeshData HorseshoeMagnet() {
+    MeshData m;
+    const Vec4 silver = Fixed(0.86f, 0.88f, 0.92f);
+    constexpr int kPieces = 9;
+    for (int i = 0; i < kPieces; ++i) {
+        const float a = kPi * (static_cast<float>(i) + 0.5f) / static_cast<float>(kPieces);
+        m.Append(MeshBuilder::Box(Vec3(0.2f, 0.2f, 0.17f)),
+                 Turn({std::cos(a) * 0.32f, 0.0f, std::sin(a) * 0.32f + 0.05f}, -glm::degrees(a) + 90.0f, Vec3(0.0f, 1.0f, 0.0f)));
+    }
+    for (float side : {-1.0f, 1.0f}) {
+        m.Append(MeshBuilder::Box(Vec3(0.2f, 0.2f, 0.22f)), At({side * 0.32f, 0.0f, -0.08f}));
+        m.Append(MeshBuilder::Box(Vec3(0.21f, 0.21f, 0.14f), silver), At({side * 0.32f, 0.0f, -0.26f}));
+    }
+    return m;
+}
+
+// The ring of a strong magnet, around the first.
+MeshData MagnetRing() { return MeshBuilder::Torus(0.45f, 0.05f, 24, 6); }
+
+// The fist: a round glove with a thumb and a cuff, in its material's colour.
+MeshData Glove() {
+    MeshData m = MeshBuilder::Sphere(Vec3(1.0f, 0.9f, 1.0f), 14, 10);
+    m.Append(MeshBuilder::Sphere(Vec3(0.4f, 0.55f, 0.4f), 10, 6), At({-0.42f, 0.05f, 0.15f}));
+    m.Append(MeshBuilder::Cylinder(Vec3(0.8f, 0.3f, 0.8f), 14, Fixed(0.95f, 0.95f, 0.95f)),
+             Turn({0.0f, 0.0f, -0.5f}, 90.0f, Vec3(1.0f, 0.0f, 0.0f)));
+    m.SmoothNormals();
     return m;
 }
 
@@ -321,8 +373,13 @@ void GameModels::Register(ModelLibrary& library) {
     for (int i = 0; i < 5; ++i) library.Register("brick/" + std::to_string(i), [i] { return BrickLook(i); });
     library.Register("racer/head", [] { return Head(false); });
     library.Register("racer/headDead", [] { return Head(true); });
-    library.Register("racer/hand", [] { return MeshBuilder::Sphere(Vec3(0.17f), 8, 6); });
-    library.Register("racer/foot", [] { return MeshBuilder::Sphere(Vec3(0.17f, 0.1f, 0.26f), 8, 6); });
+    library.Register("racer/leg", Leg);
+    library.Register("racer/hand", [] { return Smooth(MeshBuilder::Sphere(Vec3(0.17f), 8, 6)); });
+    library.Register("racer/foot", [] { return Smooth(MeshBuilder::Sphere(Vec3(0.2f, 0.12f, 0.3f), 8, 6)); });
+    library.Register("booster/shield", ShieldBubble);
+    library.Register("booster/magnet", HorseshoeMagnet);
+    library.Register("booster/magnetRing", MagnetRing);
+    library.Register("booster/fist", Glove);
     library.Register("prop/trampoline", Trampoline);
     library.Register("prop/fan", Fan);
     library.Register("prop/magnet", MagnetPad);
