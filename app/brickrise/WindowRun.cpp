@@ -5,6 +5,9 @@
 #include "app/brickrise/GameLoader.h"
 #include "app/brickrise/RaceReport.h"
 #include "app/brickrise/RaceView.h"
+#include "game/boosters/BoosterManager.h"
+#include "game/boosters/BoosterType.h"
+#include "game/characters/CharacterController.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/scene/GameSession.h"
@@ -112,6 +115,15 @@ int WindowRun::Run() {
         for (std::string& l : raceText.Lines(*refs.levelManager, session.Time())) lines.push_back(std::move(l));
         return lines;
     });
+    if (_options.booster && refs.gameManager && refs.levelManager) {
+        const BoosterType type = *_options.booster == "magnet" ? BoosterType::Magnet
+                                 : *_options.booster == "shield" ? BoosterType::Shield
+                                                                 : BoosterType::Fist;
+        LevelManager* level = refs.levelManager;
+        refs.gameManager->SubscribeEvent(GameEventType::PlayGame, [level, type] {
+            if (level->player && level->player->boosterManager) level->player->boosterManager->SetBooster(type);
+        });
+    }
     RaceReport report(scene.seed);
     const std::size_t racesWanted = static_cast<std::size_t>(_options.races.value_or(0));
     GameWindow* loop = game.get();

@@ -17,6 +17,7 @@ float RenderQueue::PatternOf(const std::string& texture) {
     if (texture.empty()) return 0.0f;
     if (texture == "lava") return 1.0f;
     if (texture == "water") return 2.0f;
+    if (texture == "tiles") return 4.0f;
     return 3.0f;   // any other texture: scrolling stripes, so the offset still shows
 }
 

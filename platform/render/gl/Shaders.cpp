@@ -99,12 +99,28 @@ vec3 Pattern(vec3 base, float kind, vec2 offset) {
     return base * mix(0.8, 1.05, stripe);
 }
 
+// Floors: large tiles of two close shades with soft seams and a little mottling on top, and
+// darker sides, so a pale floor still shows its shape and how far it runs.
+vec3 Tiles(vec3 base, vec3 n) {
+    if (n.y < 0.5) return base * 0.78;
+    vec2 uv = vWorld.xz * 0.5;
+    vec2 cell = floor(uv);
+    vec2 f = fract(uv);
+    float checker = mod(cell.x + cell.y, 2.0);
+    float seam = min(min(f.x, 1.0 - f.x), min(f.y, 1.0 - f.y));
+    float shade = mix(0.94, 1.0, checker) * mix(0.86, 1.0, smoothstep(0.0, 0.04, seam));
+    shade *= 0.96 + 0.06 * Noise(vWorld.xz * 1.7);
+    return base * shade;
+}
+
 void main() {
     float len = length(vNormal);
     vec3 n = len > 1e-8 ? vNormal / len : vec3(0.0, 1.0, 0.0);
     vec3 base = vColor.rgb;
     bool emissive = false;
-    if (vParams.x > 0.5) {
+    if (vParams.x > 3.5) {
+        base = Tiles(base, n);
+    } else if (vParams.x > 0.5) {
         base = Pattern(base, vParams.x, vParams.yz);
         emissive = vParams.x < 1.5;
     }
