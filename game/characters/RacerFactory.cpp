@@ -17,6 +17,7 @@
 #include "game/characters/CharacterAnimationController.h"
 #include "game/characters/CharacterController.h"
 #include "game/characters/CharacterSoundController.h"
+#include "game/characters/MoveHint.h"
 #include "game/characters/NonPlayerCharacter.h"
 #include "game/characters/Player.h"
 #include "game/characters/SelfHidingEffect.h"
@@ -25,6 +26,9 @@
 #include "game/level/LevelLayout.h"
 #include "game/scene/GameSceneBuilder.h"
 #include "game/scene/GameSceneOptions.h"
+#include "game/scene/UiElements.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiText.h"
 #include "platform/core/Paths.h"
 #include "platform/input/Joystick.h"
 #include "platform/ui/Canvas.h"
@@ -235,6 +239,10 @@ void RacerFactory::BuildBoosters(RacerParts& parts) {
     SceneObject& boosters = _scene.CreateObject("Boosters", &root);
     BoosterManager& manager = root.AddComponent<BoosterManager>();
     manager.boostersObject = &boosters;
+    // The coin booster's coins burst from above the racer's head, projected to the screen.
+    SceneObject& coinPoint = _scene.CreateObject("AddCoinPoint", &root);
+    coinPoint.SetLocalPosition({0.0f, h * 1.2f, 0.0f});
+    manager.addCoinPoint = &coinPoint;
     if (_sounds) manager.pickupBoosterSound = _sounds->Get(_config.pickupBoosterSound);
 
     // Each look has a material of its own from materials.json ("Boosters/Shield", ...): the
@@ -316,6 +324,15 @@ RacerSceneParts RacerFactory::BuildGameRacers(Scene& scene, const AudioLibrary& 
 
     SceneObject* stickParent = refs.flow.gamePanel ? refs.flow.gamePanel : refs.canvas ? &refs.canvas->Object() : nullptr;
     parts.joystick = &scene.CreateObject("Joystick", stickParent).AddComponent<Joystick>();
+    if (stickParent) {
+        SceneObject& hint = ui::Element(scene, *stickParent, "MoveHint", Vec2(0.5f, 0.0f), Vec2(0.0f, 520.0f), Vec2(640.0f, 130.0f));
+        ui::Image(hint, ui::kPanelColor).raycastTarget = false;
+        ui::Label(scene, hint, "Label", "Drag to move", 64.0f).bold = true;
+        MoveHint& watcher = scene.CreateObject("MoveHintWatcher").AddComponent<MoveHint>();
+        watcher.joystick = parts.joystick;
+        watcher.hint = &hint;
+        parts.moveHint = &watcher;
+    }
     parts.camera = factory.BuildCamera(nullptr);
     for (int slot = 0; slot < 4; ++slot) {
         SceneObject& start = scene.CreateObject("RacerStart" + std::to_string(slot));

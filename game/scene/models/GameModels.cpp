@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -302,6 +303,33 @@ MeshData Badge(int kind) {   // the magnet pad's badges: 0.8 discs facing the ca
     return m;
 }
 
+// A flat chevron lying on the floor and pointing along +z (unit length).
+MeshData GuideArrow() {
+    MeshData m;
+    const float t = 0.04f;
+    const Vec3 shaft[4] = {{-0.15f, 0.0f, -0.5f}, {0.15f, 0.0f, -0.5f}, {0.15f, 0.0f, 0.05f}, {-0.15f, 0.0f, 0.05f}};
+    const Vec3 head[3] = {{-0.38f, 0.0f, 0.05f}, {0.38f, 0.0f, 0.05f}, {0.0f, 0.0f, 0.5f}};
+    auto slab = [&m, t](const Vec3* corners, int n) {
+        std::vector<Vec3> top, bottom;
+        for (int i = 0; i < n; ++i) {
+            top.push_back(corners[i] + Vec3(0.0f, t, 0.0f));
+            bottom.push_back(corners[i]);
+        }
+        Vec3 inside(0.0f, t * 0.5f, 0.0f);
+        for (int i = 0; i < n; ++i) inside += corners[i] / static_cast<float>(n);
+        MeshBuilder::AddFace(m, top, Vec3(0.0f, -1.0f, 0.0f), MeshData::Tinted());
+        for (int i = 0; i < n; ++i) {
+            const int j = (i + 1) % n;
+            MeshBuilder::AddFace(m, {bottom[static_cast<std::size_t>(i)], bottom[static_cast<std::size_t>(j)],
+                                     top[static_cast<std::size_t>(j)], top[static_cast<std::size_t>(i)]},
+                                 inside, MeshData::Tinted(0.75f));
+        }
+    };
+    slab(shaft, 4);
+    slab(head, 3);
+    return m;
+}
+
 // The key that lies on a level: standing up, its bow facing the racers, in its own colour.
 MeshData Key() {
     MeshData m;
@@ -387,6 +415,7 @@ void GameModels::Register(ModelLibrary& library) {
     library.Register("prop/chestBody", ChestBody);
     library.Register("prop/chestLid", ChestLid);
     library.Register("prop/key", Key);
+    library.Register("prop/guideArrow", GuideArrow);
     library.Register("prop/nothing", [] { return MeshData{}; });
     library.Register("prop/badgeFree", [] { return Badge(0); });
     library.Register("prop/badgeAd", [] { return Badge(1); });
