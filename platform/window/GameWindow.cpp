@@ -21,6 +21,7 @@
 #include "platform/ui/draw/UiDrawer.h"
 #include "platform/window/ImGuiLayer.h"
 #include "platform/window/Letterbox.h"
+#include "platform/window/MultisampleTarget.h"
 #include "platform/window/Screenshot.h"
 
 namespace br {
@@ -32,6 +33,7 @@ float Seconds(Clock::duration d) { return std::chrono::duration<float>(d).count(
 // A long stall (a dragged window, a breakpoint) must not become one giant game step.
 constexpr float kLongestFrame = 0.1f;
 constexpr float kPointerDeadZone = 0.1f;
+constexpr int kAntiAliasingSamples = 4;
 
 } // namespace
 
@@ -40,8 +42,9 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& options, std::
     g->_window = Window::Open(options, error);
     if (!g->_window) return nullptr;
     g->_vsync = g->_window->Vsync();
-    g->_antiAliasing = g->_window->Samples() > 0;
-    g->ApplyAntiAliasing();
+    g->_msaa = std::make_unique<MultisampleTarget>();
+    g->_samples = MultisampleTarget::SupportedSamples(kAntiAliasingSamples);
+    g->SetAntiAliasing(true);
     g->_models = std::make_unique<ModelLibrary>();
     g->_renderer = std::make_unique<GlRenderer>(*g->_models);
     if (!g->_renderer->Init(g->_window->Dialect(), error)) return nullptr;
@@ -61,16 +64,10 @@ GameWindow::~GameWindow() {
     // GL objects go while the context still exists.
     _imgui.reset();
     _renderer.reset();
+    _msaa.reset();
 }
 
-void GameWindow::ApplyAntiAliasing() {
-#ifdef GL_MULTISAMPLE
-    // OpenGL ES has no switch: a multisampled surface always resolves its samples.
-    if (_window->Samples() == 0) return;
-    if (_antiAliasing) glEnable(GL_MULTISAMPLE);
-    else glDisable(GL_MULTISAMPLE);
-#endif
-}
+void GameWindow::SetAntiAliasing(bool on) { _antiAliasing = on && _samples > 0; }
 
 void GameWindow::FitScene(Scene& scene) {
     _window->DrawableSize(_drawableWidth, _drawableHeight);
@@ -138,14 +135,11 @@ void GameWindow::DrawInterface(Scene& scene) {
     bool shadows = _renderer->settings.shadows;
     bool vsync = _vsync;
     bool antiAliasing = _antiAliasing;
-    const int samples = _window->Samples();
+    const int samples = _samples;
     _inspector->Draw(scene, _times, _lastStats,
                      Inspector::Switches{&shadows, &vsync, samples > 0 ? &antiAliasing : nullptr, samples});
     _renderer->settings.shadows = shadows;
-    if (antiAliasing != _antiAliasing) {
-        _antiAliasing = antiAliasing;
-        ApplyAntiAliasing();
-    }
+    if (antiAliasing != _antiAliasing) SetAntiAliasing(antiAliasing);
     if (vsync != _vsync) {
         _window->SetVsync(vsync);
         _vsync = vsync;
@@ -156,12 +150,16 @@ void GameWindow::DrawInterface(Scene& scene) {
 
 void GameWindow::DrawFrame(Scene& scene) {
     FitScene(scene);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // The world goes through the multisampled buffer when the switch is on and the driver
+    // gives one; the interface is drawn on the window after the resolve, sharp as it is.
+    const bool multisampled = _antiAliasing && _msaa->Ensure(_drawableWidth, _drawableHeight, _samples);
+    glBindFramebuffer(GL_FRAMEBUFFER, multisampled ? _msaa->Framebuffer() : 0);
     glViewport(0, 0, _drawableWidth, _drawableHeight);
     glDisable(GL_SCISSOR_TEST);
     glClearColor(0.06f, 0.06f, 0.08f, 1.0f);   // the bars beside the portrait view
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     _renderer->RenderScene(scene, _viewport);
+    if (multisampled) _msaa->ResolveInto(0);
     _lastStats = _renderer->Stats();
     DrawInterface(scene);
 }

@@ -1,7 +1,5 @@
 #include "platform/window/Window.h"
 
-#include <algorithm>
-
 #include <SDL.h>
 
 #include "platform/core/Log.h"
@@ -26,37 +24,28 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     };
     const Attempt attempts[] = {{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, GlslDialect::Core330},
                                 {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, GlslDialect::Es300}};
-    // Each first with multisampling, then without: some displays offer no multisampled visual.
-    const int sampleChoices[] = {std::max(options.multisample, 0), 0};
-    const int choiceCount = sampleChoices[0] > 0 ? 2 : 1;
     for (const Attempt& a : attempts) {
-        for (int choice = 0; choice < choiceCount; ++choice) {
-            const int samples = sampleChoices[choice];
-            SDL_GL_ResetAttributes();
-            SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, a.profile);
-            SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, a.major);
-            SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, a.minor);
-            SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-            SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-            SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-            SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
-            SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
-            w->_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          options.width, options.height, flags);
-            if (!w->_window) {
-                error = std::string("cannot open a window: ") + SDL_GetError();
-                continue;
-            }
-            w->_context = SDL_GL_CreateContext(w->_window);
-            if (w->_context) {
-                w->_dialect = a.dialect;
-                break;
-            }
-            error = std::string("no OpenGL context: ") + SDL_GetError();
-            SDL_DestroyWindow(w->_window);
-            w->_window = nullptr;
+        SDL_GL_ResetAttributes();
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, a.profile);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, a.major);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, a.minor);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+        w->_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                      options.width, options.height, flags);
+        if (!w->_window) {
+            error = std::string("cannot open a window: ") + SDL_GetError();
+            continue;
         }
-        if (w->_context) break;
+        w->_context = SDL_GL_CreateContext(w->_window);
+        if (w->_context) {
+            w->_dialect = a.dialect;
+            break;
+        }
+        error = std::string("no OpenGL context: ") + SDL_GetError();
+        SDL_DestroyWindow(w->_window);
+        w->_window = nullptr;
     }
     if (!w->_context) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -66,14 +55,10 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     SDL_GL_MakeCurrent(w->_window, w->_context);
     w->_fullscreen = options.fullscreen;
     w->SetVsync(options.vsync);
-    int buffers = 0, samples = 0;
-    if (SDL_GL_GetAttribute(SDL_GL_MULTISAMPLEBUFFERS, &buffers) == 0 && buffers > 0 &&
-        SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples) == 0)
-        w->_samples = std::max(samples, 0);
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     w->_description = std::string(version ? version : "?") + " on " + (renderer ? renderer : "?");
-    Log::Info("Window: OpenGL " + w->_description + (w->_samples > 0 ? ", " + std::to_string(w->_samples) + "x MSAA" : ", no MSAA"));
+    Log::Info("Window: OpenGL " + w->_description);
     return w;
 }
 

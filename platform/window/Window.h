@@ -15,7 +15,6 @@ struct WindowOptions {
     bool fullscreen = false;   // desktop-sized borderless
     bool vsync = true;
     bool resizable = true;
-    int multisample = 4;   // samples per pixel asked for; a context without them is taken too
 };
 
 // An SDL2 window with an OpenGL 3.3 core context (an OpenGL ES 3.0 one where only that is
@@ -41,8 +40,6 @@ public:
     // False when the driver refuses the swap interval.
     bool SetVsync(bool vsync);
     bool Vsync() const { return _vsync; }
-    // Samples per pixel of the window's framebuffer; 0 when it has no multisampling.
-    int Samples() const { return _samples; }
     void Swap();
 
 private:
@@ -53,7 +50,6 @@ private:
     std::string _description;
     bool _fullscreen = false;
     bool _vsync = false;
-    int _samples = 0;
 };
 
 } // namespace br

@@ -93,7 +93,7 @@ void Inspector::Draw(const Scene& scene, const FrameTimes& times, const RenderSt
             const std::string label = "anti-aliasing (" + std::to_string(switches.samples) + "x MSAA)";
             ImGui::Checkbox(label.c_str(), switches.antiAliasing);
         } else {
-            ImGui::TextDisabled("anti-aliasing: this display offers no multisampling");
+            ImGui::TextDisabled("anti-aliasing: the driver offers no multisampling");
         }
     }
     for (const auto& [title, section] : _sections)
