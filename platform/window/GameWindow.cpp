@@ -203,9 +203,10 @@ int GameWindow::Run(Scene& scene, const StepFunction& step, const RunOptions& op
         if (options.until && options.until()) break;
     }
     if (options.verbose && out) {
-        std::fprintf(out, "Window: %llu frames, %d x %d (game view %d x %d), OpenGL %s.\n",
-                     static_cast<unsigned long long>(frame), _drawableWidth, _drawableHeight, _viewport.width,
-                     _viewport.height, _window->GlDescription().c_str());
+        std::fprintf(out, "Window: %llu frames, %d x %d (game view %d x %d), OpenGL %s, ", static_cast<unsigned long long>(frame),
+                     _drawableWidth, _drawableHeight, _viewport.width, _viewport.height, _window->GlDescription().c_str());
+        if (_antiAliasing && _msaa->Framebuffer() != 0) std::fprintf(out, "%dx MSAA.\n", _samples);
+        else std::fprintf(out, "no anti-aliasing.\n");
         std::fprintf(out, "Last frame: %u draw calls, %llu triangles, %u instances of %u renderers (%u cast shadows).\n",
                      _lastStats.drawCalls, static_cast<unsigned long long>(_lastStats.triangles), _lastStats.instances,
                      _lastStats.renderers, _lastStats.shadowCasters);
