@@ -40,10 +40,11 @@ int GameApp::Run() {
         std::fprintf(_err, "brickrise: --races needs --autoplay: the races are played by the bot\n");
         return 2;
     }
-    const bool windowOnly = _options.screenshot || _options.frames || _options.size || _options.fullscreen || _options.windowed;
+    const bool windowOnly = _options.screenshot || _options.frames || _options.size || _options.fullscreen || _options.windowed ||
+                            _options.booster;
     if (_options.headless && windowOnly) {
-        std::fprintf(_err, "brickrise: --headless has no window: --windowed, --fullscreen, --size, --screenshot and "
-                           "--frames need one\n");
+        std::fprintf(_err, "brickrise: --headless has no window: --windowed, --fullscreen, --size, --screenshot, "
+                           "--frames and --booster need one\n");
         return 2;
     }
     if (_options.windowed && _options.fullscreen) {

@@ -120,6 +120,14 @@ void GameOptions::Register(OptionParser& p, GameOptions& o) {
     p.AddValue("frames", "N", "in the window: draw N frames of 1/60 s game time each, then exit (default with "
                "--screenshot: 60)",
                [&o](std::string_view v) { return ParseFrames(v, o.frames); });
+    p.AddValue("booster", "NAME", "in the window: the player's racer gets this booster (magnet, shield or fist) "
+               "whenever a race starts, to look at it",
+               [&o](std::string_view v) -> std::string {
+                   if (v != "magnet" && v != "shield" && v != "fist")
+                       return "expected magnet, shield or fist, got '" + std::string(v) + "'";
+                   o.booster = std::string(v);
+                   return {};
+               });
     p.AddFlag("verbose", "log what happens and print a summary at the end", [&o] { o.verbose = true; });
     p.AddFlag("help", "show this text and exit", [&o] { o.help = true; }, 'h');
 }

@@ -39,6 +39,9 @@ struct GameOptions {
     std::optional<std::pair<int, int>> size;   // the window's width and height in pixels
     std::optional<std::filesystem::path> screenshot;   // a PNG of the last frame
     std::optional<std::uint64_t> frames;       // draw this many frames (1/60 s each), then exit
+    // A lasting booster ("magnet", "shield" or "fist") the player's racer gets when a race
+    // starts, to look at it in the window.
+    std::optional<std::string> booster;
 
     // Registers every brickrise option on `parser`, writing into `options`. A new option is
     // one more line here and a field above.

@@ -5,6 +5,9 @@
 #include "app/brickrise/GameLoader.h"
 #include "app/brickrise/RaceReport.h"
 #include "app/brickrise/RaceView.h"
+#include "game/boosters/BoosterManager.h"
+#include "game/boosters/BoosterType.h"
+#include "game/characters/CharacterController.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/scene/GameSession.h"
@@ -115,6 +118,16 @@ int WindowRun::Run() {
         for (std::string& l : raceText.Lines(*refs.levelManager, session.Time())) lines.push_back(std::move(l));
         return lines;
     });
+    Subscription boosterAtStart;   // held for the run
+    if (_options.booster && refs.gameManager && refs.levelManager) {
+        const BoosterType type = *_options.booster == "magnet" ? BoosterType::Magnet
+                                 : *_options.booster == "shield" ? BoosterType::Shield
+                                                                 : BoosterType::Fist;
+        LevelManager* level = refs.levelManager;
+        boosterAtStart = refs.gameManager->SubscribeEvent(GameEventType::PlayGame, [level, type] {
+            if (level->player && level->player->boosterManager) level->player->boosterManager->SetBooster(type);
+        });
+    }
     RaceReport report(scene.seed);
     // An autoplay run ends once its races are decided (one without --races); a player's run
     // goes on until the window is closed.

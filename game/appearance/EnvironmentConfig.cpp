@@ -59,6 +59,24 @@ bool ReadShape(const json& v, PrimitiveMesh& out) {
     return false;
 }
 
+void ReadSky(const ConfigFile& file, const std::string& at, const json& v, GroundSky& sky) {
+    if (!v.is_object()) file.Fail(at, "must be an object");
+    const std::pair<const char*, Color*> colors[] = {{"horizon", &sky.horizon},       {"zenith", &sky.zenith},
+                                                     {"light", &sky.light},           {"skyAmbient", &sky.skyAmbient},
+                                                     {"groundAmbient", &sky.groundAmbient}, {"sunColor", &sky.sunColor}};
+    for (auto [key, color] : colors)
+        if (auto it = v.find(key); it != v.end() && !ReadColor(*it, *color))
+            file.Fail(at + "." + key, "must be \"#RRGGBB\"");
+    const std::pair<const char*, float*> numbers[] = {{"stars", &sky.stars}, {"sunSize", &sky.sunSize}};
+    for (auto [key, number] : numbers) {
+        auto it = v.find(key);
+        if (it == v.end()) continue;
+        if (!it->is_number() || it->get<double>() < 0.0 || it->get<double>() > 1.0)
+            file.Fail(at + "." + key, "must be a number from 0 to 1");
+        *number = it->get<float>();
+    }
+}
+
 } // namespace
 
 EnvironmentConfig EnvironmentConfig::From(const ConfigFile& file) {
@@ -106,6 +124,7 @@ EnvironmentConfig EnvironmentConfig::From(const ConfigFile& file) {
             if (!p.contains("color") || !ReadColor(p["color"], prop.color)) file.Fail(pat + ".color", "must be \"#RRGGBB\"");
             decoration.props.push_back(prop);
         }
+        if (auto sky = ground.find("sky"); sky != ground.end()) ReadSky(file, at + ".sky", *sky, decoration.sky);
         c.grounds.push_back(std::move(decoration));
     }
     return c;

@@ -20,10 +20,24 @@ struct DecorationProp {
     Color color = Color::White();
 };
 
-// What stands beside the levels of one ground number.
+// The sky and light over one ground number (see SceneLighting); a ground without a "sky"
+// in the file keeps these day-time values.
+struct GroundSky {
+    Color horizon{0.8f, 0.92f, 1.0f, 1.0f};
+    Color zenith{0.29f, 0.56f, 0.89f, 1.0f};
+    Color light{0.62f, 0.6f, 0.55f, 1.0f};
+    Color skyAmbient{0.5f, 0.53f, 0.6f, 1.0f};
+    Color groundAmbient{0.3f, 0.28f, 0.28f, 1.0f};
+    float stars = 0.0f;     // 0 to 1
+    float sunSize = 0.0f;   // radians; 0 shows no disc
+    Color sunColor = Color::White();
+};
+
+// What stands beside the levels of one ground number, and the sky above them.
 struct GroundDecoration {
     std::string name;
     std::vector<DecorationProp> props;
+    GroundSky sky;
 };
 
 // The environments' editor values from assets/config/environment.json: the decoration of

@@ -11,6 +11,8 @@
 #include "game/flow/LevelManager.h"
 #include "game/flow/PanelManager.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/services/AdService.h"
+#include "platform/services/Services.h"
 #include "platform/ui/UiButton.h"
 
 namespace br {
@@ -52,6 +54,8 @@ void AutoplayShopper::OnDestroy() {
 bool AutoplayShopper::ChestPanelOpen() const { return chanceChestPanel && chanceChestPanel->ActiveInHierarchy(); }
 
 bool AutoplayShopper::OnHome() const {
+    // An ad covering the screen hides home: a visit waits for it to close.
+    if (Services::Ads().IsShowing()) return false;
     return levelManager && panelManager && panelManager->currentPanel() == panelManager->homePanel &&
            levelManager->charactersReady() && levelManager->race().playTime < 0.0;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/render/Animator.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/ui/UiImage.h"
 
 namespace br {
 
@@ -12,6 +13,7 @@ void ChanceChest::Init(std::function<void()> reward) {
 
 void ChanceChest::Reset() {
     _chestHasOpened = false;
+    if (image) image->icon = closedIcon;
     if (ButtonObject) ButtonObject->SetActive(true);
     // A trigger no transition took would fire later and undo the other one.
     if (animator) {
@@ -26,6 +28,7 @@ void ChanceChest::OpenChest() {
 
 void ChanceChest::Open() {
     _chestHasOpened = true;
+    if (image) image->icon = openIcon;
     if (animator) {
         animator->ResetTrigger("Close");
         animator->SetTrigger("Open");

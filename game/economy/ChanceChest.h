@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <string>
 
 #include "platform/scene/Component.h"
 
@@ -7,6 +8,7 @@ namespace br {
 
 class Animator;
 class SceneObject;
+class UiImage;
 class UiText;
 
 // One chest of the chance chest panel: a tap spends a key and opens it on a coin prize.
@@ -16,6 +18,11 @@ public:
     SceneObject* ButtonObject = nullptr;   // editor: the tap button, its click bound to OpenChest
     UiText* coinText = nullptr;            // editor: shows the prize
     SceneObject* coinTransform = nullptr;  // editor: where the prize's coins start
+    // editor: the chest's picture, which shows `openIcon` while the chest is open and
+    // `closedIcon` otherwise.
+    UiImage* image = nullptr;
+    std::string closedIcon = "chest";
+    std::string openIcon = "chestOpen";
 
     UiText* CoinText() const { return coinText; }
     SceneObject* CinTransform() const { return coinTransform; }

@@ -79,6 +79,7 @@ EconomyConfig EconomyConfig::From(const ConfigFile& file) {
     c.keySound = file.String("keySound", c.keySound);
     c.keySoundVolume = Volume(file, "keySoundVolume", c.keySoundVolume);
     c.keyPickupSound = file.String("keyPickupSound", c.keyPickupSound);
+    c.openChestSound = file.String("openChestSound", c.openChestSound);
     c.rouletteTickSound = file.String("rouletteTickSound", c.rouletteTickSound);
     c.rouletteSelectSound = file.String("rouletteSelectSound", c.rouletteSelectSound);
     return c;

@@ -31,6 +31,7 @@ struct EconomyConfig {
     std::string keySound = "key";
     float keySoundVolume = 1.0f;
     std::string keyPickupSound = "keyPickup";
+    std::string openChestSound = "chestOpen";   // the chest on the last coin ground
     std::string rouletteTickSound = "tick";
     std::string rouletteSelectSound = "select";
 

@@ -60,6 +60,7 @@ struct Looks {
     std::shared_ptr<Material> podium = std::make_shared<Material>("Level/Podium", Color(0.95f, 0.95f, 0.95f));
     std::shared_ptr<Material> coin = std::make_shared<Material>("Level/Coin", Color(1.0f, 0.82f, 0.1f));
     std::shared_ptr<Material> chest = std::make_shared<Material>("Level/Chest", Color(0.6f, 0.38f, 0.15f));
+    std::shared_ptr<Material> guideArrow = std::make_shared<Material>("Level/GuideArrow", Color(1.0f, 0.85f, 0.15f));
     std::shared_ptr<Material> lava = [] {
         auto m = std::make_shared<Material>("Level/Lava", Color(1.0f, 0.4f, 0.1f));
         m->texture = "lava";
@@ -164,6 +165,27 @@ private:
         stage.neutralBrickParent = &Child(_scene, o, "NeutralBricks");
         stage.wallsParent = &Child(_scene, o, "Walls");
         if (!s.walls.empty()) stage.wallPrefab = WallTemplate(s.walls);
+        if (index == 0) GuideArrows(o, s);
+    }
+
+    // Arrows on the first stage pointing up each bridge. They stand in every layout; the
+    // player's brick holder shows them only on the very first level, while it carries bricks.
+    void GuideArrows(SceneObject& stage, const StageLayout& s) {
+        SceneObject& arrows = Child(_scene, stage, "GuideArrows");
+        for (std::size_t k = 0; k < s.bridges.size(); ++k) {
+            const BridgeLayout& b = s.bridges[k];
+            const Vec3 along = b.Direction();
+            SceneObject& o = Child(_scene, arrows, "GuideArrow " + std::to_string(k), b.start - along * 1.6f + Vec3(0.0f, 0.06f, 0.0f));
+            o.SetTag("GuideArrow");
+            o.SetLocalRotation(DirectionRotation(b.direction));
+            SceneObject& look = Child(_scene, o, "Arrow");
+            MeshRenderer& r = look.AddComponent<MeshRenderer>();
+            r.mesh = MeshDesc::Generated("prop/guideArrow");
+            r.mesh.size = Vec3(2.2f);
+            r.materials = {_looks.guideArrow};
+            r.castShadows = false;
+            look.SetActive(false);
+        }
     }
 
     // The steps' visible model: a unit box that the step object's scale sizes (a rung is the
@@ -386,8 +408,18 @@ private:
         last.stepPrefab = Template("PodiumStep", [floorY, podiumLook](SceneObject& root) {
             float h = std::max(0.05f, root.Parent() ? root.Parent()->Position().y - floorY : 0.5f) + 0.5f;
             TopBox(root, {1.8f, h, 1.8f}, false);
-            Render(Child(root.GetScene(), root, "Model", {0.0f, -h * 0.5f, 0.0f}), PrimitiveMesh::Box, {1.8f, h, 1.8f},
+            // Bevelled, so each step shows its edges in the light, with its place on the front.
+            Render(Child(root.GetScene(), root, "Model", {0.0f, -h * 0.5f, 0.0f}), PrimitiveMesh::Brick, {1.8f, h, 1.8f},
                    podiumLook);
+            const std::string& point = root.Parent() ? root.Parent()->Name() : std::string();
+            const std::size_t space = point.rfind(' ');
+            if (space != std::string::npos) {
+                const float above = root.Parent()->Position().y - floorY;
+                UiText& place = Child(root.GetScene(), root, "Place", {0.0f, -above * 0.5f, -0.92f}).AddComponent<UiText>();
+                place.text = point.substr(space + 1);
+                place.fontSize = 72.0f;
+                place.bold = true;
+            }
         });
         last.particlePrefab = Template("Confetti", [](SceneObject& root) {
             ParticleEffect& fx = root.AddComponent<ParticleEffect>();
@@ -402,7 +434,8 @@ private:
     Template CoinGroundsTemplate() const {
         const LastStageLayout l = _l.lastStage;
         const Looks* looks = &_looks;
-        return Template("CoinGrounds", [l, looks](SceneObject& root) {
+        const AudioClip* chestSound = _o.openChestSound;
+        return Template("CoinGrounds", [l, looks, chestSound](SceneObject& root) {
             Scene& scene = root.GetScene();
             CoinGroundManager& manager = root.AddComponent<CoinGroundManager>();
             SceneObject& grounds = Child(scene, root, "Grounds");
@@ -446,6 +479,7 @@ private:
                     Animator& animator = chest.AddComponent<Animator>();
                     animator.SetController(OpenController());
                     ground.chestAnimator = &animator;
+                    ground.openChestSound = chestSound;
                 }
             }
         });

@@ -8,6 +8,8 @@
 
 namespace br {
 
+class AudioClip;
+
 class Level;
 class Scene;
 class SceneObject;
@@ -15,6 +17,7 @@ class SceneObject;
 // What the game scene lends every level it builds.
 struct LevelBuildOptions {
     Template chestKeyPrefab;   // the key that can be picked up (tag "ChestKey"); may be empty
+    const AudioClip* openChestSound = nullptr;   // played as the last coin ground's chest opens
 };
 
 // Turns a parsed layout into the objects the level components expect: a root with Level and

@@ -45,7 +45,10 @@ void Stage::Init(bool hasWall) {
 
     if (hasWall && wallPrefab.Valid()) {
         SceneObject& wall = wallPrefab.Instantiate(GetScene(), wallsParent ? wallsParent : &Object());
-        if (MeshRenderer* renderer = wall.GetComponentInChildren<MeshRenderer>(true)) renderer->castShadows = false;
+        // Every piece of the wall: a shadow from any of them would darken the stage it guards.
+        std::vector<MeshRenderer*> renderers;
+        wall.GetComponentsInChildren<MeshRenderer>(renderers, true);
+        for (MeshRenderer* renderer : renderers) renderer->castShadows = false;
     }
 }
 

@@ -140,6 +140,7 @@ EconomyRefs EconomyBuilder::Build(SceneObject& canvas) {
     BuildRoulette(canvas, r);
     BuildNotEnoughCoins(canvas, r);
     r.chestKeyPrefab = ChestKeyTemplate();
+    r.openChestSound = Clip(_sounds, _config.openChestSound);
     return r;
 }
 
@@ -154,6 +155,7 @@ void EconomyBuilder::Wire(const EconomyRefs& refs, LevelManager& levelManager, S
     }
     LevelBuildOptions options;
     options.chestKeyPrefab = refs.chestKeyPrefab;
+    options.openChestSound = refs.openChestSound;
     ResourcesManager::SetLevelBuildOptions(std::move(options));
 }
 
@@ -261,10 +263,12 @@ void EconomyBuilder::BuildChanceChests(SceneObject& canvas, EconomyRefs& r) {
         const Vec2 at(static_cast<float>(column - 1) * 300.0f, 350.0f - static_cast<float>(row) * 300.0f);
         const std::string name = "Chest" + std::to_string(i);
         SceneObject& chestObject = Element(_scene, panel, name.c_str(), Vec2(0.5f), at, Vec2(240.0f));
-        Image(chestObject, Color(0.6f, 0.35f, 0.15f, 1.0f), UiShape::RoundedRectangle, "chest").raycastTarget = false;
+        UiImage& picture = Image(chestObject, Color(0.6f, 0.35f, 0.15f, 1.0f), UiShape::RoundedRectangle, "chest");
+        picture.raycastTarget = false;
         Animator& animator = chestObject.AddComponent<Animator>();
         animator.SetController(controller);
         ChanceChest& chest = chestObject.AddComponent<ChanceChest>();
+        chest.image = &picture;
         SceneObject& buttonObject = Cover(_scene, chestObject, "Button");
         Image(buttonObject, Color(1.0f, 1.0f, 1.0f, 0.0f), UiShape::Rectangle);
         UiButton& button = buttonObject.AddComponent<UiButton>();

@@ -17,6 +17,7 @@ class LevelCoinManager;
 class LevelManager;
 class RandomBoosterManager;
 class Scene;
+class AudioClip;
 class SceneObject;
 class UiButton;
 class UiText;
@@ -25,6 +26,7 @@ struct GameSceneOptions;
 // What the economy's part of the assembly made.
 struct EconomyRefs {
     CoinManager* coinManager = nullptr;
+    const AudioClip* openChestSound = nullptr;   // given to the levels' coin grounds
     CurrencyObjectManager* currencyObjectManager = nullptr;
     ChestKeyManager* chestKeyManager = nullptr;
 

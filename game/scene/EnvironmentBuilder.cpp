@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "game/appearance/EnvironmentLighting.h"
 #include "game/appearance/EnvironmentManager.h"
 #include "game/appearance/GroundItemSelector.h"
 #include "game/appearance/LevelIndicator.h"
@@ -13,6 +14,7 @@
 #include "platform/core/Paths.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/SceneLighting.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiText.h"
@@ -52,6 +54,10 @@ EnvironmentManager& EnvironmentBuilder::BuildManager() {
     if (!manager.newEnvironmentSound && !_config.newEnvironmentSound.empty())
         Log::Info("environment.json: no sound named \"" + _config.newEnvironmentSound + "\"; it stays silent");
     manager.decorationsPrefab = DecorationsTemplate();
+    SceneObject& sky = _scene.CreateObject("EnvironmentLighting");
+    EnvironmentLighting& lighting = sky.AddComponent<EnvironmentLighting>();
+    lighting.lighting = &sky.AddComponent<SceneLighting>();
+    for (const GroundDecoration& ground : _config.grounds) lighting.skies.push_back(ground.sky);
     return manager;
 }
 

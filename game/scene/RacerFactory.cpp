@@ -17,6 +17,7 @@
 #include "game/characters/CharacterAnimationController.h"
 #include "game/characters/CharacterController.h"
 #include "game/characters/CharacterSoundController.h"
+#include "game/characters/MoveHint.h"
 #include "game/characters/NonPlayerCharacter.h"
 #include "game/characters/Player.h"
 #include "game/characters/SelfHidingEffect.h"
@@ -25,6 +26,9 @@
 #include "game/level/LevelLayout.h"
 #include "game/scene/GameSceneBuilder.h"
 #include "game/scene/GameSceneOptions.h"
+#include "game/scene/UiElements.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiText.h"
 #include "platform/core/Paths.h"
 #include "platform/input/Joystick.h"
 #include "platform/ui/Canvas.h"
@@ -33,9 +37,11 @@
 #include "platform/navigation/NavAgent.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/resources/Resources.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/Material.h"
 #include "platform/render/Outline.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/scene/Scene.h"
@@ -162,10 +168,11 @@ void RacerFactory::BuildModel(RacerParts& parts, int slot) {
     parts.model = &model;
     parts.character->localTransform = &model;
 
+    // The body stands on legs: from the hips (a fifth of the height up) to the neck.
     SceneObject& body = _scene.CreateObject("Body", &model);
-    body.SetLocalPosition({0.0f, h * 0.4f, 0.0f});
+    body.SetLocalPosition({0.0f, h * 0.49f, 0.0f});
     MeshRenderer& bodyRenderer = body.AddComponent<MeshRenderer>();
-    bodyRenderer.mesh = MeshDesc::Primitive(PrimitiveMesh::Capsule, {2.0f * r, h * 0.8f, 2.0f * r});
+    bodyRenderer.mesh = MeshDesc::Primitive(PrimitiveMesh::Capsule, {2.0f * r, h * 0.62f, 2.0f * r});
     SceneObject& head = _scene.CreateObject("Head", &model);
     head.SetLocalPosition({0.0f, h * 0.88f, 0.0f});
     MeshRenderer& headRenderer = head.AddComponent<MeshRenderer>();
@@ -232,32 +239,49 @@ void RacerFactory::BuildBoosters(RacerParts& parts) {
     SceneObject& boosters = _scene.CreateObject("Boosters", &root);
     BoosterManager& manager = root.AddComponent<BoosterManager>();
     manager.boostersObject = &boosters;
+    // The coin booster's coins burst from above the racer's head, projected to the screen.
+    SceneObject& coinPoint = _scene.CreateObject("AddCoinPoint", &root);
+    coinPoint.SetLocalPosition({0.0f, h * 1.2f, 0.0f});
+    manager.addCoinPoint = &coinPoint;
     if (_sounds) manager.pickupBoosterSound = _sounds->Get(_config.pickupBoosterSound);
 
-    auto look = [this](SceneObject& parent, const char* name, PrimitiveMesh mesh, Vec3 size, Vec3 at) -> SceneObject& {
+    // Each look has a material of its own from materials.json ("Boosters/Shield", ...): the
+    // shield's is see-through, so the racer stays visible inside it on every floor.
+    auto look = [this](SceneObject& parent, const char* name, MeshDesc mesh, const char* material, Vec3 at) -> SceneObject& {
         SceneObject& o = _scene.CreateObject(name, &parent);
         o.SetLocalPosition(at);
-        o.AddComponent<MeshRenderer>().mesh = MeshDesc::Primitive(mesh, size);
+        MeshRenderer& renderer = o.AddComponent<MeshRenderer>();
+        renderer.mesh = std::move(mesh);
+        renderer.castShadows = false;
+        if (std::shared_ptr<Material> m = Resources::GetMaterial(material)) renderer.SetSharedMaterial(std::move(m));
         o.SetActive(false);
         return o;
+    };
+    auto generated = [](const char* id, Vec3 size) {
+        MeshDesc d = MeshDesc::Generated(id);
+        d.size = size;
+        return d;
     };
 
     SceneObject& magnetObject = _scene.CreateObject("Magnet", &boosters);
     magnetObject.SetLocalPosition({0.0f, h * 0.3f, 0.0f});
     MagnetBooster& magnet = magnetObject.AddComponent<MagnetBooster>();
-    SceneObject& magnetLook = look(magnetObject, "Look", PrimitiveMesh::Cylinder, {0.5f, 0.1f, 0.5f}, {0.0f, h, 0.0f});
+    SceneObject& magnetLook = look(magnetObject, "Look", generated("booster/magnet", {0.5f, 0.5f, 0.5f}),
+                                   "Boosters/Magnet", {0.0f, h, 0.0f});
     magnet.boosterObjects = {&magnetLook};
     magnet.scaleTransforms = {&magnetLook};
-    magnet.magnetObject2 = &look(magnetLook, "Strong", PrimitiveMesh::Cylinder, {0.7f, 0.05f, 0.7f}, {0.0f, 0.1f, 0.0f});
+    magnet.magnetObject2 = &look(magnetLook, "Strong", generated("booster/magnetRing", {0.7f, 0.7f, 0.7f}),
+                                 "Boosters/MagnetStrong", {0.0f, 0.0f, 0.0f});
 
     SceneObject& shieldObject = _scene.CreateObject("Shield", &boosters);
     Booster& shield = shieldObject.AddComponent<Booster>();
-    shield.boosterObjects = {&look(shieldObject, "Look", PrimitiveMesh::Sphere, Vec3(h * 1.3f), {0.0f, h * 0.5f, 0.0f})};
+    shield.boosterObjects = {&look(shieldObject, "Look", generated("booster/shield", Vec3(h * 1.3f)), "Boosters/Shield",
+                                   {0.0f, h * 0.5f, 0.0f})};
 
     SceneObject& fistObject = _scene.CreateObject("Fist", &boosters);
     fistObject.SetLocalPosition({0.0f, h * 0.5f, 0.0f});
     FistBooster& fist = fistObject.AddComponent<FistBooster>();
-    fist.boosterObjects = {&look(fistObject, "Look", PrimitiveMesh::Sphere, Vec3(0.35f), {0.45f, 0.0f, 0.3f})};
+    fist.boosterObjects = {&look(fistObject, "Look", generated("booster/fist", Vec3(0.35f)), "Boosters/Fist", {0.45f, 0.0f, 0.3f})};
 
     manager.magnetBooster = &magnet;
     manager.shieldBooster = &shield;
@@ -300,6 +324,15 @@ RacerSceneParts RacerFactory::BuildGameRacers(Scene& scene, const AudioLibrary& 
 
     SceneObject* stickParent = refs.flow.gamePanel ? refs.flow.gamePanel : refs.canvas ? &refs.canvas->Object() : nullptr;
     parts.joystick = &scene.CreateObject("Joystick", stickParent).AddComponent<Joystick>();
+    if (stickParent) {
+        SceneObject& hint = ui::Element(scene, *stickParent, "MoveHint", Vec2(0.5f, 0.0f), Vec2(0.0f, 520.0f), Vec2(640.0f, 130.0f));
+        ui::Image(hint, ui::kPanelColor).raycastTarget = false;
+        ui::Label(scene, hint, "Label", "Drag to move", 64.0f).bold = true;
+        MoveHint& watcher = scene.CreateObject("MoveHintWatcher").AddComponent<MoveHint>();
+        watcher.joystick = parts.joystick;
+        watcher.hint = &hint;
+        parts.moveHint = &watcher;
+    }
     parts.camera = factory.BuildCamera(nullptr);
     for (int slot = 0; slot < 4; ++slot) {
         SceneObject& start = scene.CreateObject("RacerStart" + std::to_string(slot));

@@ -23,6 +23,7 @@ class Collider;
 class ColorSelector;
 class FistBooster;
 class Joystick;
+class MoveHint;
 class LevelManager;
 struct GameSceneOptions;
 struct GameSceneRefs;
@@ -68,6 +69,7 @@ struct CameraParts {
 // The racers' part of the game scene.
 struct RacerSceneParts {
     Joystick* joystick = nullptr;
+    MoveHint* moveHint = nullptr;   // the first race's "Drag to move"
     CameraParts camera;
     std::array<SceneObject*, 4> starts{};   // the start objects, slot order
     std::array<RacerParts, 4> racers{};     // slot 0 the player, 1..3 the opponents

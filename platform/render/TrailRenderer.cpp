@@ -9,7 +9,11 @@ void TrailRenderer::OnFrame(float) {
     while (_count > 0 && now - GetPoint(0).birth > time) --_count;
     if (!emitting) return;
     const Vec3 p = Object().Position();
-    if (_count > 0 && glm::distance(GetPoint(_count - 1).position, p) < minVertexDistance) return;
+    if (_count > 0) {
+        const float moved = glm::distance(GetPoint(_count - 1).position, p);
+        if (moved < minVertexDistance) return;
+        if (moved > breakDistance) _count = 0;
+    }
     _points[_head] = {p, now};
     _head = (_head + 1) % kMaxPoints;
     if (_count < kMaxPoints) ++_count;

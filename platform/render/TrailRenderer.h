@@ -27,6 +27,9 @@ public:
     float startWidth = 0.1f;
     float endWidth = 0.0f;
     float minVertexDistance = 0.05f;
+    // A move longer than this in one frame is a jump (a racer put on the podium, a brick
+    // taken from its pool): the ribbon starts afresh there instead of streaking across.
+    float breakDistance = 3.0f;
     Gradient colorGradient;
     Material material;
 

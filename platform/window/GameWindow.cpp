@@ -22,6 +22,7 @@
 #include "platform/ui/draw/UiDrawer.h"
 #include "platform/window/ImGuiLayer.h"
 #include "platform/window/Letterbox.h"
+#include "platform/window/MultisampleTarget.h"
 #include "platform/window/Screenshot.h"
 
 namespace br {
@@ -33,6 +34,7 @@ float Seconds(Clock::duration d) { return std::chrono::duration<float>(d).count(
 // A long stall (a dragged window, a breakpoint) must not become one giant game step.
 constexpr float kLongestFrame = 0.1f;
 constexpr float kPointerDeadZone = 0.1f;
+constexpr int kAntiAliasingSamples = 4;
 
 } // namespace
 
@@ -41,6 +43,9 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& options, std::
     g->_window = Window::Open(options, error);
     if (!g->_window) return nullptr;
     g->_vsync = g->_window->Vsync();
+    g->_msaa = std::make_unique<MultisampleTarget>();
+    g->_samples = MultisampleTarget::SupportedSamples(kAntiAliasingSamples);
+    g->SetAntiAliasing(true);
     g->_models = std::make_unique<ModelLibrary>();
     g->_renderer = std::make_unique<GlRenderer>(*g->_models);
     if (!g->_renderer->Init(g->_window->Dialect(), error)) return nullptr;
@@ -60,7 +65,10 @@ GameWindow::~GameWindow() {
     // GL objects go while the context still exists.
     _imgui.reset();
     _renderer.reset();
+    _msaa.reset();
 }
+
+void GameWindow::SetAntiAliasing(bool on) { _antiAliasing = on && _samples > 0; }
 
 void GameWindow::FitScene(Scene& scene) {
     _window->DrawableSize(_drawableWidth, _drawableHeight);
@@ -126,8 +134,12 @@ void GameWindow::DrawInterface(Scene& scene) {
 
     bool shadows = _renderer->settings.shadows;
     bool vsync = _vsync;
-    _inspector->Draw(scene, _times, _lastStats, Inspector::Switches{&shadows, &vsync});
+    bool antiAliasing = _antiAliasing;
+    const int samples = _samples;
+    _inspector->Draw(scene, _times, _lastStats,
+                     Inspector::Switches{&shadows, &vsync, samples > 0 ? &antiAliasing : nullptr, samples});
     _renderer->settings.shadows = shadows;
+    if (antiAliasing != _antiAliasing) SetAntiAliasing(antiAliasing);
     if (vsync != _vsync) {
         _window->SetVsync(vsync);
         _vsync = vsync;
@@ -138,12 +150,16 @@ void GameWindow::DrawInterface(Scene& scene) {
 
 void GameWindow::DrawFrame(Scene& scene) {
     FitScene(scene);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // The world goes through the multisampled buffer when the switch is on and the driver
+    // gives one; the interface is drawn on the window after the resolve, sharp as it is.
+    const bool multisampled = _antiAliasing && _msaa->Ensure(_drawableWidth, _drawableHeight, _samples);
+    glBindFramebuffer(GL_FRAMEBUFFER, multisampled ? _msaa->Framebuffer() : 0);
     glViewport(0, 0, _drawableWidth, _drawableHeight);
     glDisable(GL_SCISSOR_TEST);
     glClearColor(0.06f, 0.06f, 0.08f, 1.0f);   // the bars beside the portrait view
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     _renderer->RenderScene(scene, _viewport);
+    if (multisampled) _msaa->ResolveInto(0);
     _lastStats = _renderer->Stats();
     DrawInterface(scene);
 }
@@ -187,9 +203,10 @@ int GameWindow::Run(Scene& scene, const StepFunction& step, const RunOptions& op
         if (options.until && options.until()) break;
     }
     if (options.verbose && out) {
-        std::fprintf(out, "Window: %s, %d x %d (game view %d x %d), OpenGL %s.\n",
-                     Counted(frame, "frame").c_str(), _drawableWidth, _drawableHeight, _viewport.width,
-                     _viewport.height, _window->GlDescription().c_str());
+        std::fprintf(out, "Window: %s, %d x %d (game view %d x %d), OpenGL %s, ", Counted(frame, "frame").c_str(),
+                     _drawableWidth, _drawableHeight, _viewport.width, _viewport.height, _window->GlDescription().c_str());
+        if (_antiAliasing && _msaa->Framebuffer() != 0) std::fprintf(out, "%dx MSAA.\n", _samples);
+        else std::fprintf(out, "no anti-aliasing.\n");
         std::fprintf(out, "Last frame: %s, %s, %s of %s (%u cast shadows).\n",
                      Counted(_lastStats.drawCalls, "draw call").c_str(), Counted(_lastStats.triangles, "triangle").c_str(),
                      Counted(_lastStats.instances, "instance").c_str(), Counted(_lastStats.renderers, "renderer").c_str(),

@@ -15,6 +15,7 @@ namespace br {
 class GlRenderer;
 class ImGuiLayer;
 class Inspector;
+class MultisampleTarget;
 class ModelLibrary;
 class Scene;
 class SdlInput;
@@ -42,6 +43,12 @@ public:
     ModelLibrary& Models() { return *_models; }
     GlRenderer& Renderer() { return *_renderer; }
     Window& GetWindow() { return *_window; }
+    // Multisampled anti-aliasing of the world (the inspector's switch, on from the start);
+    // stays off where the driver allows no multisampled framebuffer.
+    void SetAntiAliasing(bool on);
+    bool AntiAliasing() const { return _antiAliasing; }
+    // Samples per pixel when it is on; 0 where the driver has none.
+    int AntiAliasingSamples() const { return _samples; }
     SdlInput& Input() { return *_input; }
     Inspector& GetInspector() { return *_inspector; }
 
@@ -74,6 +81,9 @@ private:
     std::unique_ptr<Inspector> _inspector;
     std::unique_ptr<SdlInput> _input;
     bool _vsync = true;
+    bool _antiAliasing = false;
+    int _samples = 0;
+    std::unique_ptr<MultisampleTarget> _msaa;
     PixelRect _viewport;
     int _drawableWidth = 0, _drawableHeight = 0;
     FrameTimes _times;

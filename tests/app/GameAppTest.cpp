@@ -150,6 +150,7 @@ TEST(GameApp, WindowOptionsWithHeadlessAreAUsageError) {
         {"--size", [](GameOptions& o) { o.size = std::make_pair(300, 400); }},
         {"--fullscreen", [](GameOptions& o) { o.fullscreen = true; }},
         {"--windowed", [](GameOptions& o) { o.windowed = true; }},
+        {"--booster", [](GameOptions& o) { o.booster = "shield"; }},
     };
     for (const Case& k : cases) {
         GameOptions o;

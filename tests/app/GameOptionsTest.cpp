@@ -136,7 +136,7 @@ TEST(GameOptions, RefusesWhatItCannotUseAndSaysWhy) {
 
 TEST(GameOptions, ReadsTheWindowOptions) {
     GameOptions o;
-    auto r = ParseArgs({"--fullscreen", "--size", "720x1280", "--screenshot=shot.png", "--frames", "240"}, o);
+    auto r = ParseArgs({"--fullscreen", "--size", "720x1280", "--screenshot=shot.png", "--frames", "240", "--booster", "shield"}, o);
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_TRUE(o.fullscreen);
     ASSERT_TRUE(o.size);
@@ -144,6 +144,7 @@ TEST(GameOptions, ReadsTheWindowOptions) {
     EXPECT_EQ(o.size->second, 1280);
     EXPECT_EQ(o.screenshot.value_or(""), "shot.png");
     EXPECT_EQ(o.frames.value_or(0), 240u);
+    EXPECT_EQ(o.booster.value_or(""), "shield");
 
     struct Case {
         std::vector<const char*> args;
@@ -160,6 +161,7 @@ TEST(GameOptions, ReadsTheWindowOptions) {
         {{"--frames", "6000000001"}, "--frames: expected a number of frames from 1 to 6000000000, got '6000000001'"},
         {{"--screenshot="}, "--screenshot: expected a file name"},
         {{"--windowed=1"}, "--windowed takes no value"},
+        {{"--booster", "coin"}, "--booster: expected magnet, shield or fist"},
     };
     for (const Case& c : bad) {
         GameOptions b;
@@ -174,7 +176,7 @@ TEST(GameOptions, UsageNamesTheProgramAndEveryOption) {
     auto r = ParseArgs({}, o);
     EXPECT_EQ(r.usage.rfind("usage: brickrise [options]", 0), 0u);
     for (const char* name : {"--headless", "--seconds T", "--data-dir DIR", "--seed S", "--verbose", "-h, --help",
-                             "--windowed", "--fullscreen", "--size WxH", "--screenshot FILE", "--frames N"})
+                             "--windowed", "--fullscreen", "--size WxH", "--screenshot FILE", "--frames N", "--booster NAME"})
         EXPECT_NE(r.usage.find(name), std::string::npos) << name;
 }
 

@@ -463,8 +463,9 @@ private:
         const float half = _lastHalf;
         const float z1 = z0 + 12.0f;
         l.floor = {{-half, z0}, {half, z1}, y, 1.0f};
-        l.podium = {Vec3{0.0f, Snap(y + 0.6f), z0 + 7.0f}, Vec3{-2.2f, Snap(y + 0.4f), z0 + 7.0f},
-                    Vec3{2.2f, Snap(y + 0.2f), z0 + 7.0f}};
+        // Steps a good stride apart in height, so first, second and third read at a glance.
+        l.podium = {Vec3{0.0f, Snap(y + 0.8f), z0 + 7.0f}, Vec3{-2.2f, Snap(y + 0.5f), z0 + 7.0f},
+                    Vec3{2.2f, Snap(y + 0.25f), z0 + 7.0f}};
         l.effects = {Vec3{-4.0f, Snap(y + 1.5f), z0 + 5.0f}, Vec3{4.0f, Snap(y + 1.5f), z0 + 5.0f},
                      Vec3{-4.0f, Snap(y + 1.5f), z0 + 9.0f}, Vec3{4.0f, Snap(y + 1.5f), z0 + 9.0f}};
         float gy = y, gz = z1;

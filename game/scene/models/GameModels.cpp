@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -133,6 +134,7 @@ MeshData BrickLook(int look) {
 
 MeshData Head(bool dead) {
     MeshData m = MeshBuilder::Sphere(Vec3(1.0f), 14, 10);
+    m.SmoothNormals();
     const Vec4 ink = Fixed(0.08f, 0.08f, 0.1f);
     for (float s : {-1.0f, 1.0f}) {
         if (dead) {
@@ -150,6 +152,57 @@ MeshData Head(bool dead) {
         m.Append(MeshBuilder::Box(Vec3(0.08f, 0.03f, 0.04f), ink),
                  Turn({static_cast<float>(i) * 0.07f, dead ? -0.13f : -0.12f - (i == 0 ? 0.02f : 0.0f), 0.47f},
                       dead ? 0.0f : static_cast<float>(i) * 20.0f, Vec3(0.0f, 0.0f, 1.0f)));
+    return m;
+}
+
+// A round part of a racer: few facets, shaded as if round.
+MeshData Smooth(MeshData m) {
+    m.SmoothNormals();
+    return m;
+}
+
+// A leg from the hip (y = 0) down to the foot (y = -1), scaled along y to its length.
+MeshData Leg() {
+    MeshData m = MeshBuilder::Cylinder(Vec3(0.2f, 1.0f, 0.2f), 10);
+    m.SmoothNormals();
+    MeshData out;
+    out.Append(m, At({0.0f, -0.5f, 0.0f}));
+    return out;
+}
+
+// ---- Booster looks, floating with the racer. ----
+
+// The shield's bubble: finely divided so the see-through rim reads as round.
+MeshData ShieldBubble() { return Smooth(MeshBuilder::Sphere(Vec3(1.0f), 24, 16)); }
+
+// A horseshoe magnet lying flat above the head, in its material's colour with silver poles
+// (unit diameter, 0.2 thick).
+MeshData HorseshoeMagnet() {
+    MeshData m;
+    const Vec4 silver = Fixed(0.86f, 0.88f, 0.92f);
+    constexpr int kPieces = 9;
+    for (int i = 0; i < kPieces; ++i) {
+        const float a = kPi * (static_cast<float>(i) + 0.5f) / static_cast<float>(kPieces);
+        m.Append(MeshBuilder::Box(Vec3(0.2f, 0.2f, 0.17f)),
+                 Turn({std::cos(a) * 0.32f, 0.0f, std::sin(a) * 0.32f + 0.05f}, -glm::degrees(a) + 90.0f, Vec3(0.0f, 1.0f, 0.0f)));
+    }
+    for (float side : {-1.0f, 1.0f}) {
+        m.Append(MeshBuilder::Box(Vec3(0.2f, 0.2f, 0.22f)), At({side * 0.32f, 0.0f, -0.08f}));
+        m.Append(MeshBuilder::Box(Vec3(0.21f, 0.21f, 0.14f), silver), At({side * 0.32f, 0.0f, -0.26f}));
+    }
+    return m;
+}
+
+// The ring of a strong magnet, around the first.
+MeshData MagnetRing() { return MeshBuilder::Torus(0.45f, 0.05f, 24, 6); }
+
+// The fist: a round glove with a thumb and a cuff, in its material's colour.
+MeshData Glove() {
+    MeshData m = MeshBuilder::Sphere(Vec3(1.0f, 0.9f, 1.0f), 14, 10);
+    m.Append(MeshBuilder::Sphere(Vec3(0.4f, 0.55f, 0.4f), 10, 6), At({-0.42f, 0.05f, 0.15f}));
+    m.Append(MeshBuilder::Cylinder(Vec3(0.8f, 0.3f, 0.8f), 14, Fixed(0.95f, 0.95f, 0.95f)),
+             Turn({0.0f, 0.0f, -0.5f}, 90.0f, Vec3(1.0f, 0.0f, 0.0f)));
+    m.SmoothNormals();
     return m;
 }
 
@@ -250,6 +303,33 @@ MeshData Badge(int kind) {   // the magnet pad's badges: 0.8 discs facing the ca
     return m;
 }
 
+// A flat chevron lying on the floor and pointing along +z (unit length).
+MeshData GuideArrow() {
+    MeshData m;
+    const float t = 0.04f;
+    const Vec3 shaft[4] = {{-0.15f, 0.0f, -0.5f}, {0.15f, 0.0f, -0.5f}, {0.15f, 0.0f, 0.05f}, {-0.15f, 0.0f, 0.05f}};
+    const Vec3 head[3] = {{-0.38f, 0.0f, 0.05f}, {0.38f, 0.0f, 0.05f}, {0.0f, 0.0f, 0.5f}};
+    auto slab = [&m, t](const Vec3* corners, int n) {
+        std::vector<Vec3> top, bottom;
+        for (int i = 0; i < n; ++i) {
+            top.push_back(corners[i] + Vec3(0.0f, t, 0.0f));
+            bottom.push_back(corners[i]);
+        }
+        Vec3 inside(0.0f, t * 0.5f, 0.0f);
+        for (int i = 0; i < n; ++i) inside += corners[i] / static_cast<float>(n);
+        MeshBuilder::AddFace(m, top, Vec3(0.0f, -1.0f, 0.0f), MeshData::Tinted());
+        for (int i = 0; i < n; ++i) {
+            const int j = (i + 1) % n;
+            MeshBuilder::AddFace(m, {bottom[static_cast<std::size_t>(i)], bottom[static_cast<std::size_t>(j)],
+                                     top[static_cast<std::size_t>(j)], top[static_cast<std::size_t>(i)]},
+                                 inside, MeshData::Tinted(0.75f));
+        }
+    };
+    slab(shaft, 4);
+    slab(head, 3);
+    return m;
+}
+
 // The key that lies on a level: standing up, its bow facing the racers, in its own colour.
 MeshData Key() {
     MeshData m;
@@ -321,8 +401,13 @@ void GameModels::Register(ModelLibrary& library) {
     for (int i = 0; i < 5; ++i) library.Register("brick/" + std::to_string(i), [i] { return BrickLook(i); });
     library.Register("racer/head", [] { return Head(false); });
     library.Register("racer/headDead", [] { return Head(true); });
-    library.Register("racer/hand", [] { return MeshBuilder::Sphere(Vec3(0.17f), 8, 6); });
-    library.Register("racer/foot", [] { return MeshBuilder::Sphere(Vec3(0.17f, 0.1f, 0.26f), 8, 6); });
+    library.Register("racer/leg", Leg);
+    library.Register("racer/hand", [] { return Smooth(MeshBuilder::Sphere(Vec3(0.17f), 8, 6)); });
+    library.Register("racer/foot", [] { return Smooth(MeshBuilder::Sphere(Vec3(0.2f, 0.12f, 0.3f), 8, 6)); });
+    library.Register("booster/shield", ShieldBubble);
+    library.Register("booster/magnet", HorseshoeMagnet);
+    library.Register("booster/magnetRing", MagnetRing);
+    library.Register("booster/fist", Glove);
     library.Register("prop/trampoline", Trampoline);
     library.Register("prop/fan", Fan);
     library.Register("prop/magnet", MagnetPad);
@@ -330,6 +415,7 @@ void GameModels::Register(ModelLibrary& library) {
     library.Register("prop/chestBody", ChestBody);
     library.Register("prop/chestLid", ChestLid);
     library.Register("prop/key", Key);
+    library.Register("prop/guideArrow", GuideArrow);
     library.Register("prop/nothing", [] { return MeshData{}; });
     library.Register("prop/badgeFree", [] { return Badge(0); });
     library.Register("prop/badgeAd", [] { return Badge(1); });

@@ -57,9 +57,9 @@ RacerPoser::Pose RacerPoser::PoseOf(std::string_view state, float t, double time
         p.roll = 4.0f * s;
         for (int i = 0; i < 2; ++i) {
             const float side = i == 0 ? 1.0f : -1.0f;   // the feet step in turn, the hands swing against them
-            p.feet[i].z = 0.16f * s * side;
-            p.feet[i].y = 0.05f + 0.07f * std::max(0.0f, c * side);
-            p.hands[i].z = -0.16f * s * side;
+            p.feet[i].z = 0.24f * s * side;
+            p.feet[i].y = 0.06f + 0.13f * std::max(0.0f, c * side);
+            p.hands[i].z = -0.2f * s * side;
         }
     } else if (state == "ClimbLadder" || state == "IdleLadder") {
         const float phase = state == "ClimbLadder" ? kTau * 1.8f * t : 0.0f;
@@ -119,6 +119,22 @@ RacerPoser::Pose RacerPoser::PoseOf(std::string_view state, float t, double time
     return p;
 }
 
+Mat4 RacerPoser::LegTransform(const Mat4& torso, const Vec3& foot, int side) {
+    const Vec3 hip = Vec3(torso * Vec4(kHipWidth * (side == 0 ? -1.0f : 1.0f), kHipHeight, 0.0f, 1.0f));
+    const Vec3 ankle = foot + Vec3(0.0f, 0.04f, 0.0f);
+    const Vec3 down = ankle - hip;
+    const float length = std::max(glm::length(down), 0.01f);
+    // Turn the leg's -y onto the hip-to-ankle line, then stretch it to reach.
+    const Vec3 axis = down / length;
+    const Vec3 from(0.0f, -1.0f, 0.0f);
+    const Vec3 c = glm::cross(from, axis);
+    const float d = glm::dot(from, axis);
+    Mat4 turn(1.0f);
+    if (glm::length(c) > 1e-5f) turn = glm::rotate(Mat4(1.0f), std::atan2(glm::length(c), d), glm::normalize(c));
+    else if (d < 0.0f) turn = glm::rotate(Mat4(1.0f), glm::radians(180.0f), Vec3(1.0f, 0.0f, 0.0f));
+    return glm::translate(Mat4(1.0f), hip) * turn * glm::scale(Mat4(1.0f), Vec3(1.0f, length, 1.0f));
+}
+
 Mat4 RacerPoser::BodyTransform(const Pose& p) {
     Mat4 m = glm::translate(Mat4(1.0f), Vec3(0.0f, p.lift, 0.0f));
     m = glm::rotate(m, glm::radians(p.pitch), Vec3(1.0f, 0.0f, 0.0f));
@@ -172,6 +188,7 @@ void RacerPoser::Extras(const Animator& a, double time, std::vector<PoseExtra>& 
         out.push_back({"racer/hand", torso * glm::translate(Mat4(1.0f), p.hands[i]), Vec4(Vec3(colour) * 0.85f, 1.0f)});
         // Feet stay on the ground unless the whole racer hops.
         out.push_back({"racer/foot", glm::translate(Mat4(1.0f), p.feet[i]), Vec4(Vec3(colour) * 0.55f, 1.0f)});
+        out.push_back({"racer/leg", LegTransform(torso, p.feet[i], i), Vec4(Vec3(colour) * 0.7f, 1.0f)});
     }
 }
 

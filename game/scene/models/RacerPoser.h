@@ -10,7 +10,7 @@
 namespace br {
 
 // The racers' animation states played as procedural poses of the
-// racer's model: walking bounces and sways with swinging hands and stepping feet, climbing
+// racer's model: walking bounces and sways with swinging hands and legs that step, climbing
 // reaches up the ladder, sliding leans back, falling waves its arms, standing up rises from
 // the ground, the sad idle hangs its head, victory hops with raised arms, death lies flat.
 // A change of state blends over a short moment. Only what is drawn moves; the racer's
@@ -28,6 +28,9 @@ public:
         Vec3 feet[2]{{-0.12f, 0.05f, 0.0f}, {0.12f, 0.05f, 0.0f}};
     };
     static constexpr float kBlendSeconds = 0.15f;
+    // Where the legs hang from the body, in the model's space before the body's pose.
+    static constexpr float kHipHeight = 0.42f;
+    static constexpr float kHipWidth = 0.12f;
 
     bool Poses(const Animator& animator) const override;
     Mat4 PartPose(const Animator& animator, const SceneObject& part, double time) override;
@@ -37,6 +40,9 @@ public:
     static Pose PoseOf(std::string_view state, float stateTime, double time);
     // The body's transform in the model's space for a pose.
     static Mat4 BodyTransform(const Pose& pose);
+    // A leg from the posed body's hip on `side` (0 left, 1 right) down to `foot`: the unit leg
+    // model (hip at its origin, reaching to y = -1) turned and stretched to meet the foot.
+    static Mat4 LegTransform(const Mat4& torso, const Vec3& foot, int side);
 
 private:
     struct Record {

@@ -8,6 +8,7 @@
 
 #include "platform/render/Camera.h"
 #include "platform/render/RenderTextures.h"
+#include "platform/render/SceneLighting.h"
 #include "platform/render/gl/Gl.h"
 #include "platform/render/gl/Shaders.h"
 #include "platform/render/models/ModelLibrary.h"
@@ -334,7 +335,18 @@ void GlRenderer::DrawView(const RenderQueue& queue, const ViewSetup& view, Rende
     glViewport(view.viewport.x, view.viewport.y, view.viewport.width, view.viewport.height);
     glEnable(GL_SCISSOR_TEST);
     glScissor(view.viewport.x, view.viewport.y, view.viewport.width, view.viewport.height);
-    glClearColor(view.background.r, view.background.g, view.background.b, view.background.a);
+    // The scene's own light and sky where it has them; the renderer's settings otherwise.
+    const SceneLighting* lighting = queue.Lighting();
+    const Color lightColor = lighting ? lighting->lightColor : settings.lightColor;
+    const Color skyAmbient = lighting ? lighting->skyAmbient : settings.skyAmbient;
+    const Color groundAmbient = lighting ? lighting->groundAmbient : settings.groundAmbient;
+    const Color& h = view.background;
+    const Color horizon = lighting && view.sky ? lighting->skyHorizon
+                                               : Color(std::min(h.r * 1.12f, 1.0f), std::min(h.g * 1.1f, 1.0f),
+                                                       std::min(h.b * 1.04f, 1.0f));
+    const Color zenith = lighting && view.sky ? lighting->skyZenith : Color(h.r * 0.62f, h.g * 0.78f, std::min(h.b * 1.02f, 1.0f));
+    const Color fog = lighting && view.sky ? lighting->skyHorizon : view.background;
+    glClearColor(fog.r, fog.g, fog.b, view.background.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glDisable(GL_SCISSOR_TEST);
     if (view.sky && settings.sky) {
@@ -343,9 +355,12 @@ void GlRenderer::DrawView(const RenderQueue& queue, const ViewSetup& view, Rende
         glDisable(GL_BLEND);
         _sky.Use();
         Uniform(_sky, "uInverseViewProj", glm::inverse(viewProj));
-        const Color& h = view.background;
-        Uniform(_sky, "uHorizon", Color(std::min(h.r * 1.12f, 1.0f), std::min(h.g * 1.1f, 1.0f), std::min(h.b * 1.04f, 1.0f)));
-        Uniform(_sky, "uZenith", Color(h.r * 0.62f, h.g * 0.78f, std::min(h.b * 1.02f, 1.0f)));
+        Uniform(_sky, "uHorizon", horizon);
+        Uniform(_sky, "uZenith", zenith);
+        Uniform(_sky, "uStars", lighting ? lighting->stars : 0.0f);
+        Uniform(_sky, "uSunDirection", lighting ? lighting->sunDirection : Vec3(0.0f, 1.0f, 0.0f));
+        Uniform(_sky, "uSunSize", lighting ? lighting->sunSize : 0.0f);
+        Uniform(_sky, "uSunColor", lighting ? lighting->sunColor : Color::White());
         glBindVertexArray(_skyVao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         ++stats.drawCalls;
@@ -363,13 +378,13 @@ void GlRenderer::DrawView(const RenderQueue& queue, const ViewSetup& view, Rende
     Uniform(_mesh, "uViewProj", viewProj);
     Uniform(_mesh, "uLightViewProj", _lightViewProj);
     Uniform(_mesh, "uLightDirection", glm::normalize(settings.lightDirection));
-    Uniform(_mesh, "uLightColor", settings.lightColor);
-    Uniform(_mesh, "uSkyAmbient", settings.skyAmbient);
-    Uniform(_mesh, "uGroundAmbient", settings.groundAmbient);
+    Uniform(_mesh, "uLightColor", lightColor);
+    Uniform(_mesh, "uSkyAmbient", skyAmbient);
+    Uniform(_mesh, "uGroundAmbient", groundAmbient);
     Uniform(_mesh, "uShadowsOn", _shadowReady ? 1.0f : 0.0f);
     Uniform(_mesh, "uShadowTexel", _shadowSize > 0 ? 1.0f / static_cast<float>(_shadowSize) : 0.0f);
     Uniform(_mesh, "uCameraPosition", view.eye);
-    Uniform(_mesh, "uFogColor", view.background);
+    Uniform(_mesh, "uFogColor", fog);
     Uniform(_mesh, "uFogRange", Vec2(settings.fogStart, settings.fogEnd) * view.fogScale);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, _shadowReady ? _shadowTexture : 0);
@@ -469,6 +484,7 @@ void GlRenderer::RenderScene(const Scene& scene, const PixelRect& viewport) {
         Target* target = TargetFor(desc->id, desc->width, desc->height);
         _offscreen.Collect(scene, c->cullingMask);
         const ViewSetup v = ViewOf(*c, PixelRect{0, 0, desc->width, desc->height});
+        _offscreen.SortTransparent(v.eye);
         RenderStats s;
         _shadowReady = false;   // previews go without shadows: small, and lit from the front
         glBindFramebuffer(GL_FRAMEBUFFER, target->fbo);
@@ -490,6 +506,7 @@ void GlRenderer::RenderScene(const Scene& scene, const PixelRect& viewport) {
         const Vec3 hi = _queue.HasBounds() ? _queue.BoundsMax() : Vec3(10.0f);
         _mainView = FramingView(lo, hi, viewport);
     }
+    _queue.SortTransparent(_mainView.eye);
     RenderStats s;
     ShadowPass(_queue, _mainView, s);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(windowFbo));

@@ -5,6 +5,7 @@
 #include "platform/render/Animator.h"
 #include "platform/render/Outline.h"
 #include "platform/render/ParticleEffect.h"
+#include "platform/render/SceneLighting.h"
 #include "platform/render/TrailRenderer.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Canvas.h"
@@ -16,6 +17,7 @@ float RenderQueue::PatternOf(const std::string& texture) {
     if (texture.empty()) return 0.0f;
     if (texture == "lava") return 1.0f;
     if (texture == "water") return 2.0f;
+    if (texture == "tiles") return 4.0f;
     return 3.0f;   // any other texture: scrolling stripes, so the offset still shows
 }
 
@@ -34,6 +36,7 @@ void RenderQueue::Collect(const Scene& scene, std::uint32_t cullingMask) {
     _particles.clear();
     _labels.clear();
     _renderers = 0;
+    _lighting = nullptr;
     _hasBounds = false;
     // Entries of renderers that are gone would pile up over many levels; a clear now and then
     // costs one lookup per renderer on the next frame.
@@ -113,6 +116,22 @@ void RenderQueue::AddRenderer(const MeshRenderer& renderer, const Mat4& world, c
     Grow(world, choice.scale);
 }
 
+void RenderQueue::SortTransparent(const Vec3& eye) {
+    auto distance = [&eye](const DrawInstance& i) {
+        const Vec3 d = Vec3(i.model[3]) - eye;
+        return glm::dot(d, d);
+    };
+    _batchOrder.clear();
+    for (DrawBatch* b : _transparentUsed) {
+        std::sort(b->instances.begin(), b->instances.end(),
+                  [&distance](const DrawInstance& x, const DrawInstance& y) { return distance(x) > distance(y); });
+        _batchOrder.emplace_back(b->instances.empty() ? 0.0f : distance(b->instances.front()), b);
+    }
+    std::stable_sort(_batchOrder.begin(), _batchOrder.end(),
+                     [](const auto& x, const auto& y) { return x.first > y.first; });
+    for (std::size_t i = 0; i < _batchOrder.size(); ++i) _transparentUsed[i] = _batchOrder[i].second;
+}
+
 void RenderQueue::Visit(const SceneObject& object, Context context) {
     if (!object.ActiveInHierarchy()) return;
     if (object.GetComponent<Canvas>()) return;   // the interface draws itself
@@ -144,6 +163,8 @@ void RenderQueue::Visit(const SceneObject& object, Context context) {
         } else if (const auto* text = dynamic_cast<const UiText*>(comp)) {
             if (layerShown && !text->text.empty())
                 _labels.push_back({text, Vec3(world[3]), Vec3(world[0]), Vec3(world[1])});
+        } else if (const auto* l = dynamic_cast<const SceneLighting*>(comp)) {
+            if (!_lighting) _lighting = l;
         } else if (const auto* a = dynamic_cast<const Animator*>(comp)) {
             if (!posedBy && !_posers.empty())
                 for (ProceduralPoser* candidate : _posers)

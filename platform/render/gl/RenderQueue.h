@@ -17,6 +17,7 @@ class Scene;
 class SceneObject;
 class Outline;
 class ParticleEffect;
+class SceneLighting;
 class TrailRenderer;
 class UiText;
 
@@ -81,6 +82,11 @@ public:
     const std::vector<const TrailRenderer*>& Trails() const { return _trails; }
     const std::vector<ParticleSource>& Particles() const { return _particles; }
     const std::vector<WorldLabel>& Labels() const { return _labels; }
+    // The scene's light and sky, when an active object carries one.
+    const SceneLighting* Lighting() const { return _lighting; }
+    // Orders the see-through instances farthest from `eye` first, within each model and
+    // across models by their farthest instance, so blending covers what lies behind.
+    void SortTransparent(const Vec3& eye);
     std::size_t RendererCount() const { return _renderers; }
     // The bounds of everything drawn (for a camera that frames the scene, and the shadows).
     bool HasBounds() const { return _hasBounds; }
@@ -127,6 +133,8 @@ private:
     std::vector<PoseExtra> _extras;
     std::unordered_map<const MeshRenderer*, CachedChoice> _choices;
     std::size_t _renderers = 0;
+    const SceneLighting* _lighting = nullptr;
+    std::vector<std::pair<float, DrawBatch*>> _batchOrder;
     bool _hasBounds = false;
     Vec3 _lo{0.0f}, _hi{0.0f};
 };

@@ -99,12 +99,28 @@ vec3 Pattern(vec3 base, float kind, vec2 offset) {
     return base * mix(0.8, 1.05, stripe);
 }
 
+// Floors: large tiles of two close shades with soft seams and a little mottling on top, and
+// darker sides, so a pale floor still shows its shape and how far it runs.
+vec3 Tiles(vec3 base, vec3 n) {
+    if (n.y < 0.5) return base * 0.78;
+    vec2 uv = vWorld.xz * 0.5;
+    vec2 cell = floor(uv);
+    vec2 f = fract(uv);
+    float checker = mod(cell.x + cell.y, 2.0);
+    float seam = min(min(f.x, 1.0 - f.x), min(f.y, 1.0 - f.y));
+    float shade = mix(0.94, 1.0, checker) * mix(0.86, 1.0, smoothstep(0.0, 0.04, seam));
+    shade *= 0.96 + 0.06 * Noise(vWorld.xz * 1.7);
+    return base * shade;
+}
+
 void main() {
     float len = length(vNormal);
     vec3 n = len > 1e-8 ? vNormal / len : vec3(0.0, 1.0, 0.0);
     vec3 base = vColor.rgb;
     bool emissive = false;
-    if (vParams.x > 0.5) {
+    if (vParams.x > 3.5) {
+        base = Tiles(base, n);
+    } else if (vParams.x > 0.5) {
         base = Pattern(base, vParams.x, vParams.yz);
         emissive = vParams.x < 1.5;
     }
@@ -113,10 +129,21 @@ void main() {
     vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
     vec3 color = base * (ambient + uLightColor * diffuse * shadow);
     if (emissive) color = mix(color, base, 0.6);
+    float alpha = vColor.a;
+    if (alpha < 0.99) {
+        // See-through surfaces read as glass: a bright rim where they turn away from the eye
+        // and a highlight of the light, so a faint bubble still shows its shape.
+        vec3 toEye = normalize(uCameraPosition - vWorld);
+        float facing = abs(dot(n, toEye));
+        float rim = pow(1.0 - facing, 2.5);
+        float highlight = pow(max(dot(reflect(uLightDirection, n), toEye), 0.0), 24.0);
+        color += base * rim * 0.6 + uLightColor * highlight * 0.9;
+        alpha = clamp(alpha + rim * 0.55 + highlight * 0.5, 0.0, 1.0);
+    }
     float d = distance(vWorld, uCameraPosition);
     float fog = clamp((d - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
     color = mix(color, uFogColor, fog * fog);
-    fragColor = vec4(color, vColor.a);
+    fragColor = vec4(color, alpha);
 }
 )";
 
@@ -229,13 +256,34 @@ in vec2 vNdc;
 uniform mat4 uInverseViewProj;
 uniform vec3 uHorizon;
 uniform vec3 uZenith;
+uniform float uStars;       // 0 none .. 1 a clear night
+uniform vec3 uSunDirection; // towards the sun or moon
+uniform float uSunSize;     // 0 hides the disc
+uniform vec3 uSunColor;
 layout(location = 0) out vec4 fragColor;
+float Hash(vec3 p) { return fract(sin(dot(p, vec3(127.1, 311.7, 74.7))) * 43758.5453); }
 void main() {
     vec4 near = uInverseViewProj * vec4(vNdc, -1.0, 1.0);
     vec4 far = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
     vec3 dir = normalize(far.xyz / far.w - near.xyz / near.w);
     float up = clamp(dir.y, 0.0, 1.0);
-    fragColor = vec4(mix(uHorizon, uZenith, smoothstep(0.0, 0.7, up)), 1.0);
+    vec3 color = mix(uHorizon, uZenith, smoothstep(0.0, 0.7, up));
+    if (uStars > 0.0) {
+        // Stars fixed to the sky's directions: one chance per cell, small and round.
+        vec3 cell = floor(dir * 90.0);
+        float h = Hash(cell);
+        vec3 centre = (cell + 0.2 + 0.6 * vec3(Hash(cell + 1.7), Hash(cell + 3.1), Hash(cell + 5.3))) / 90.0;
+        float d = length(dir - normalize(centre)) * 90.0;
+        float star = step(1.0 - 0.08 * uStars, h) * (1.0 - smoothstep(0.05, 0.22, d));
+        color += vec3(star * smoothstep(0.02, 0.25, up) * (0.6 + 0.4 * Hash(cell + 9.0)));
+    }
+    if (uSunSize > 0.0) {
+        float c = dot(dir, normalize(uSunDirection));
+        float disc = smoothstep(cos(uSunSize), cos(uSunSize * 0.85), c);
+        float glow = pow(max(c, 0.0), 64.0) * 0.35;
+        color = mix(color, uSunColor, clamp(disc + glow, 0.0, 1.0));
+    }
+    fragColor = vec4(color, 1.0);
 }
 )";
 

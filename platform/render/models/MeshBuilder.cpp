@@ -228,7 +228,12 @@ MeshData MeshBuilder::Primitive(PrimitiveMesh kind, const Vec3& size) {
     case PrimitiveMesh::None: return {};
     case PrimitiveMesh::Box: return Box(size);
     case PrimitiveMesh::Sphere: return Sphere(size);
-    case PrimitiveMesh::Capsule: return Capsule(size);
+    case PrimitiveMesh::Capsule: {
+        // Capsules are the racers' bodies: round enough to outline cleanly, shaded smooth.
+        MeshData m = Capsule(size, 16, 4);
+        m.SmoothNormals();
+        return m;
+    }
     case PrimitiveMesh::Cylinder: return Cylinder(size);
     case PrimitiveMesh::Plane: return Plane(size);
     case PrimitiveMesh::Quad: return Quad(size);

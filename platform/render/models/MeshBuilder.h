@@ -7,7 +7,8 @@
 
 namespace br {
 
-// The primitive shapes, low-poly and flat-shaded so every model in the game shares one look.
+// The primitive shapes, low-poly and flat-shaded so every model in the game shares one look
+// (MeshData::SmoothNormals rounds the shading of the ones that should look round).
 // Sizes are full extents centred on the origin, except Ramp and Plane (see below).
 class MeshBuilder {
 public:
@@ -32,7 +33,8 @@ public:
     // centred in x and z.
     static MeshData Ramp(const Vec3& size, const Vec4& paint = MeshData::Tinted());
 
-    // What a MeshDesc primitive draws as; empty for PrimitiveMesh::None.
+    // What a MeshDesc primitive draws as; empty for PrimitiveMesh::None. Capsules come
+    // smooth-shaded, every other primitive flat.
     static MeshData Primitive(PrimitiveMesh kind, const Vec3& size);
 
     // Adds a convex polygon (corners in order, either way round) facing away from `inside`.

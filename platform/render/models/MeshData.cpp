@@ -1,7 +1,9 @@
 #include "platform/render/models/MeshData.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
+#include <vector>
 
 namespace br {
 
@@ -42,6 +44,41 @@ void MeshData::Append(const MeshData& other, const Mat4& transform) {
         if (mirrored) indices.insert(indices.end(), {base + other.indices[i], base + other.indices[i + 2], base + other.indices[i + 1]});
         else indices.insert(indices.end(), {base + other.indices[i], base + other.indices[i + 1], base + other.indices[i + 2]});
     }
+}
+
+void MeshData::SmoothNormals(float creaseDegrees) {
+    if (vertices.empty()) return;
+    Vec3 lo, hi;
+    Bounds(lo, hi);
+    // Corners closer than a ten-thousandth of the mesh's size are one place.
+    const float cell = std::max(glm::length(hi - lo) * 1e-4f, 1e-6f);
+    auto key = [&](const Vec3& p) { return glm::ivec3(glm::round((p - lo) / cell)); };
+    std::vector<std::uint32_t> order(vertices.size());
+    for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::vector<glm::ivec3> keys(vertices.size());
+    for (std::size_t i = 0; i < vertices.size(); ++i) keys[i] = key(vertices[i].position);
+    std::sort(order.begin(), order.end(), [&keys](std::uint32_t a, std::uint32_t b) {
+        const glm::ivec3 &x = keys[a], &y = keys[b];
+        return x.x != y.x ? x.x < y.x : x.y != y.y ? x.y < y.y : x.z < y.z;
+    });
+    const float limit = std::cos(glm::radians(creaseDegrees));
+    std::vector<Vec3> smoothed(vertices.size());
+    for (std::size_t start = 0; start < order.size();) {
+        std::size_t end = start + 1;
+        while (end < order.size() && keys[order[end]] == keys[order[start]]) ++end;
+        for (std::size_t i = start; i < end; ++i) {
+            const Vec3 own = vertices[order[i]].normal;
+            Vec3 sum(0.0f);
+            for (std::size_t j = start; j < end; ++j) {
+                const Vec3 other = vertices[order[j]].normal;
+                if (glm::dot(own, other) >= limit) sum += other;
+            }
+            const float len = glm::length(sum);
+            smoothed[order[i]] = len > 1e-8f ? sum / len : own;
+        }
+        start = end;
+    }
+    for (std::size_t i = 0; i < vertices.size(); ++i) vertices[i].normal = smoothed[i];
 }
 
 void MeshData::FlipWinding() {

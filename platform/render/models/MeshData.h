@@ -35,6 +35,10 @@ struct MeshData {
     void AddQuad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, const Vec4& paint);
     // Appends `other` moved by `transform` (normals turned with it).
     void Append(const MeshData& other, const Mat4& transform = Mat4(1.0f));
+    // Gives corners that share a position the average of their faces' normals where those
+    // faces meet at less than `creaseDegrees`, so a low-poly round shape shades smoothly
+    // while its real edges (a box's corners, a brim) stay sharp. The outline keeps its facets.
+    void SmoothNormals(float creaseDegrees = 70.0f);
     // Flips every triangle and normal (for insides, or a mirrored copy).
     void FlipWinding();
 

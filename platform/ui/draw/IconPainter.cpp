@@ -71,6 +71,19 @@ void Chest(ImDrawList& l, const Box& b, const Color& c) {
     l.AddRectFilled(b.P(0.7f, 0.2f), b.P(0.76f, 0.88f), Col(c, 0.7f));
 }
 
+// The chest with its lid thrown back and its gold showing.
+void OpenChest(ImDrawList& l, const Box& b, const Color& c) {
+    l.AddRectFilled(b.P(0.14f, 0.04f), b.P(0.86f, 0.3f), Col(c, 0.8f), b.L(0.1f), ImDrawFlags_RoundCornersTop);
+    l.AddRectFilled(b.P(0.12f, 0.3f), b.P(0.88f, 0.48f), Fixed(0.25f, 0.14f, 0.06f));
+    for (float x : {0.3f, 0.5f, 0.7f}) l.AddCircleFilled(b.P(x, 0.44f), b.L(0.11f), Fixed(1.0f, 0.84f, 0.2f), 16);
+    l.AddCircleFilled(b.P(0.4f, 0.36f), b.L(0.09f), Fixed(1.0f, 0.92f, 0.45f), 16);
+    l.AddCircleFilled(b.P(0.6f, 0.36f), b.L(0.09f), Fixed(1.0f, 0.92f, 0.45f), 16);
+    l.AddRectFilled(b.P(0.1f, 0.46f), b.P(0.9f, 0.88f), Col(c), b.L(0.05f));
+    l.AddRectFilled(b.P(0.1f, 0.46f), b.P(0.9f, 0.53f), Fixed(0.95f, 0.78f, 0.2f));
+    l.AddRectFilled(b.P(0.24f, 0.46f), b.P(0.3f, 0.88f), Col(c, 0.7f));
+    l.AddRectFilled(b.P(0.7f, 0.46f), b.P(0.76f, 0.88f), Col(c, 0.7f));
+}
+
 void Person(ImDrawList& l, const Box& b, ImU32 col) {
     l.AddCircleFilled(b.P(0.5f, 0.3f), b.L(0.17f), col, 24);
     l.PathArcTo(b.P(0.5f, 0.95f), b.L(0.36f), kPi, 2.0f * kPi, 20);
@@ -221,10 +234,10 @@ int Suffix(std::string_view icon, std::string_view prefix) {
 } // namespace
 
 bool IconPainter::Knows(std::string_view icon) {
-    static constexpr std::array<std::string_view, 18> names = {"coin",   "key",    "check",    "selected", "ad",
+    static constexpr std::array<std::string_view, 19> names = {"coin",   "key",    "check",    "selected", "ad",
                                                                "free",   "chest",  "player",   "skull",    "magnet",
                                                                "shield", "fist",   "brick",    "sound",    "vibration",
-                                                               "soundOff", "vibrationOff", "instagram"};
+                                                               "soundOff", "vibrationOff", "instagram", "chestOpen"};
     return std::find(names.begin(), names.end(), icon) != names.end() || Suffix(icon, "hat/") >= 0 ||
            Suffix(icon, "brick/") >= 0;
 }
@@ -253,6 +266,7 @@ bool IconPainter::Paint(ImDrawList& l, std::string_view icon, const ImVec2& min,
         l.AddCircleFilled(b.P(0.5f, 0.5f), b.L(0.48f), Col(c), 28);
         Text(l, fonts, b, "FREE", Fixed(0.25f, 0.15f, 0.05f), 0.3f);
     } else if (icon == "chest") Chest(l, b, c);
+    else if (icon == "chestOpen") OpenChest(l, b, c);
     else if (icon == "player") Person(l, b, Col(c));
     else if (icon == "skull") Skull(l, b, c);
     else if (icon == "magnet") Magnet(l, b);

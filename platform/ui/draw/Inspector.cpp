@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cxxabi.h>
 #include <memory>
+#include <string>
 #include <typeinfo>
 
 #include <imgui.h>
@@ -92,6 +93,12 @@ void Inspector::Draw(const Scene& scene, const FrameTimes& times, const RenderSt
         if (switches.vsync) {
             ImGui::SameLine();
             ImGui::Checkbox("vsync", switches.vsync);
+        }
+        if (switches.antiAliasing) {
+            const std::string label = "anti-aliasing (" + std::to_string(switches.samples) + "x MSAA)";
+            ImGui::Checkbox(label.c_str(), switches.antiAliasing);
+        } else {
+            ImGui::TextDisabled("anti-aliasing: the driver offers no multisampling");
         }
     }
     for (const auto& [title, section] : _sections)

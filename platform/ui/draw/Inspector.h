@@ -11,13 +11,16 @@ class SceneObject;
 struct RenderStats;
 
 // The F1 overlay: frame times with their history, what the renderer drew (draw calls,
-// triangles, instances), switches for shadows and vsync, the scene tree with each object's
+// triangles, instances), switches for shadows, vsync and anti-aliasing, the scene tree with each object's
 // components, and sections the app adds (the race state). F2 shows just the frame-time line.
 class Inspector {
 public:
     struct Switches {
         bool* shadows = nullptr;
         bool* vsync = nullptr;
+        // Multisampled anti-aliasing on or off; nullptr when the framebuffer has no samples.
+        bool* antiAliasing = nullptr;
+        int samples = 0;
     };
     // A named block of text lines, asked for each frame the inspector is open.
     using Section = std::function<std::vector<std::string>()>;

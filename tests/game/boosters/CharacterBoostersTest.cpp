@@ -1,5 +1,12 @@
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 #include "game/economy/CurrencyObject.h"
 #include "game/economy/CurrencyObjectManager.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
 #include "tests/game/characters/RacerWorld.h"
 
 namespace br::test {
@@ -113,6 +120,62 @@ TEST(CharacterBoosters, TheCoinBoosterAddsTwoHundredAndSendsTwentyOneCoins) {
     b.player->character->SetBooster(BoosterType::Coin);
     EXPECT_EQ(b.w.coins->numberOfCoins(), before + 200);
     EXPECT_EQ(flyingParent.ChildCount(), 21u);
+}
+
+// The coins burst where the player sees the racer, projected to the screen, not from the
+// screen's corner.
+TEST(CharacterBoosters, TheCoinBoostersCoinsBurstFromTheRacerOnTheScreen) {
+    BoosterWorld b;
+    ASSERT_NE(b.w.camera.camera, nullptr);
+    SceneObject& flyingParent = b.w.scene.CreateObject("FlyingCoins");
+    CurrencyObjectManager& flying = flyingParent.AddComponent<CurrencyObjectManager>();
+    flying.currencyObjectPrefab = Template("Coin", [](SceneObject& root) { root.AddComponent<CurrencyObject>(); });
+    b.w.scene.FlushCreated();
+    b.w.Step(30);   // the camera settles behind the racer
+    const Vec3 racer = b.w.camera.camera->WorldToScreenPoint(b.player->root->Position() + Vec3(0.0f, 1.5f, 0.0f));
+    ASSERT_GT(racer.z, 0.0f);   // in front of the camera
+    ASSERT_GT(glm::length(Vec2(racer)), 300.0f) << "the racer should not stand in the screen's corner";
+    b.player->character->SetBooster(BoosterType::Coin);
+    ASSERT_EQ(flyingParent.ChildCount(), 21u);
+    for (const SceneObject* coin : flyingParent.Children())
+        EXPECT_LT(glm::distance(Vec2(coin->Position()), Vec2(racer)), 150.0f + 60.0f)
+            << "a coin starts at " << coin->Position().x << ", " << coin->Position().y;
+}
+
+// Each booster's look has a material of its own colour; the shield's is see-through, so the
+// racer shows inside it on every floor. None darkens the floor with a shadow.
+TEST(CharacterBoosters, EachLookHasItsOwnColouredMaterialAndTheShieldIsSeeThrough) {
+    BoosterWorld b;
+    struct Case {
+        const char* name;
+        const SceneObject* look;
+        bool seeThrough;
+    };
+    const Case cases[] = {
+        {"magnet", b.player->magnet->boosterObjects.front(), false},
+        {"strong magnet", b.player->magnet->magnetObject2, false},
+        {"shield", b.player->shield->boosterObjects.front(), true},
+        {"fist", b.player->fist->boosterObjects.front(), false},
+    };
+    std::vector<Color> colours;
+    for (const Case& c : cases) {
+        ASSERT_NE(c.look, nullptr) << c.name;
+        const MeshRenderer* r = c.look->GetComponent<MeshRenderer>();
+        ASSERT_NE(r, nullptr) << c.name;
+        const std::shared_ptr<Material> m = r->SharedMaterial();
+        ASSERT_NE(m, nullptr) << c.name << " has no material";
+        const Color& k = m->mainColor;
+        EXPECT_GT(std::max({k.r, k.g, k.b}) - std::min({k.r, k.g, k.b}), 0.3f) << c.name << " is not coloured";
+        if (c.seeThrough) {
+            EXPECT_GT(k.a, 0.1f) << c.name;
+            EXPECT_LT(k.a, 0.6f) << c.name;
+        } else {
+            EXPECT_EQ(k.a, 1.0f) << c.name;
+        }
+        EXPECT_FALSE(r->castShadows) << c.name;
+        colours.push_back(k);
+    }
+    EXPECT_NE(colours[0], colours[1]);   // the strong magnet's ring stands out from the magnet
 }
 
 TEST(CharacterBoosters, EveryGrantIsHeardAndFeltEvenARepeatedShield) {

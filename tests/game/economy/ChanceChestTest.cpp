@@ -15,6 +15,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/UiButton.h"
+#include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
 #include "tests/game/economy/EconomyTestScene.h"
 #include "tests/support/CaseName.h"
@@ -225,6 +226,22 @@ TEST_F(ChestPanelTest, ARefillAdGivesThreeMoreOpeningsAndThePanelClosesTwoSecond
     t.StepSeconds(0.1);
     EXPECT_FALSE(t.r.chanceChestPanel->ActiveSelf());
     EXPECT_FALSE(t.r.chanceChestManager->keyIsFulled());
+}
+
+// The player sees which chests are spent: an opened one shows its open picture until the
+// next visit closes it again.
+TEST_F(ChestPanelTest, AnOpenedChestShowsItsOpenPictureUntilTheNextVisit) {
+    for (int i = 0; i < 9; ++i) {
+        ASSERT_NE(Chest(i).image, nullptr);
+        EXPECT_EQ(Chest(i).image->icon, "chest");
+    }
+    ASSERT_TRUE(Tap(4));
+    EXPECT_EQ(Chest(4).image->icon, "chestOpen");
+    EXPECT_EQ(Chest(3).image->icon, "chest");
+    t.StepSeconds(1.0);
+    t.r.chestKeyManager->FullKey(Vec3(0.0f));
+    t.gm->LoadLevel();
+    EXPECT_EQ(Chest(4).image->icon, "chest");
 }
 
 TEST_F(ChestPanelTest, ANewVisitClosesEveryChestAgain) {

@@ -283,5 +283,15 @@ TEST(LevelGeneration, DifficultyGrowsWithTheNumber) {
     }
 }
 
+// First, second and third stand a stride apart, so the podium reads at a glance from behind.
+TEST(LevelGeneration, PodiumStepsStandClearlyApartInHeight) {
+    for (int n = 1; n <= kLayoutCount; ++n) {
+        const LastStageLayout& l = LevelGenerator::Generate(n).lastStage;
+        EXPECT_GE(l.podium[0].y - l.podium[1].y, 0.25f) << "layout " << n;
+        EXPECT_GE(l.podium[1].y - l.podium[2].y, 0.25f) << "layout " << n;
+        EXPECT_GE(l.podium[2].y - l.floor.y, 0.2f) << "layout " << n;
+    }
+}
+
 } // namespace
 } // namespace br

@@ -138,7 +138,7 @@ TEST(RacerPoser, AChangeOfStateBlendsInsteadOfJumping) {
                 0.0f, 1e-4f);
     std::vector<PoseExtra> extras;
     poser.Extras(*racer.animator, 2.0, extras);
-    EXPECT_EQ(extras.size(), 4u);   // two hands, two feet
+    EXPECT_EQ(extras.size(), 6u);   // two hands, two feet and the legs down to them
 }
 
 TEST(BrickPoser, ALooseBrickPopsUpFromTheFloorOvershootingALittle) {

@@ -1,10 +1,12 @@
 #include <filesystem>
 
 #include "GameWindowFixture.h"
+#include "game/boosters/Booster.h"
 #include "platform/render/Outline.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/render/TrailRenderer.h"
 #include "platform/render/gl/GlRenderer.h"
+#include "platform/resources/Resources.h"
 #include "platform/window/ImageCheck.h"
 
 namespace br::test {
@@ -61,6 +63,83 @@ TEST_F(RendererTest, RacersAreDrawnInTheirColours) {
         };
         EXPECT_GT(near(a), near(b) + 0.002) << "hue sector " << sector;
     }
+}
+
+// The shield is a see-through bubble: the racer inside keeps most of its colour on screen
+// (an opaque bubble hid it wholly, and on a white floor the player vanished).
+TEST_F(RendererTest, AShieldedRacerShowsThroughItsBubble) {
+    Scene scene;
+    RaceView v = BuildRaceView(scene, 5);
+    ASSERT_NE(v.level, nullptr);
+    for (std::size_t i = 1; i < v.racers.size(); ++i) v.racers[i].root->SetActive(false);
+    SceneObject& bubble = *v.racers[0].shield->boosterObjects.front();
+    MeshRenderer& look = *bubble.GetComponent<MeshRenderer>();
+    look.SetSharedMaterial(Resources::GetMaterial("Boosters/Shield"));   // the view painted every part blue
+    ASSERT_NE(look.SharedMaterial(), nullptr);
+    v.camera.root->SetPosition(v.racers[0].root->Position() + Vec3(0.0f, 3.0f, -5.0f));
+    v.camera.root->SetRotation(math::LookRotation(Vec3(0.0f, -2.2f, 5.0f)));
+    const int blue = ImageStats::HueSector(static_cast<std::uint8_t>(kSlotColors[0].r * 255),
+                                           static_cast<std::uint8_t>(kSlotColors[0].g * 255),
+                                           static_cast<std::uint8_t>(kSlotColors[0].b * 255));
+    auto blueShare = [blue](const ImageStats& s) { return s.hueShares[static_cast<std::size_t>(blue)]; };
+    int w = 0, h = 0;
+    bubble.SetActive(false);
+    const auto without = Draw(scene, w, h);
+    const double bare = blueShare(ImageStats::Measure(without, w, h));
+    bubble.SetActive(true);
+    const auto pixels = Draw(scene, w, h);
+    if (const char* dump = std::getenv("BR_TEST_DUMP")) {
+        std::string error;
+        Screenshot::WritePng(std::filesystem::path(dump) / "shield.png", w, h, pixels, error);
+    }
+    const double shielded = blueShare(ImageStats::Measure(pixels, w, h));
+    ASSERT_GT(bare, 0.005) << "the racer should fill part of the view";
+    EXPECT_GT(shielded, bare * 0.6);
+    EXPECT_GT(Win().LastStats().drawCalls, 0u);
+}
+
+// With samples, edges blend into what lies behind them; the inspector's switch turns that off.
+// Drawn through our own multisampled framebuffer, so it holds on displays without
+// multisampled windows.
+TEST_F(RendererTest, MultisamplingSoftensEdgesAndCanBeSwitchedOff) {
+    if (Win().AntiAliasingSamples() == 0) GTEST_SKIP() << "this driver offers no multisampled framebuffer";
+    Scene scene;
+    SceneObject& cam = scene.CreateObject("Camera");
+    cam.SetTag("MainCamera");
+    cam.AddComponent<Camera>().backgroundColor = Color(1.0f, 1.0f, 1.0f);
+    SceneObject& box = scene.CreateObject("Box");
+    box.SetPosition({0.0f, 0.0f, 6.0f});
+    box.SetRotation(math::Euler(0.0f, 0.0f, 25.0f));
+    MeshRenderer& r = box.AddComponent<MeshRenderer>();
+    r.mesh = MeshDesc::Primitive(PrimitiveMesh::Box, Vec3(3.0f, 3.0f, 0.2f));
+    r.SetSharedMaterial(std::make_shared<Material>("Dark", Color(0.0f, 0.0f, 0.0f)));
+    GlRenderer::Settings& settings = Win().Renderer().settings;
+    const GlRenderer::Settings kept = settings;
+    settings.sky = false;
+    settings.shadows = false;
+    // Pixels far from both the white behind and the black box: only a blended edge has them.
+    auto blended = [](const std::vector<std::uint8_t>& rgba) {
+        int n = 0;
+        for (std::size_t i = 0; i + 3 < rgba.size(); i += 4)
+            if (rgba[i] > 40 && rgba[i] < 215) ++n;
+        return n;
+    };
+    int w = 0, h = 0;
+    ASSERT_TRUE(Win().AntiAliasing());
+    const auto soft = Draw(scene, w, h);
+
+    Win().SetAntiAliasing(false);
+    const auto sharp = Draw(scene, w, h);
+    if (const char* dump = std::getenv("BR_TEST_DUMP")) {
+        std::string error;
+        Screenshot::WritePng(std::filesystem::path(dump) / "msaa-on.png", w, h, soft, error);
+        Screenshot::WritePng(std::filesystem::path(dump) / "msaa-off.png", w, h, sharp, error);
+    }
+    const int smooth = blended(soft), hard = blended(sharp);
+    Win().SetAntiAliasing(true);
+    settings = kept;
+    EXPECT_GT(smooth, 100);
+    EXPECT_LT(hard * 4, smooth);
 }
 
 // Trails, particles and outlines each add pixels of their own colour to a plain scene.

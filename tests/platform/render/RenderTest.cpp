@@ -167,6 +167,32 @@ TEST(TrailRenderer, RecordsMovementAndLetsOldPointsGo) {
     EXPECT_EQ(trail.PointCount(), 0u);
 }
 
+// A racer put on the podium carries its bricks along in one frame: their ribbons start
+// afresh there rather than streaking from where the racer stood.
+TEST(TrailRenderer, AJumpInOneFrameStartsAFreshRibbon) {
+    Scene scene;
+    auto& o = scene.CreateObject("brick");
+    auto& trail = o.AddComponent<TrailRenderer>();
+    trail.time = 5.0f;
+    scene.FinishAssembly();
+    for (int i = 0; i < 4; ++i) {
+        o.SetPosition({0.0f, 0.0f, 0.2f * i});
+        scene.Tick(0.02f);
+    }
+    ASSERT_EQ(trail.PointCount(), 4u);
+    o.SetPosition({0.0f, 0.0f, 0.6f + trail.breakDistance * 0.9f});   // fast, but still a move
+    scene.Tick(0.02f);
+    EXPECT_EQ(trail.PointCount(), 5u);
+    const Vec3 podium(12.0f, 4.0f, 40.0f);
+    o.SetPosition(podium);
+    scene.Tick(0.02f);
+    ASSERT_EQ(trail.PointCount(), 1u);
+    EXPECT_EQ(trail.GetPoint(0).position, podium);
+    o.SetPosition(podium + Vec3(0.0f, 0.3f, 0.0f));
+    scene.Tick(0.02f);
+    EXPECT_EQ(trail.PointCount(), 2u);
+}
+
 class CameraTest : public ::testing::Test {
 protected:
     CameraTest() : camera(scene.CreateObject("Main Camera").AddComponent<Camera>()) {

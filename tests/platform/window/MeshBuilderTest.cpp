@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "platform/render/models/MeshBuilder.h"
 #include "platform/render/models/ModelLibrary.h"
@@ -60,6 +62,48 @@ TEST(MeshBuilder, PrimitivesFillTheirSizeAndFaceOutwards) {
     for (const MeshVertex& v : ramp.vertices) slope = slope || (v.normal.y > 0.1f && v.normal.z < -0.1f);
     EXPECT_TRUE(slope);
     EXPECT_TRUE(MeshBuilder::Primitive(PrimitiveMesh::None, size).Empty());
+}
+
+// Round shapes shade as round: a corner's normal is the average of the faces that meet there
+// at a shallow angle, while a real edge (a box's, a can's rim) keeps its two normals.
+TEST(MeshData, SmoothNormalsRoundTheFacetsButKeepRealEdges) {
+    struct Case {
+        const char* name;
+        MeshData mesh;
+        // The normal a corner should end with, from its position; within `degrees`.
+        Vec3 (*expected)(const MeshVertex&);
+        float degrees;
+    };
+    auto radial = [](const MeshVertex& v) { return glm::normalize(v.position); };
+    auto boxFace = [](const MeshVertex& v) { return v.normal; };   // each face's own, unchanged
+    auto can = [](const MeshVertex& v) {
+        // The caps face straight up or down; the side straight out from the axis.
+        if (std::abs(v.normal.y) > 0.9f) return Vec3(0.0f, v.normal.y > 0.0f ? 1.0f : -1.0f, 0.0f);
+        return glm::normalize(Vec3(v.position.x, 0.0f, v.position.z));
+    };
+    Case cases[] = {
+        {"sphere", MeshBuilder::Sphere(Vec3(2.0f), 12, 8), radial, 3.0f},
+        {"box", MeshBuilder::Box(Vec3(1.0f, 2.0f, 3.0f)), boxFace, 0.01f},
+        {"cylinder", MeshBuilder::Cylinder(Vec3(1.0f), 16), can, 1.0f},
+    };
+    for (Case& c : cases) {
+        std::vector<Vec3> expected;
+        for (const MeshVertex& v : c.mesh.vertices) expected.push_back(c.expected(v));
+        const std::size_t vertices = c.mesh.vertices.size(), indices = c.mesh.indices.size();
+        c.mesh.SmoothNormals();
+        ASSERT_EQ(c.mesh.vertices.size(), vertices) << c.name;
+        ASSERT_EQ(c.mesh.indices.size(), indices) << c.name;   // the shape itself is kept
+        for (std::size_t i = 0; i < vertices; ++i) {
+            const float cosine = glm::dot(c.mesh.vertices[i].normal, expected[i]);
+            EXPECT_GE(cosine, std::cos(glm::radians(c.degrees)) - 1e-6f) << c.name << " corner " << i;
+            EXPECT_NEAR(glm::length(c.mesh.vertices[i].normal), 1.0f, 1e-4f) << c.name;
+        }
+    }
+    // The flat sphere's corners first pointed off their radius by half a facet.
+    const MeshData flat = MeshBuilder::Sphere(Vec3(2.0f), 12, 8);
+    float worst = 1.0f;
+    for (const MeshVertex& v : flat.vertices) worst = std::min(worst, glm::dot(v.normal, glm::normalize(v.position)));
+    EXPECT_LT(worst, std::cos(glm::radians(10.0f)));
 }
 
 TEST(MeshBuilder, PlaneFacesUpAndQuadBothWays) {

@@ -7,6 +7,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Outline.h"
 #include "platform/render/ParticleEffect.h"
+#include "platform/render/SceneLighting.h"
 #include "platform/render/TrailRenderer.h"
 #include "platform/render/gl/RenderQueue.h"
 #include "platform/render/models/MeshBuilder.h"
@@ -89,6 +90,51 @@ TEST_F(RenderQueueTest, WhatIsHiddenOrFlaggedGoesWhereItShould) {
 
     queue.Collect(scene);   // every layer
     EXPECT_EQ(queue.RendererCount(), 4u);
+}
+
+// Blending covers what lies behind, so see-through surfaces are drawn farthest first: within a
+// model and across models, whatever order they were met in.
+TEST_F(RenderQueueTest, SeeThroughInstancesAreDrawnFarthestFromTheEyeFirst) {
+    const Color glass(0.3f, 0.8f, 1.0f, 0.3f);
+    const float sphereZ[] = {4.0f, 20.0f, 9.0f};
+    for (int i = 0; i < 3; ++i)
+        Renderer("Bubble" + std::to_string(i), PrimitiveMesh::Sphere, Vec3(1.0f), nullptr, glass)
+            .Object()
+            .SetPosition({0.0f, 0.0f, sphereZ[i]});
+    Renderer("Pane", PrimitiveMesh::Quad, Vec3(1.0f), nullptr, glass).Object().SetPosition({0.0f, 0.0f, 30.0f});
+    Renderer("Solid", PrimitiveMesh::Box).Object().SetPosition({0.0f, 0.0f, 50.0f});
+    queue.Collect(scene);
+    ASSERT_EQ(queue.Transparent().size(), 2u);
+    queue.SortTransparent(Vec3(0.0f));
+    EXPECT_EQ(queue.Transparent()[0]->model, library.Choose(MeshDesc::Primitive(PrimitiveMesh::Quad)).handle);
+    const DrawBatch& bubbles = *queue.Transparent()[1];
+    ASSERT_EQ(bubbles.instances.size(), 3u);
+    EXPECT_EQ(bubbles.instances[0].model[3].z, 20.0f);
+    EXPECT_EQ(bubbles.instances[1].model[3].z, 9.0f);
+    EXPECT_EQ(bubbles.instances[2].model[3].z, 4.0f);
+    // From the far end the order turns round.
+    queue.SortTransparent(Vec3(0.0f, 0.0f, 40.0f));
+    EXPECT_EQ(queue.Transparent()[0]->model, bubbles.model);
+    EXPECT_EQ(queue.Transparent()[0]->instances[0].model[3].z, 4.0f);
+    EXPECT_EQ(queue.Opaque().size(), 1u);   // the solid box is not among them
+}
+
+// The renderer lights a scene by the first active lighting component the walk meets.
+TEST_F(RenderQueueTest, TheFirstActiveSceneLightingIsTheScenes) {
+    queue.Collect(scene);
+    EXPECT_EQ(queue.Lighting(), nullptr);
+    SceneObject& off = scene.CreateObject("Off");
+    off.AddComponent<SceneLighting>();
+    off.SetActive(false);
+    SceneObject& night = scene.CreateObject("Night");
+    SceneLighting& lighting = night.AddComponent<SceneLighting>();
+    scene.CreateObject("Later").AddComponent<SceneLighting>();
+    queue.Collect(scene);
+    EXPECT_EQ(queue.Lighting(), &lighting);
+    night.SetActive(false);
+    queue.Collect(scene);
+    ASSERT_NE(queue.Lighting(), nullptr);
+    EXPECT_EQ(queue.Lighting()->Object().Name(), "Later");
 }
 
 TEST_F(RenderQueueTest, InstancesCarryTheirTransformSizeColoursAndScrollingTexture) {
