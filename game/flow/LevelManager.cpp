@@ -306,7 +306,14 @@ void LevelManager::Decide(RaceOutcome outcome, int winnerSlot) {
     for (std::size_t i = 0; i < _characters.size(); ++i) {
         const CharacterController* racer = _characters[i];
         if (!racer) continue;
-        _race.racers[i] = {true, racer->stageNumber(), racer->numberOfBricks(), racer->isDead(), racer->score()};
+        _race.racers[i] = {true,
+                           racer->stageNumber(),
+                           racer->numberOfBricks(),
+                           racer->isDead(),
+                           racer->score(),
+                           racer->knockDowns(),
+                           racer->knockedDownByOpponent(),
+                           racer->stepsLaid()};
     }
 }
 

@@ -46,6 +46,9 @@ struct RacerSnapshot {
     int bricks = 0;
     bool dead = false;
     int score = 0;
+    int knockDowns = 0;
+    int knockedDownByOpponent = 0;
+    int stepsLaid = 0;
 };
 
 struct RaceRecord {
