@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/level/LevelLayout.h"
+#include "tools/levels/BalanceRun.h"
 #include "tools/levels/LevelChecker.h"
 #include "tools/levels/LevelFiles.h"
 
@@ -15,11 +16,17 @@ namespace {
 const char* const kUsage =
     "usage: brickrise-levels generate [--out DIR] [--keep N,...]\n"
     "       brickrise-levels check [FILES...]\n"
+    "       brickrise-levels balance [--layouts A-B] [--seeds N] [--first-seed S] [--jobs J] [--svg FILE]\n"
+    "                                [--race-limit T] [--game PATH]\n"
     "\n"
     "generate  writes layouts 1..60 into assets/levels/ under the current directory, or into DIR;\n"
     "          the same bytes every run. --keep leaves those files as they are (hand edits).\n"
     "check     validates the given layout files (default: the 60 files in assets/levels/);\n"
-    "          prints one line per layout and a summary, exits 1 on any problem.\n";
+    "          prints one line per layout and a summary, exits 1 on any problem.\n"
+    "balance   races the layouts (default 1-60) headless with the autoplay bot, each with seeds 1..N\n"
+    "          (default 10), J races at a time (default one per processor), and prints per layout the\n"
+    "          race lengths, outcomes, wins by slot, knock-downs and steps laid, a summary and the\n"
+    "          targets; --svg writes the difficulty curve as a chart.\n";
 
 int Usage(const std::string& problem) {
     if (!problem.empty()) std::fprintf(stderr, "brickrise-levels: %s\n", problem.c_str());
@@ -118,6 +125,7 @@ int main(int argc, char** argv) {
     args.erase(args.begin());
     if (command == "generate") return Generate(args);
     if (command == "check") return Check(args);
+    if (command == "balance") return br::BalanceRun::Main(args);
     if (command == "--help" || command == "-h" || command == "help") {
         std::fputs(kUsage, stdout);
         return 0;
