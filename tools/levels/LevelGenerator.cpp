@@ -73,7 +73,7 @@ struct StagePlan {
 };
 
 constexpr int kFirstSteps = 36;   // layout 1's bridges
-constexpr int kMostSteps = 36;
+constexpr int kMostSteps = 52;
 // Brick points per colour and stage against the steps of the stage's bridges, by stage.
 // Layout 1 has the first row, layout 60 the second; the layouts between lie on the way.
 constexpr float kSlack[2][4] = {{2.2f, 1.6f, 1.3f, 1.0f}, {3.4f, 2.0f, 1.45f, 1.05f}};
@@ -120,8 +120,8 @@ private:
     }
     // Steps of all the stages' bridges together.
     int ClimbSteps() const {
-        if (_n <= 3) return 72;
-        if (_n <= 5) return 62;
+        if (_n <= 3) return 104;
+        if (_n <= 5) return 90;
         if (_n <= 10) return 40 - (_n - 6) * 2;
         if (_n <= 40) return 24 - (_n - 11) / 6;
         return 18 - (_n - 41) / 10;
@@ -147,8 +147,8 @@ private:
                 // The ground ray starts 0.25 above the feet; a rise of 0.2 keeps it above the step
                 // a racer stands on wherever it is on the ramp.
                 p.rise = _n < 10 && _rng.Chance(40) ? 0.15f : 0.2f;
-                p.depth = _rng.Step(0.9f, 1.1f, 0.05f);
-                p.length = static_cast<float>(_rng.Int(kShortestFloor, kLongestFloor));
+                p.depth = _rng.Step(0.5f, 0.6f, 0.05f);
+                p.length = static_cast<float>(_n <= 5 ? _rng.Int(22, 26) : _rng.Int(kShortestFloor, kLongestFloor));
             }
             p.bricks = 4 * PointsPerColour(k, p.steps);
             // Gates from layout 2 on; from layout 6 the whole table of 21 is dealt over the stages:
