@@ -45,11 +45,17 @@ RaceReport::Race RaceReport::FromRecord(const LevelManager& lm, const RaceRecord
             r.bricks = s.bricks;
             r.dead = s.dead;
             r.score = s.score;
+            r.knockDowns = s.knockDowns;
+            r.knockedDownByOpponent = s.knockedDownByOpponent;
+            r.stepsLaid = s.stepsLaid;
         } else {
             r.stage = c->stageNumber();
             r.bricks = c->numberOfBricks();
             r.dead = c->isDead();
             r.score = c->score();
+            r.knockDowns = c->knockDowns();
+            r.knockedDownByOpponent = c->knockedDownByOpponent();
+            r.stepsLaid = c->stepsLaid();
         }
         race.racers.push_back(r);
     }
@@ -125,7 +131,8 @@ std::string RaceReport::ToJson() const {
         nlohmann::ordered_json racers = nlohmann::ordered_json::array();
         for (const Racer& x : race.racers)
             racers.push_back({{"slot", x.slot}, {"player", x.player}, {"stage", x.stage}, {"bricks", x.bricks},
-                              {"dead", x.dead}, {"score", x.score}});
+                              {"dead", x.dead}, {"score", x.score}, {"knockDowns", x.knockDowns},
+                              {"knockedDownByOpponent", x.knockedDownByOpponent}, {"stepsLaid", x.stepsLaid}});
         r["racers"] = std::move(racers);
         r["podium"] = race.podium;
         if (_ledger.present) r["coinsPaid"] = race.coinsPaid;

@@ -22,6 +22,9 @@ public:
         int bricks = 0;
         bool dead = false;
         int score = 0;
+        int knockDowns = 0;
+        int knockedDownByOpponent = 0;
+        int stepsLaid = 0;
     };
     struct Race {
         int layout = 0;

@@ -11,6 +11,7 @@
 #include "game/level/LevelLayout.h"
 #include "platform/core/CommandParser.h"
 #include "platform/core/Counted.h"
+#include "tools/levels/BalanceRun.h"
 #include "tools/levels/LevelChecker.h"
 #include "tools/levels/LevelFiles.h"
 
@@ -147,6 +148,14 @@ int main(int argc, char** argv) {
         [&] { return Check(check); });
     c.AddOperands("FILE|DIR", "the layouts to check; a folder checks its *.json (default: assets/levels/1..60.json)",
                   [&](std::string_view v) { return AddCheckOperand(v, check.files); });
+
+    br::BalanceRun::Options balance;
+    br::OptionParser& b = commands.Add(
+        "balance",
+        "races the layouts headless with the autoplay bot and prints per layout the race lengths, outcomes, wins "
+        "by slot, knock-downs and steps laid, a summary and the targets",
+        [&] { return br::BalanceRun::Run(balance); });
+    br::BalanceRun::Register(b, balance);
 
     return commands.Execute(argc, argv);
 }

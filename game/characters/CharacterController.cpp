@@ -115,6 +115,12 @@ void CharacterController::Reset() {
     _stageNumber = 0;
     _targetY = 0.0f;
     _hitColorNumber = -1;
+    // A racer that ended the last level high on a bridge would otherwise stay immune to
+    // knock-downs on the next level's floor until it first stood on a step again.
+    _currentBridgeStepIndex = 0;
+    _knockDowns = 0;
+    _knockedDownByOpponent = 0;
+    _stepsLaid = 0;
     _characterBottom.clear();
     _isDead = false;
     if (boosterManager) boosterManager->Reset();
@@ -226,6 +232,7 @@ bool CharacterController::CheckAllCollision() {
             if (step->colorNumber() == _colorNumber) continue;
             if (brickHolder && brickHolder->RemoveBrick(false)) {
                 step->SetStep(_colorNumber);
+                ++_stepsLaid;
                 if (_isPlayer && characterSoundController) characterSoundController->PlayDropSound();
             } else {
                 return _currentBridgeStepIndex >= step->stepIndex();
@@ -433,6 +440,8 @@ Routine CharacterController::HitIE(Vec3 direction, int hitColorNumber) {
     if (RefusesHit()) co_return;
     _hitting = true;
     _hitColorNumber = hitColorNumber;
+    ++_knockDowns;
+    if (hitColorNumber >= 1) ++_knockedDownByOpponent;
     SetAnimation(CharacterAnimationType::Fall);
     SetNavMeshAgent(false);
     if (brickHolder) brickHolder->FallAllBricks();

@@ -99,6 +99,11 @@ public:
     int score() const;
     const std::string& characterBottom() const { return _characterBottom; }
     int currentBridgeStepIndex() const { return _currentBridgeStepIndex; }
+    // Since the last Reset: how often this racer was knocked down, how often of those by a
+    // computer opponent (slots 1 to 3), and how many bridge steps it laid.
+    int knockDowns() const { return _knockDowns; }
+    int knockedDownByOpponent() const { return _knockedDownByOpponent; }
+    int stepsLaid() const { return _stepsLaid; }
     bool hitting() const { return _hitting; }
     bool standingUp() const { return _standingUp; }
     bool moving() const { return _moving; }
@@ -151,6 +156,9 @@ private:
     std::string _characterBottom;
     float _targetY = 0.0f;
     int _hitColorNumber = -1;
+    int _knockDowns = 0;
+    int _knockedDownByOpponent = 0;
+    int _stepsLaid = 0;
 
     // Reused by every probe so a running race allocates nothing per step.
     std::function<void(NewBrick&)> _getBrick;

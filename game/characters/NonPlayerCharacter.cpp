@@ -1,5 +1,7 @@
 #include "game/characters/NonPlayerCharacter.h"
 
+#include <limits>
+
 #include "game/characters/CharacterController.h"
 #include "game/economy/UpgradeManager.h"
 #include "platform/core/Random.h"
@@ -37,8 +39,14 @@ void NonPlayerCharacter::Init(NewBrickPositionCallback onGetNewBrickPosition, Br
     _onGetNumberOfNewBricks = std::move(onGetNumberOfNewBricks);
     _knownStage = character ? character->stageNumber() : 0;
     _lastBridgeStep = nullptr;
-    if (navMeshAgent) navMeshAgent->SetDestination(GetTarget());
+    if (navMeshAgent) SetDestination(GetTarget());
     SetAdditionalSpeed();
+}
+
+void NonPlayerCharacter::SetDestination(Vec3 target) {
+    navMeshAgent->SetDestination(target);
+    _closestDistance = std::numeric_limits<float>::infinity();
+    _noProgressTime = 0.0f;
 }
 
 void NonPlayerCharacter::SetAdditionalSpeed() {
@@ -108,9 +116,18 @@ void NonPlayerCharacter::OnPhysicsStep(float dt) {
     const float distance = math::Distance(navMeshAgent->Destination(), position);
     if (distance < kSettledDistance && glm::length(navMeshAgent->Velocity()) < kSettledSpeed) _settledTime += dt;
     else _settledTime = 0.0f;
-    if (stageChanged || distance < 0.1f || _settledTime > kSettledSeconds || (_bridge && character->numberOfBricks() == 0)) {
+    // Progress, not motion: an opponent that is pushed back and walks up again moves all the
+    // time and still never arrives.
+    if (distance < _closestDistance - kProgressMargin) {
+        _closestDistance = distance;
+        _noProgressTime = 0.0f;
+    } else {
+        _noProgressTime += dt;
+    }
+    if (stageChanged || distance < 0.1f || _settledTime > kSettledSeconds || _noProgressTime > kNoProgressSeconds ||
+        (_bridge && character->numberOfBricks() == 0)) {
         _settledTime = 0.0f;
-        navMeshAgent->SetDestination(GetTarget());
+        SetDestination(GetTarget());
     }
 }
 

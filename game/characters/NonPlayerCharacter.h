@@ -33,6 +33,11 @@ public:
     static constexpr float kSettledDistance = 1.0f;
     static constexpr float kSettledSpeed = 0.2f;
     static constexpr float kSettledSeconds = 0.5f;
+    // Coming no closer than this to its destination for this long, it chooses again: two
+    // opponents pressing against each other for one brick keep walking (and are pushed back
+    // and return) without ever getting there.
+    static constexpr float kProgressMargin = 0.5f;
+    static constexpr float kNoProgressSeconds = 2.0f;
 
     CharacterController* currentCharacter() const { return character; }
 
@@ -55,6 +60,7 @@ public:
 private:
     void SetAdditionalSpeed();
     void CheckStuckCharacter(float dt);
+    void SetDestination(Vec3 target);
 
     NewBrickPositionCallback _onGetNewBrickPosition;
     BridgeStepCallback _onGetBridgeStep;
@@ -66,6 +72,8 @@ private:
     Ref<SceneObject> _lastBridgeStep;   // the last step it went to lay
     int _knownStage = 0;
     float _settledTime = 0.0f;
+    float _closestDistance = 0.0f;   // nearest it came to the destination since it was set
+    float _noProgressTime = 0.0f;
     Subscriptions _subscriptions;   // released with the component
 };
 

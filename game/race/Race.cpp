@@ -50,7 +50,14 @@ void Race::Decide(RaceOutcome outcome, int winnerSlot) {
     for (std::size_t i = 0; i < characters.size(); ++i) {
         const CharacterController* racer = characters[i];
         if (!racer) continue;
-        _race.racers[i] = {true, racer->stageNumber(), racer->numberOfBricks(), racer->isDead(), racer->score()};
+        _race.racers[i] = {true,
+                           racer->stageNumber(),
+                           racer->numberOfBricks(),
+                           racer->isDead(),
+                           racer->score(),
+                           racer->knockDowns(),
+                           racer->knockedDownByOpponent(),
+                           racer->stepsLaid()};
     }
 }
 

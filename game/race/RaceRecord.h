@@ -13,6 +13,9 @@ struct RacerSnapshot {
     int bricks = 0;
     bool dead = false;
     int score = 0;
+    int knockDowns = 0;              // how many times it was knocked down this race
+    int knockedDownByOpponent = 0;   // of those, dealt by a computer opponent
+    int stepsLaid = 0;               // bridge steps it laid this race
 };
 
 struct RaceRecord {

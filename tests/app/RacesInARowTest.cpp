@@ -68,6 +68,12 @@ TEST(RacesInARow, ThirtyAutoplayRacesLeaveASaveAnalyticsAndRemindersThatAgreeWit
             const int before = races[i - 1]["levelNumber"];
             EXPECT_EQ(races[i]["levelNumber"].get<int>(), before + (races[i - 1]["outcome"] == "won" ? 1 : 0)) << i;
         }
+        // Knock-downs of the player are all an opponent's doing; a decided race had steps laid.
+        const json& player = races[i]["racers"][0];
+        EXPECT_EQ(player["knockedDownByOpponent"], player["knockDowns"]) << i;
+        int laid = 0;
+        for (const json& racer : races[i]["racers"]) laid += racer["stepsLaid"].get<int>();
+        EXPECT_GT(laid, 0) << i;
         // A won race pays at least the plain reward (the last one's is still to come).
         if (outcome == "won" && i + 1 < races.size()) {
             EXPECT_GE(races[i]["coinsPaid"].get<int>(), 50) << i;

@@ -70,8 +70,14 @@ assert 0 <= race["seconds"] <= 150, race
 assert [x["slot"] for x in race["racers"]] == [0, 1, 2, 3], race
 assert [x["player"] for x in race["racers"]] == [True, False, False, False], race
 for x in race["racers"]:
-    assert set(x) >= {"slot", "player", "stage", "bricks", "dead", "score"}, x
+    assert set(x) >= {"slot", "player", "stage", "bricks", "dead", "score", "knockDowns", "knockedDownByOpponent",
+                      "stepsLaid"}, x
     assert x["score"] == (-1 if x["dead"] else 100 * x["stage"] + x["bricks"]), x
+    assert 0 <= x["knockedDownByOpponent"] <= x["knockDowns"], x
+    # Only computer opponents can knock the player down.
+    assert not x["player"] or x["knockedDownByOpponent"] == x["knockDowns"], x
+if race["outcome"] in ("won", "lost"):
+    assert sum(x["stepsLaid"] for x in race["racers"]) > 0, race
 if race["outcome"] in ("won", "lost"):
     assert len(race["podium"]) == 3 and race["podium"][0] == race["winnerSlot"], race
 else:

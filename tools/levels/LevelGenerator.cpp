@@ -72,10 +72,14 @@ struct StagePlan {
     float Span() const { return static_cast<float>(bridges) * width + static_cast<float>(bridges - 1) * spacing; }
 };
 
-// The most rounds of bricks and bridge a layout's climb may take, and the fewest steps a
-// bridge is cut to for it.
-constexpr int kMaxRounds = 16;
-constexpr int kMinSteps = 16;
+constexpr int kFirstSteps = 36;   // layout 1's bridges
+constexpr int kMostSteps = 52;
+// Brick points per colour and stage against the steps of the stage's bridges, by stage.
+// Layout 1 has the first row, layout 60 the second; the layouts between lie on the way.
+constexpr float kSlack[2][4] = {{2.2f, 1.6f, 1.3f, 1.0f}, {3.4f, 2.0f, 1.45f, 1.05f}};
+constexpr float kFieldDepth = 4.0f;   // the shallowest brick field
+constexpr float kFloorHalfWidth = 7.0f;
+constexpr int kShortestFloor = 14, kLongestFloor = 18;
 
 const char* const kFirstWords[] = {"Copper", "Amber", "Cobalt", "Misty", "Sunny", "Windy", "Quiet", "Crimson",
                                    "Jade", "Frosty", "Golden", "Coral", "Slate", "Velvet", "Rusty", "Lunar"};
@@ -106,14 +110,21 @@ public:
     }
 
 private:
+    // The longer the climb, the surer the better player is to win: a new player's first
+    // layouts are long climbs of two stages, later ones short ones of more stages, so the
+    // three opponents race the player closely and more often beat it.
     int StageCount() {
-        if (_n <= 4) return 2;
-        int count = 3;
-        if (_n >= 14 && _n < 22 && _rng.Chance(35)) count = 4;
-        if (_n >= 22) count = _rng.Chance(30 + _n) ? 4 : 3;
-        if (_n >= 40) count = 4;
-        if (_n >= 46 && _rng.Chance(20 + (_n - 46) * 6)) count = 5;
-        return count;
+        if (_n <= 20) return 2;
+        if (_n <= 40) return _rng.Chance(40) ? 3 : 2;
+        return 3;
+    }
+    // Steps of all the stages' bridges together.
+    int ClimbSteps() const {
+        if (_n <= 3) return 104;
+        if (_n <= 5) return 90;
+        if (_n <= 10) return 40 - (_n - 6) * 2;
+        if (_n <= 40) return 24 - (_n - 11) / 6;
+        return 18 - (_n - 41) / 10;
     }
 
     void PlanStages() {
@@ -124,26 +135,26 @@ private:
             if (_n == 1) {
                 p.width = 2.6f;
                 p.spacing = 2.4f;
-                p.steps = 10;
+                p.steps = kFirstSteps;
                 p.depth = 0.6f;
-                p.length = 16.0f;
-                p.bricks = 16;
+                p.length = 24.0f;
             } else {
-                p.bridges = 4 + (_n >= 15 ? _rng.Int(0, 1) : 0) + (_n >= 40 ? _rng.Int(0, 1) : 0);
+                p.bridges = 4 + (_n >= 15 && _n < 30 ? _rng.Int(0, 1) : 0);
                 float widest = std::max(1.6f, 2.4f - static_cast<float>(_n) * 0.012f);
                 p.width = _rng.Step(1.6f, widest, 0.1f);
-                p.spacing = _rng.Step(1.6f, 3.0f, 0.2f);
-                p.steps = std::min(30, 11 + _n / 4 + k + _rng.Int(0, 4));
+                p.spacing = _rng.Step(1.6f, _n < 30 ? 3.0f : 2.2f, 0.2f);
+                p.steps = std::min(kMostSteps, (ClimbSteps() + count - 1) / count + _rng.Int(0, 1));
                 // The ground ray starts 0.25 above the feet; a rise of 0.2 keeps it above the step
                 // a racer stands on wherever it is on the ramp.
                 p.rise = _n < 10 && _rng.Chance(40) ? 0.15f : 0.2f;
                 p.depth = _rng.Step(0.5f, 0.6f, 0.05f);
-                p.length = static_cast<float>(_rng.Int(15, 20));
-                p.bricks = std::min(36, 14 + _n / 4 + _rng.Int(0, 5) + k);
+                p.length = static_cast<float>(_n <= 5 ? _rng.Int(22, 26) : _rng.Int(kShortestFloor, kLongestFloor));
             }
-            // Gates from layout 2 on, more of them as layouts grow, 21 at most in all.
+            p.bricks = 4 * PointsPerColour(k, p.steps);
+            // Gates from layout 2 on; from layout 6 the whole table of 21 is dealt over the stages:
+            // each gate is a gamble that whoever runs into it first takes.
             if (_n >= 2) {
-                int want = _n <= 5 ? (k == 0 ? _rng.Int(1, 2) : _rng.Int(0, 1)) : _rng.Int(1, 2 + _n / 20);
+                int want = _n <= 5 ? (k == 0 ? _rng.Int(1, 2) : _rng.Int(0, 1)) : (kMaxGatesPerLayout + count - 1) / count;
                 p.gates = std::min(want, gatesLeft);
                 gatesLeft -= p.gates;
             }
@@ -158,38 +169,24 @@ private:
             if (_n >= 35 && _rng.Chance(40)) p.doors = 1;
             _plans.push_back(p);
         }
-        BoundRounds();
         // Each floor is wide enough for its own bridges and for the tops of the ones below.
         for (std::size_t k = 0; k < _plans.size(); ++k) {
             float need = _plans[k].Span() * 0.5f + 2.5f;
             if (k > 0) need = std::max(need, _plans[k - 1].Span() * 0.5f + 2.0f);
-            _plans[k].half = std::max(8.0f, std::ceil(need));
+            _plans[k].half = std::max(kFloorHalfWidth, std::ceil(need));
         }
         _lastHalf = std::max(8.0f, std::ceil(_plans.back().Span() * 0.5f + 2.0f));
     }
 
-    // Rounds of collecting a racer needs for a stage's bridge: every colour gets at least a
-    // quarter of the stage's brick points, and each round lays what it carried.
-    static int Rounds(const StagePlan& p) { return (p.steps + p.bricks / 4 - 1) / (p.bricks / 4); }
-
-    // The long layouts would take a racer most of five minutes to climb: the bridge with the
-    // most rounds (the higher of equals) loses steps, a round's worth at a time, until the
-    // whole climb takes at most kMaxRounds rounds. Layouts within it are left as drawn.
-    void BoundRounds() {
-        auto total = [this] {
-            int sum = 0;
-            for (const StagePlan& p : _plans) sum += Rounds(p);
-            return sum;
-        };
-        while (total() > kMaxRounds) {
-            StagePlan* most = nullptr;
-            for (StagePlan& p : _plans)
-                if (p.steps > kMinSteps && (!most || Rounds(p) >= Rounds(*most))) most = &p;
-            if (!most) return;
-            // The fewest steps less that save one round there.
-            const int rounds = Rounds(*most);
-            while (most->steps > kMinSteps && Rounds(*most) >= rounds) --most->steps;
-        }
+    // Each colour gets at least as many brick points on a stage as its bridge has steps: an
+    // opponent wants a share of its points before it builds (all of them from the fourth stage
+    // on), so with this slack it lays a bridge in one or two trips. The slack grows along the
+    // layouts, and with it the opponents' pace.
+    int PointsPerColour(int stage, int steps) const {
+        const std::size_t k = std::min<std::size_t>(static_cast<std::size_t>(stage), 3);
+        const float t = static_cast<float>(_n - 1) / static_cast<float>(kLayoutCount - 1);
+        const float slack = kSlack[0][k] + (kSlack[1][k] - kSlack[0][k]) * t;
+        return static_cast<int>(std::ceil(static_cast<float>(steps) * slack));
     }
 
     std::vector<float> BridgeXs(const StagePlan& p) const {
@@ -385,17 +382,29 @@ private:
     void LayBricks(StageLayout& s, const StagePlan& p, const Keepout& area, const std::vector<Keepout>& keep, float y,
                    const Hole* holes, int holeCount) {
         std::vector<Vec3> candidates;
-        float gridStep = p.bricks > 24 ? 1.6f : 2.0f;
-        for (float z = area.min.y + 1.2f; z <= area.max.y - 1.2f; z += gridStep)
-            for (float x = area.min.x + 1.2f; x <= area.max.x - 1.2f; x += gridStep) {
-                Vec2 c{x, z};
-                bool free = true;
-                for (const Keepout& o : keep) free = free && !Inside(o, c);
-                for (int h = 0; h < holeCount; ++h)
-                    free = free && !(x > holes[h].x0 - 1.0f && x < holes[h].x1 + 1.0f && z > holes[h].z0 - 1.0f &&
-                                     z < holes[h].z1 + 1.0f);
-                if (free) candidates.push_back(Snap(Vec3{x, y, z}));
-            }
+        // The field is the band of floor before the bridges, no deeper and no sparser than the
+        // points need (a third more places than points): a trip for bricks stays short, and
+        // every racer collects on the same ground, crossing the others' ways.
+        auto fill = [&](float depth, float gridStep) {
+            candidates.clear();
+            const float front = std::max(area.min.y, area.max.y - depth);
+            for (float z = area.max.y - 1.2f; z >= front + 1.2f - 1e-3f; z -= gridStep)
+                for (float x = area.min.x + 1.2f; x <= area.max.x - 1.2f; x += gridStep) {
+                    Vec2 c{x, z};
+                    bool free = true;
+                    for (const Keepout& o : keep) free = free && !Inside(o, c);
+                    for (int h = 0; h < holeCount; ++h)
+                        free = free && !(x > holes[h].x0 - 1.0f && x < holes[h].x1 + 1.0f &&
+                                         z > holes[h].z0 - 1.0f && z < holes[h].z1 + 1.0f);
+                    if (free) candidates.push_back(Snap(Vec3{x, y, z}));
+                }
+            return candidates.size() * 3 >= static_cast<std::size_t>(p.bricks) * 4;
+        };
+        bool enough = false;
+        const float floorDepth = area.max.y - area.min.y;
+        for (float depth = std::min(kFieldDepth, floorDepth); !enough && depth < floorDepth + 2.0f; depth += 2.0f)
+            for (float gridStep : {1.6f, 1.4f, 1.2f, 1.0f, 0.8f})
+                if (!enough) enough = fill(depth, gridStep);
         // Shuffle, take what the stage wants, then keep a readable order.
         for (std::size_t i = candidates.size(); i > 1; --i)
             std::swap(candidates[i - 1], candidates[static_cast<std::size_t>(_rng.Int(0, static_cast<int>(i) - 1))]);

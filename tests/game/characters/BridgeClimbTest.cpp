@@ -64,6 +64,7 @@ TEST(BridgeClimb, ThreeBricksLayExactlyThreeStepsAndStopBeforeTheFourth) {
     for (const auto& r : t.w.log.removed) EXPECT_EQ(r, std::make_pair(0, false));
     EXPECT_EQ(t.w.LooseBricks(0), lyingBefore + 3);
     EXPECT_EQ(t.w.PlayedCount("drop"), 3);
+    EXPECT_EQ(t.c->stepsLaid(), 3);
     EXPECT_TRUE(t.w.log.deaths.empty());
 }
 
@@ -76,6 +77,7 @@ TEST(BridgeClimb, OwnStepsAreFreeAndAnotherColourIsOverwrittenForABrick) {
     EXPECT_EQ(t.c->numberOfBricks(), 0);
     EXPECT_EQ(t.StepAt(4).colorNumber(), 0);
     EXPECT_EQ(t.StepAt(7).colorNumber(), 0);
+    EXPECT_EQ(t.c->stepsLaid(), 2) << "walking over its own steps lays nothing";
     EXPECT_EQ(t.c->stageNumber(), 1);
 }
 

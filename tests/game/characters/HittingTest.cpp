@@ -169,6 +169,64 @@ TEST(Hitting, ARacerHigherUpItsBridgeCannotBeKnockedDown) {
     EXPECT_EQ(c.numberOfBricks(), 8);
 }
 
+// Reset starts the racer's next level on the floor: the index of the step it ended on must not
+// shelter it there.
+TEST(Hitting, AfterAResetARacerThatEndedHighOnABridgeCanBeKnockedDownOnTheFloor) {
+    RacerWorld w(FixtureLevel::Make());
+    w.Start();
+    CharacterController& c = w.PlayerCharacter();
+    c.AddBrick(8);
+    for (int i = 0; i < 10; ++i) w.Step(0, 1, i).SetStep(0);
+    w.Place(0, {-2.0f, 1.6f, 6.0f + 7 * 0.5f + 0.25f});   // on step 7
+    w.Step(3);
+    ASSERT_EQ(c.currentBridgeStepIndex(), 7);
+    c.Reset();
+    EXPECT_EQ(c.currentBridgeStepIndex(), 0);
+    w.Place(0, {0.0f, 0.0f, 0.0f});
+    w.Step(3);
+    c.AddBrick(8);
+    c.Hit(c.Object().Position() + Vec3(1.0f, 0.0f, 0.0f), 1);
+    EXPECT_TRUE(c.hitting());
+    EXPECT_EQ(c.numberOfBricks(), 0);
+}
+
+// The race report counts knock-downs per racer, and which of them a computer opponent dealt.
+TEST(Hitting, KnockDownsAreCountedByWhoDealtThemUntilTheNextReset) {
+    struct Case {
+        const char* name;
+        int victim;
+        int hitter;
+        bool refused;   // the victim carries a shield
+        int knockDowns, byOpponent;
+    };
+    const Case cases[] = {
+        {"player by opponent", 0, 1, false, 1, 1},
+        {"opponent by player", 1, 0, false, 1, 0},
+        {"opponent by opponent", 1, 2, false, 1, 1},
+        {"refused", 0, 3, true, 0, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Duel d(6, 6);
+        CharacterController& victim = k.victim == 0 ? *d.player->character : *d.opponent->character;
+        if (k.refused) victim.SetBooster(BoosterType::Shield);
+        victim.Hit(victim.Object().Position() + Vec3(1.0f, 0.0f, 0.0f), k.hitter);
+        EXPECT_EQ(victim.knockDowns(), k.knockDowns);
+        EXPECT_EQ(victim.knockedDownByOpponent(), k.byOpponent);
+        // Stood up and knocked down again: it adds up.
+        if (!k.refused) {
+            ASSERT_TRUE(d.w.StepUntil([&] { return !victim.hitting(); }, 4.0f));
+            victim.AddBrick(6);
+            victim.Hit(victim.Object().Position() + Vec3(1.0f, 0.0f, 0.0f), k.hitter);
+            EXPECT_EQ(victim.knockDowns(), 2 * k.knockDowns);
+            EXPECT_EQ(victim.knockedDownByOpponent(), 2 * k.byOpponent);
+        }
+        victim.Reset();
+        EXPECT_EQ(victim.knockDowns(), 0);
+        EXPECT_EQ(victim.knockedDownByOpponent(), 0);
+    }
+}
+
 TEST(Hitting, AKnockedDownRacerTouchingAnotherRacerDoesNotStandUp) {
     Duel d(5, 9);
     CharacterController& c = *d.player->character;

@@ -172,6 +172,43 @@ TEST(Opponent, AWalkingOpponentIsNeverPushed) {
     EXPECT_LT(glm::length(r.root->Position() - far.Position()), 15.3f - 8.0f) << "it walked on at its speed";
 }
 
+// Pressed back again and again by another racer, an opponent keeps walking (its agent reports a
+// velocity) without coming closer: it chooses again instead of trying for ever. One that walks
+// on towards its target keeps it.
+TEST(Opponent, AnOpponentThatComesNoCloserToItsTargetChoosesAgain) {
+    struct Case {
+        const char* name;
+        bool heldBack;
+        bool choosesAgain;
+    };
+    for (const Case& k : {Case{"held back", true, true}, Case{"walking on", false, false}}) {
+        SCOPED_TRACE(k.name);
+        RacerWorld w(FixtureLevel::Make(), RacerWorldOptions::Racers(false, 1));
+        w.Start();
+        RacerParts& r = w.Racer(1);
+        SceneObject& far = w.scene.CreateObject("Far");
+        far.SetPosition({7.0f, 0.0f, 5.0f});
+        const Vec3 start{-7.0f, 0.0f, -3.0f};
+        w.Place(1, start);
+        int asked = 0;
+        r.nonPlayer->Init(
+            [&far, &asked](int stage, Vec3) {
+                if (stage == 0) ++asked;
+                return &far;
+            },
+            [](int) { return nullptr; }, [](int) { return 0; });
+        const int askedAtInit = asked;
+        r.character->SetAdditionalSpeed(0.0f);
+        // 3 s: walking on it is still on its way (15 m at 4.75 m/s).
+        for (int i = 0; i < 150; ++i) {
+            w.Step();
+            if (k.heldBack && i % 10 == 9) w.Place(1, start);
+            ASSERT_GT(glm::length(r.root->Position() - far.Position()), 0.5f);
+        }
+        EXPECT_EQ(asked > askedAtInit, k.choosesAgain);
+    }
+}
+
 TEST(Opponent, StandsStillWhileTheRaceDoesNotRun) {
     RacerWorld w(FixtureLevel::Make(), RacerWorldOptions::Racers(false, 1));
     w.Start();

@@ -266,15 +266,17 @@ TEST(LevelGeneration, DifficultyGrowsWithTheNumber) {
     EXPECT_LT(ladder, door);
     EXPECT_LE(door, kLayoutCount);
 
-    int late = 0, maxStages = 0;
-    for (int n = 41; n <= kLayoutCount; ++n) {
+    // Later layouts climb more stages: two up to layout 20, three on every layout from 41.
+    for (int n = 1; n <= kLayoutCount; ++n) {
         LevelLayout l = LevelGenerator::Generate(n);
-        maxStages = std::max(maxStages, static_cast<int>(l.stages.size()));
-        if (l.stages.size() >= 4) ++late;
-        EXPECT_TRUE(hasProp(PropType::Magnet)(l) || n % 7 != 2) << n;
+        if (n <= 20) {
+            EXPECT_EQ(l.stages.size(), 2u) << n;
+        }
+        if (n > 40) {
+            EXPECT_EQ(l.stages.size(), 3u) << n;
+        }
+        EXPECT_TRUE(hasProp(PropType::Magnet)(l) || n < 41 || n % 7 != 2) << n;
     }
-    EXPECT_EQ(late, kLayoutCount - 40);
-    EXPECT_EQ(maxStages, 5);
     // Walls are only worth authoring where the level number can still allow them.
     for (int n = 1; n <= kLayoutCount; ++n) {
         bool walls = false;
@@ -291,6 +293,24 @@ TEST(LevelGeneration, PodiumStepsStandClearlyApartInHeight) {
         EXPECT_GE(l.podium[1].y - l.podium[2].y, 0.25f) << "layout " << n;
         EXPECT_GE(l.podium[2].y - l.floor.y, 0.2f) << "layout " << n;
     }
+}
+
+// Every colour's share of a stage's brick points (the smallest share is a quarter, rounded
+// down) pays for its bridge, so nobody has to wait for bricks to come back; later layouts give
+// more to spare, so the opponents, who want a share of their points before they build, build
+// in fewer trips.
+TEST(LevelGeneration, EachColoursBrickPointsPayForItsBridgeWithMoreToSpareLater) {
+    auto spare = [](const StageLayout& s) {
+        int steps = 0;
+        for (const BridgeLayout& b : s.bridges) steps = std::max(steps, b.steps);
+        return static_cast<float>(s.brickPoints.size() / 4) / static_cast<float>(steps);
+    };
+    for (int n = 1; n <= kLayoutCount; ++n) {
+        const LevelLayout l = LevelGenerator::Generate(n);
+        for (std::size_t k = 0; k < l.stages.size(); ++k)
+            EXPECT_GE(spare(l.stages[k]), 1.0f) << "layout " << n << " stage " << k;
+    }
+    EXPECT_GT(spare(LevelGenerator::Generate(kLayoutCount).stages[0]), spare(LevelGenerator::Generate(1).stages[0]) + 0.5f);
 }
 
 } // namespace

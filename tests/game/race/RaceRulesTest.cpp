@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(Racers, FirstOnLastStage,
 // with 3 and on stage 1 with 30: the player (207) takes podium place 2, the opponent with 203
 // place 3, the one with 130 stops where it is; the steps take the three colours.
 TEST(RaceRules, PodiumRanksTheOthersByScore) {
-    RaceWorld w({SaveAt(1, 1), 5});
+    RaceWorld w({SaveAt(1, 1), 41});   // a layout of three stages
     w.Start();
     ASSERT_GE(w.CurrentLevel().stageCount(), 3);
     w.game->PlayGame();

@@ -32,7 +32,7 @@ std::vector<MeshRenderer*> RenderersUnderTag(Scene& scene, const char* tag) {
 TEST(GameModels, PropsOfAShippedLayoutAreDressedInTheirModels) {
     Scene scene;
     std::string error;
-    ASSERT_NE(LevelBuilder::BuildFile(scene, Paths::Asset("levels/16.json").string(), "levels/16.json", nullptr, {}, error),
+    ASSERT_NE(LevelBuilder::BuildFile(scene, Paths::Asset("levels/44.json").string(), "levels/44.json", nullptr, {}, error),
               nullptr)
         << error;
     ModelLibrary lib;
