@@ -54,4 +54,15 @@ UiButton& Button(Scene& scene, SceneObject& parent, const std::string& name, con
     return button;
 }
 
+void AdBadge(Scene& scene, UiButton& button) {
+    SceneObject& o = button.Object();
+    const UiRect* rect = o.GetComponent<UiRect>();
+    const float height = rect ? rect->Size().y : 120.0f;
+    const float side = height * 0.7f;
+    SceneObject& badge = Element(scene, o, "Ad", Vec2(0.0f, 0.5f), Vec2(height * 0.5f, 0.0f), Vec2(side));
+    Image(badge, kRed, UiShape::Circle, "ad").raycastTarget = false;
+    if (SceneObject* label = o.Find("Label"))
+        if (UiRect* r = label->GetComponent<UiRect>()) r->Set(Vec2(0.0f), Vec2(1.0f), Vec2(0.5f), Vec2(height * 0.4f, 0.0f), Vec2(-height * 0.8f, 0.0f));
+}
+
 } // namespace br::ui

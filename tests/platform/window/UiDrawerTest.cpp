@@ -244,6 +244,19 @@ TEST_F(UiDrawerTest, WorldTextsStandWhereTheCameraSeesThemAndNotBehindIt) {
     EXPECT_NEAR((lo + hi) * 0.5f, 500.0f, 6.0f);
     draw(Vec3(0.0f, 0.0f, -10.0f));   // behind the camera
     EXPECT_EQ(l.VtxBuffer.Size, 0);
+    // High up the view, where the HUD stands, a world text fades out rather than meet it.
+    auto alpha = [&] {
+        int most = 0;
+        for (const ImDrawVert& v : l.VtxBuffer) most = std::max(most, static_cast<int>(v.col >> IM_COL32_A_SHIFT));
+        return most;
+    };
+    draw(Vec3(0.0f, 3.0f, 10.0f));    // 65% up the view: fully drawn
+    EXPECT_GT(alpha(), 250);
+    draw(Vec3(0.0f, 5.5f, 10.0f));    // 77% up: fading
+    EXPECT_GT(alpha(), 0);
+    EXPECT_LT(alpha(), 250);
+    draw(Vec3(0.0f, 9.0f, 10.0f));    // 95% up: gone
+    EXPECT_EQ(l.VtxBuffer.Size, 0);
 }
 
 } // namespace
