@@ -70,7 +70,7 @@ UiText& FlowBuilder::MakeLevelLabel(SceneObject& panel) {
     SceneObject& object = _scene.CreateObject("LevelNumber", &panel);
     // Narrow enough to stay clear of the counters at the top right.
     object.AddComponent<UiRect>().Set(Vec2(0.5f, 1.0f), Vec2(0.5f, 1.0f), Vec2(0.5f, 1.0f), Vec2(0.0f, -120.0f),
-                                      Vec2(360.0f, 110.0f));
+                                      Vec2(330.0f, 110.0f));
     // A dark band under the label: it reads over the palest floors.
     UiImage& band = object.AddComponent<UiImage>();
     band.shape = UiShape::RoundedRectangle;
