@@ -290,11 +290,12 @@ void EconomyBuilder::BuildChanceChests(SceneObject& canvas, EconomyRefs& r) {
         r.chanceChests.push_back(&chest);
         r.chestButtons.push_back(&button);
     }
-    r.fullKeyButton = &Button(_scene, panel, "FullKeyButton", "3 more keys", Vec2(0.0f, -650.0f), Vec2(520.0f, 150.0f),
+    // Under the chests and clear of the banner along the bottom.
+    r.fullKeyButton = &Button(_scene, panel, "FullKeyButton", "3 more keys", Vec2(0.0f, -480.0f), Vec2(520.0f, 150.0f),
                               ui::kAdBlue);
     ui::AdBadge(_scene, *r.fullKeyButton);
     r.chestLoseItButton =
-        &Button(_scene, panel, "LoseItButton", "No, thanks", Vec2(0.0f, -820.0f), Vec2(400.0f, 110.0f), kGrey);
+        &Button(_scene, panel, "LoseItButton", "No, thanks", Vec2(0.0f, -650.0f), Vec2(400.0f, 110.0f), kGrey);
     r.fullKeyButton->Object().SetActive(false);
     r.chestLoseItButton->Object().SetActive(false);
 

@@ -146,6 +146,26 @@ const PanelPair kPairs[] = {
 INSTANTIATE_TEST_SUITE_P(Game, PanelPairs, ::testing::ValuesIn(kPairs),
                          [](const ::testing::TestParamInfo<PanelPair>& info) { return std::string(info.param.name); });
 
+// The banner stands over every screen along the bottom edge: no button of any screen, shown
+// or not yet, lies under it.
+TEST(PanelLayout, NoButtonLiesUnderTheBanner) {
+    test::RecordingServices services;
+    test::GameSceneFixture game;
+    game.Start();
+    game.Step();
+    const GameSceneRefs& refs = game.Refs();
+    const Rect banner = refs.services.banner->GetComponent<UiRect>()->CanvasRect();
+    std::vector<UiButton*> buttons;
+    refs.canvas->Object().GetComponentsInChildren(buttons, true);
+    ASSERT_GT(buttons.size(), 20u);
+    for (const UiButton* b : buttons) {
+        const SceneObject& o = b->Object();
+        if (&o == refs.services.banner || o.IsChildOf(*refs.services.adScreen)) continue;
+        const Rect r = o.GetComponent<UiRect>()->CanvasRect();
+        EXPECT_GE(r.min.y, banner.max.y) << o.Name() << " under " << (o.Parent() ? o.Parent()->Name() : "");
+    }
+}
+
 // A start from a save, stepped until the first level is shown.
 class PanelSequence : public ::testing::Test {
 protected:
