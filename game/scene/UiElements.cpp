@@ -14,6 +14,8 @@ void SetLayer(SceneObject& object, Layer layer) {
     if (!own) own = &object.AddComponent<UiLayer>();
     own->order = layer;
     own->modal = layer >= kLayerOverlay && layer != kLayerFlying;
+    // A message is a card, not a screen: the screen under it is shaded.
+    own->dimBeneath = layer == kLayerMessage ? 0.45f : 0.0f;
 }
 
 SceneObject& Element(Scene& scene, SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size) {

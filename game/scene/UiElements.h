@@ -39,7 +39,8 @@ enum Layer : int {
     kLayerAdLoading = 500,
     kLayerAd = 600,
 };
-// Puts `object` (and its tree) at `layer`; modal as the order above says.
+// Puts `object` (and its tree) at `layer`; modal as the order above says, and a message
+// shades the screen beneath it.
 void SetLayer(SceneObject& object, Layer layer);
 
 // Pinned at `anchor` of its parent, its centre `position` away.

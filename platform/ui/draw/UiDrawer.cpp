@@ -13,6 +13,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
+#include "platform/ui/UiLayer.h"
 #include "platform/ui/UiRawImage.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiStack.h"
@@ -95,6 +96,12 @@ void UiDrawer::DrawCanvases(const Scene& scene, ImDrawList& list, const UiFrame&
             UiStack::Layers(*canvas, _layers);
             for (const SceneObject* layer : _layers) {
                 if (layer != &canvas->Object()) {
+                    const UiLayer* own = layer->GetComponent<UiLayer>();
+                    if (own && own->dimBeneath > 0.0f) {
+                        const Vec2 size = canvas->Size() * canvas->ScaleFactor();
+                        list.AddRectFilled(ViewportToPoints(Vec2(0.0f, size.y), frame), ViewportToPoints(Vec2(size.x, 0.0f), frame),
+                                           Col(Color(0.0f, 0.0f, 0.0f, std::min(own->dimBeneath, 1.0f))));
+                    }
                     DrawObject(*layer, *canvas, list, frame);
                     continue;
                 }

@@ -5,6 +5,8 @@
 #include "WindowFixture.h"
 
 #include "game/economy/ChanceChest.h"
+#include "game/appearance/EnvironmentBuilder.h"
+#include "game/appearance/SkinShopBuilder.h"
 #include "game/economy/EconomyBuilder.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/PanelManager.h"
@@ -153,6 +155,43 @@ TEST_F(PanelLooksTest, AnAdCoversTheScreenAndTheBannerKeepsToTheBottom) {
         network.CloseShownAd();
     }
     Services::SetAds(nullptr);
+}
+
+// Messages over the screens they can come up on: each is drawn whole, its button in its
+// colour, over whatever was made after it.
+TEST_F(PanelLooksTest, MessagesAreDrawnOverTheirScreens) {
+    RecordingServices services;
+    GameSceneFixture game;
+    game.options.headless = false;
+    game.options.testLevel = 1;
+    game.Start();
+    game.Step(3);
+    const GameSceneRefs& refs = game.Refs();
+    struct Case {
+        const char* picture;
+        std::function<void()> open;
+        SceneObject* message;
+        const UiButton* button;
+    };
+    const Case cases[] = {
+        {"new-environment-over-home.png", [] {}, refs.environment.newEnvironmentMessage, refs.environment.newEnvironmentOkButton},
+        {"not-enough-coins-over-shop.png", [&] { refs.shop.shopButton->Click(); }, refs.economy.notEnoughCoinsMessage,
+         refs.economy.notEnoughCoinsCloseButton},
+        {"ad-not-ready-over-home.png", [] {}, refs.services.adNotReadyMessage, refs.services.adNotReadyOkButton},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.picture);
+        c.open();
+        c.message->SetActive(true);
+        game.Step();
+        int w = 0, h = 0;
+        const auto pixels = Draw(game.session->GetScene(), w, h);
+        Dump(c.picture, pixels, w, h);
+        EXPECT_GT(ShareOf(PixelsIn(pixels, w, h, RectOf(c.button->Object()), 16.0f), ImageColour(c.button->Object())), 0.5);
+        c.message->SetActive(false);
+        if (refs.shop.shopPanel->ActiveSelf()) refs.shop.closeButton->Click();
+        game.Step();
+    }
 }
 
 // The race's HUD under the booster offer, for a look at the whole stack.
