@@ -26,7 +26,7 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 // World texts stay below this share of the game view's height.
-constexpr float kWorldLabelTop = 0.8f;
+constexpr float kWorldLabelTop = 0.7f;
 
 ImU32 Col(const Color& c) {
     return ImGui::ColorConvertFloat4ToU32(

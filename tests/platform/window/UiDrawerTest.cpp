@@ -272,12 +272,12 @@ TEST_F(UiDrawerTest, WorldTextsStandWhereTheCameraSeesThemAndNotBehindIt) {
         for (const ImDrawVert& v : l.VtxBuffer) most = std::max(most, static_cast<int>(v.col >> IM_COL32_A_SHIFT));
         return most;
     };
-    draw(Vec3(0.0f, 3.0f, 10.0f));    // 65% up the view: fully drawn
+    draw(Vec3(0.0f, 2.0f, 10.0f));    // 60% up the view: fully drawn
     EXPECT_GT(alpha(), 250);
-    draw(Vec3(0.0f, 5.5f, 10.0f));    // 77% up: fading
+    draw(Vec3(0.0f, 3.6f, 10.0f));    // 68% up, level with the leaderboard's last row: fading
     EXPECT_GT(alpha(), 0);
     EXPECT_LT(alpha(), 250);
-    draw(Vec3(0.0f, 9.0f, 10.0f));    // 95% up: gone
+    draw(Vec3(0.0f, 6.0f, 10.0f));    // 80% up, among the HUD: gone
     EXPECT_EQ(l.VtxBuffer.Size, 0);
 }
 
