@@ -50,6 +50,7 @@ void LevelCoinManager::SetLevelCoin(int levelCoin) {
     _multiplyCoinActivation = true;
     _coinCount = levelCoin;
     ShowLabel(_coinCount);
+    if (coinButtonText) coinButtonText->text = std::string("No, thanks: +").append(std::to_string(levelCoin));
 }
 
 void LevelCoinManager::GiveLevelCoin() {

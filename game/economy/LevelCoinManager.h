@@ -20,6 +20,7 @@ public:
     SceneObject* levelCoinTransform = nullptr;  // editor: where the payout's coins start
     UiButton* multiplyCoinButton = nullptr;     // editor
     UiButton* coinButton = nullptr;             // editor
+    UiText* coinButtonText = nullptr;           // editor: says what the plain choice pays
 
     // The reward to pay, replacing any earlier one; the buttons work from now on.
     void SetLevelCoin(int levelCoin);

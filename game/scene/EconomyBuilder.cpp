@@ -164,7 +164,9 @@ void EconomyBuilder::BuildCounters(SceneObject& canvas, EconomyRefs& r) {
     Image(coins, Color(0.0f, 0.0f, 0.0f, 0.35f)).raycastTarget = false;
     SceneObject& coinIcon = Element(_scene, coins, "Icon", Vec2(0.0f, 0.5f), Vec2(50.0f, 0.0f), Vec2(80.0f));
     Image(coinIcon, kGold, UiShape::Circle, "coin").raycastTarget = false;
+    // Right of the icon: a long count shrinks to fit there instead of running into it.
     r.coinText = &Label(_scene, coins, "Text", "");
+    r.coinText->Object().GetComponent<UiRect>()->Set(Vec2(0.0f), Vec2(1.0f), Vec2(0.5f), Vec2(50.0f, 0.0f), Vec2(-120.0f, 0.0f));
     r.coinPosition = &coinIcon;
 
     SceneObject& keys = Element(_scene, canvas, "KeyCounter", Vec2(1.0f), Vec2(-200.0f, -200.0f), Vec2(320.0f, 100.0f));
@@ -172,6 +174,7 @@ void EconomyBuilder::BuildCounters(SceneObject& canvas, EconomyRefs& r) {
     SceneObject& keyIcon = Element(_scene, keys, "Icon", Vec2(0.0f, 0.5f), Vec2(50.0f, 0.0f), Vec2(80.0f));
     Image(keyIcon, kGold, UiShape::Rectangle, "key").raycastTarget = false;
     r.keyText = &Label(_scene, keys, "Text", "");
+    r.keyText->Object().GetComponent<UiRect>()->Set(Vec2(0.0f), Vec2(1.0f), Vec2(0.5f), Vec2(50.0f, 0.0f), Vec2(-120.0f, 0.0f));
     r.keyPosition = &keyIcon;
 
     r.coinManager->coinText = r.coinText;
@@ -185,7 +188,9 @@ void EconomyBuilder::BuildNotEnoughCoins(SceneObject& canvas, EconomyRefs& r) {
     Image(message, kPanelColor);
     ui::SetLayer(message, ui::kLayerMessage);
     Label(_scene, message, "Text", "Not enough coins!\nWatch a video for 200 coins?");
-    r.notEnoughCoinsAdButton = &Button(_scene, message, "AdButton", "+200", Vec2(-200.0f, -190.0f), Vec2(360.0f, 130.0f));
+    r.notEnoughCoinsAdButton = &Button(_scene, message, "AdButton", "+200", Vec2(-200.0f, -190.0f), Vec2(360.0f, 130.0f),
+                                       ui::kAdBlue);
+    ui::AdBadge(_scene, *r.notEnoughCoinsAdButton);
     r.notEnoughCoinsCloseButton =
         &Button(_scene, message, "CloseButton", "No thanks", Vec2(200.0f, -190.0f), Vec2(360.0f, 130.0f), kGrey);
     CoinManager* coins = r.coinManager;
@@ -206,6 +211,8 @@ void EconomyBuilder::BuildLevelReward(SceneObject& canvas, EconomyRefs& r) {
     // The selector: sections in an arc above the reward, a needle turning about its foot.
     SceneObject& selectorObject = Element(_scene, panel, "CoefficientSelector", Vec2(0.5f), Vec2(0.0f, 250.0f),
                                           Vec2(800.0f, 400.0f));
+    // A dark backing under the arc: the sections and the current factor read over any floor.
+    Image(selectorObject, Color(0.0f, 0.0f, 0.0f, 0.5f)).raycastTarget = false;
     CoefficientSelector& selector = selectorObject.AddComponent<CoefficientSelector>();
     selector.coefficients = _config.coefficients;
     selector.isWheelOfFortune = _config.isWheelOfFortune;
@@ -220,8 +227,9 @@ void EconomyBuilder::BuildLevelReward(SceneObject& canvas, EconomyRefs& r) {
         const std::string name = "Section" + std::to_string(i);
         SceneObject& section = Element(_scene, selectorObject, name.c_str(), Vec2(0.5f), at, Vec2(140.0f, 100.0f));
         Image(section, i % 2 ? Color(0.9f, 0.45f, 0.2f, 1.0f) : Color(0.95f, 0.7f, 0.2f, 1.0f));
+        // The section under the needle turns a deep red: its white factor stays readable.
         SceneObject& highlight = Cover(_scene, section, "Selected");
-        Image(highlight, Color(1.0f, 1.0f, 1.0f, 0.5f)).raycastTarget = false;
+        Image(highlight, Color(0.75f, 0.1f, 0.15f, 1.0f)).raycastTarget = false;
         highlight.SetActive(false);
         selector.coefficientTexts.push_back(&Label(_scene, section, "Text", ""));
         selector.SelectedCoefficientObjects.push_back(&highlight);
@@ -231,18 +239,22 @@ void EconomyBuilder::BuildLevelReward(SceneObject& canvas, EconomyRefs& r) {
     Image(needle, Color::White(), UiShape::Rectangle).raycastTarget = false;
     selector.currentAngleTransform = &needle;
     selector.currentCoefficientText = &Label(_scene, selectorObject, "CurrentCoefficient", "", 64.0f);
+    selector.currentCoefficientText->bold = true;
     r.coefficientSelector = &selector;
 
     SceneObject& reward = Element(_scene, panel, "LevelCoin", Vec2(0.5f), Vec2(0.0f, -50.0f), Vec2(400.0f, 120.0f));
     Image(reward, Color(0.0f, 0.0f, 0.0f, 0.35f)).raycastTarget = false;
     r.levelCoinText = &Label(_scene, reward, "Text", "", 72.0f);
-    r.multiplyCoinButton = &Button(_scene, panel, "MultiplyCoinButton", "Multiply", Vec2(0.0f, -250.0f), Vec2(520.0f, 150.0f));
-    r.coinButton = &Button(_scene, panel, "CoinButton", "No, thanks", Vec2(0.0f, -430.0f), Vec2(400.0f, 110.0f), kGrey);
+    r.multiplyCoinButton = &Button(_scene, panel, "MultiplyCoinButton", "Multiply", Vec2(0.0f, -250.0f), Vec2(520.0f, 150.0f),
+                                   ui::kAdBlue);
+    ui::AdBadge(_scene, *r.multiplyCoinButton);
+    r.coinButton = &Button(_scene, panel, "CoinButton", "No, thanks", Vec2(0.0f, -430.0f), Vec2(480.0f, 110.0f), kGrey);
 
     r.levelCoinManager->levelCoinText = r.levelCoinText;
     r.levelCoinManager->levelCoinTransform = &reward;
     r.levelCoinManager->multiplyCoinButton = r.multiplyCoinButton;
     r.levelCoinManager->coinButton = r.coinButton;
+    r.levelCoinManager->coinButtonText = r.coinButton->Object().Find("Label")->GetComponent<UiText>();
     panel.SetActive(false);
 }
 
@@ -282,9 +294,12 @@ void EconomyBuilder::BuildChanceChests(SceneObject& canvas, EconomyRefs& r) {
         r.chanceChests.push_back(&chest);
         r.chestButtons.push_back(&button);
     }
-    r.fullKeyButton = &Button(_scene, panel, "FullKeyButton", "3 more keys", Vec2(0.0f, -650.0f), Vec2(520.0f, 150.0f));
+    // Under the chests and clear of the banner along the bottom.
+    r.fullKeyButton = &Button(_scene, panel, "FullKeyButton", "3 more keys", Vec2(0.0f, -480.0f), Vec2(520.0f, 150.0f),
+                              ui::kAdBlue);
+    ui::AdBadge(_scene, *r.fullKeyButton);
     r.chestLoseItButton =
-        &Button(_scene, panel, "LoseItButton", "No, thanks", Vec2(0.0f, -820.0f), Vec2(400.0f, 110.0f), kGrey);
+        &Button(_scene, panel, "LoseItButton", "No, thanks", Vec2(0.0f, -650.0f), Vec2(400.0f, 110.0f), kGrey);
     r.fullKeyButton->Object().SetActive(false);
     r.chestLoseItButton->Object().SetActive(false);
 
@@ -373,7 +388,17 @@ Template EconomyBuilder::BoosterImageTemplate() const {
         for (BoosterType type : {BoosterType::Magnet, BoosterType::Shield, BoosterType::Fist, BoosterType::Brick,
                                  BoosterType::Coin}) {
             SceneObject& o = Cover(scene, look, BoosterTypeName(type));
-            Image(o, Color::White(), UiShape::Rectangle, BoosterIcon(type)).raycastTarget = false;
+            if (type == BoosterType::Coin) {
+                // A small coin over its amount: a lone coin picture reads as a power button.
+                SceneObject& coin = Element(scene, o, "Coin", Vec2(0.5f, 1.0f), Vec2(0.0f, -110.0f), Vec2(150.0f));
+                Image(coin, kGold, UiShape::Circle, "coin").raycastTarget = false;
+                UiText& amount = Label(scene, Element(scene, o, "Amount", Vec2(0.5f, 0.0f), Vec2(0.0f, 75.0f),
+                                                      Vec2(300.0f, 110.0f)), "Text", "+200", 84.0f);
+                amount.bold = true;
+                amount.color = Color(0.55f, 0.35f, 0.0f, 1.0f);
+            } else {
+                Image(o, Color::White(), UiShape::Rectangle, BoosterIcon(type)).raycastTarget = false;
+            }
             o.SetActive(false);
             picture.boosterObjects.push_back(&o);
         }

@@ -1,5 +1,7 @@
 #include "game/scene/FlowBuilder.h"
 
+#include <algorithm>
+
 #include <filesystem>
 
 #include "game/appearance/ColorSelector.h"
@@ -47,17 +49,20 @@ SceneObject& FlowBuilder::MakePanel(SceneObject& canvas, const char* name) {
     return panel;
 }
 
-UiButton& FlowBuilder::MakeButton(SceneObject& parent, const char* name, const char* label, float y) {
+UiButton& FlowBuilder::MakeButton(SceneObject& parent, const char* name, const char* label, Vec2 at, Vec2 size,
+                                  Color color) {
     SceneObject& object = _scene.CreateObject(name, &parent);
-    object.AddComponent<UiRect>().Set(Vec2(0.5f, 0.0f), Vec2(0.5f, 0.0f), Vec2(0.5f), Vec2(0.0f, y), Vec2(560.0f, 150.0f));
+    object.AddComponent<UiRect>().Set(Vec2(0.5f, 0.0f), Vec2(0.5f, 0.0f), Vec2(0.5f), at, size);
     UiImage& image = object.AddComponent<UiImage>();
     image.shape = UiShape::RoundedRectangle;
-    image.color = Color(0.2f, 0.65f, 0.3f, 1.0f);
+    image.color = color;
     UiButton& button = object.AddComponent<UiButton>();
     object.AddComponent<ButtonSound>();
     SceneObject& text = _scene.CreateObject("Label", &object);
     text.AddComponent<UiRect>().Set(Vec2(0.0f), Vec2(1.0f), Vec2(0.5f), Vec2(0.0f), Vec2(0.0f));
-    text.AddComponent<UiText>().text = label;
+    UiText& t = text.AddComponent<UiText>();
+    t.text = label;
+    t.fontSize = std::min(56.0f, size.y * 0.4f);
     return button;
 }
 
@@ -65,7 +70,13 @@ UiText& FlowBuilder::MakeLevelLabel(SceneObject& panel) {
     SceneObject& object = _scene.CreateObject("LevelNumber", &panel);
     // Narrow enough to stay clear of the counters at the top right.
     object.AddComponent<UiRect>().Set(Vec2(0.5f, 1.0f), Vec2(0.5f, 1.0f), Vec2(0.5f, 1.0f), Vec2(0.0f, -120.0f),
-                                      Vec2(360.0f, 110.0f));
+                                      Vec2(330.0f, 110.0f));
+    // A dark band under the label: it reads over the palest floors.
+    UiImage& band = object.AddComponent<UiImage>();
+    band.shape = UiShape::RoundedRectangle;
+    band.cornerRadius = 40.0f;
+    band.color = Color(0.0f, 0.0f, 0.0f, 0.45f);
+    band.raycastTarget = false;
     UiText& text = object.AddComponent<UiText>();
     text.text = "Lvl 1";
     text.fontSize = 72.0f;
@@ -153,12 +164,24 @@ FlowRefs FlowBuilder::Build(SceneObject& canvas) {
     ui::SetLayer(*r.gamePanel, ui::kLayerHud);
     for (SceneObject* p : {r.homePanel, r.gameOverPanel, r.levelWonPanel}) ui::SetLayer(*p, ui::kLayerPanel);
 
-    r.playButton = &MakeButton(*r.homePanel, "PlayButton", "Play", 420.0f);
+    // Home: Play is the big main button; the two ad offers sit small beside each other under
+    // it, all clear of the banner along the bottom edge and of the racers above.
+    r.playButton = &MakeButton(*r.homePanel, "PlayButton", "PLAY", Vec2(0.0f, 430.0f), Vec2(620.0f, 170.0f), ui::kMain);
+    if (SceneObject* label = r.playButton->Object().Find("Label")) {
+        UiText* t = label->GetComponent<UiText>();
+        t->fontSize = 84.0f;
+        t->bold = true;
+    }
     // Enter on the home screen starts the race; it never buys anything.
     r.playButton->defaultFocus = true;
-    r.adPlayButton = &MakeButton(*r.homePanel, "AdPlayButton", "+10 bricks", 260.0f);
-    r.skipLevelButton = &MakeButton(*r.homePanel, "SkipLevelButton", "Skip level", 100.0f);
-    r.loadLevelButton = &MakeButton(*r.gameOverPanel, "LoadLevelButton", "Try again", 300.0f);
+    r.adPlayButton = &MakeButton(*r.homePanel, "AdPlayButton", "+10 bricks", Vec2(-215.0f, 255.0f),
+                                 Vec2(410.0f, 120.0f), ui::kAdBlue);
+    r.skipLevelButton = &MakeButton(*r.homePanel, "SkipLevelButton", "Skip level", Vec2(215.0f, 255.0f),
+                                    Vec2(410.0f, 120.0f), ui::kAdBlue);
+    ui::AdBadge(_scene, *r.adPlayButton);
+    ui::AdBadge(_scene, *r.skipLevelButton);
+    r.loadLevelButton = &MakeButton(*r.gameOverPanel, "LoadLevelButton", "Try again", Vec2(0.0f, 330.0f),
+                                    Vec2(560.0f, 150.0f), ui::kMain);
     r.gameOverTitle = &MakeTitle(*r.gameOverPanel, "Game Over", Color(1.0f, 0.45f, 0.4f, 1.0f));
     r.levelWonTitle = &MakeTitle(*r.levelWonPanel, "Level Won!", Color(1.0f, 0.85f, 0.25f, 1.0f));
     r.levelNumberTexts.push_back(&MakeLevelLabel(*r.homePanel));

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/MathUtil.h"
 #include "platform/render/Color.h"
 
 namespace br {
@@ -66,7 +67,7 @@ public:
 
 private:
     SceneObject& MakePanel(SceneObject& canvas, const char* name);
-    UiButton& MakeButton(SceneObject& parent, const char* name, const char* label, float y);
+    UiButton& MakeButton(SceneObject& parent, const char* name, const char* label, Vec2 at, Vec2 size, Color color);
     UiText& MakeLevelLabel(SceneObject& panel);
     UiText& MakeTitle(SceneObject& panel, const char* text, Color color);
     void BuildLeaderboard(SceneObject& panel, FlowRefs& r);

@@ -177,7 +177,7 @@ SkinItem& SkinShopBuilder::BuildItem(SceneObject& page, SkinType type, int index
     const int row = index / kColumns;
     const int column = index % kColumns;
     const Vec2 at((static_cast<float>(column) - (kColumns - 1) * 0.5f) * kCellWidth,
-                  150.0f - static_cast<float>(row) * kCellHeight);
+                  125.0f - static_cast<float>(row) * kCellHeight);   // the first row just under the tabs
     SceneObject& cell = ui::Element(_scene, page, std::string(TypeName(type)) + std::to_string(index), Vec2(0.5f), at,
                                     Vec2(kCellWidth - 20.0f, kCellHeight - 20.0f));
     ui::Image(cell, Color(0.95f, 0.95f, 0.97f, 1.0f)).raycastTarget = false;
@@ -251,7 +251,8 @@ SceneObject& SkinShopBuilder::BuildPreview(SkinType type, SceneObject& page, Ski
     cameraObject.SetActive(false);
     SetLayerInChildren(root, _config.previewLayer);
 
-    SceneObject& frame = ui::Element(_scene, page, "Preview", Vec2(0.5f, 1.0f), Vec2(0.0f, -520.0f), Vec2(520.0f));
+    // Between the title and the tabs, clear of both and of the first row of items.
+    SceneObject& frame = ui::Element(_scene, page, "Preview", Vec2(0.5f, 1.0f), Vec2(0.0f, -385.0f), Vec2(350.0f));
     UiRawImage& image = frame.AddComponent<UiRawImage>();
     Image3D& image3D = frame.AddComponent<Image3D>();
     image3D.renderCamera = &camera;

@@ -14,6 +14,8 @@ void SetLayer(SceneObject& object, Layer layer) {
     if (!own) own = &object.AddComponent<UiLayer>();
     own->order = layer;
     own->modal = layer >= kLayerOverlay && layer != kLayerFlying;
+    // A message is a card, not a screen: the screen under it is shaded.
+    own->dimBeneath = layer == kLayerMessage ? 0.45f : 0.0f;
 }
 
 SceneObject& Element(Scene& scene, SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size) {
@@ -52,6 +54,17 @@ UiButton& Button(Scene& scene, SceneObject& parent, const std::string& name, con
     o.AddComponent<ButtonSound>();
     Label(scene, o, "Label", text);
     return button;
+}
+
+void AdBadge(Scene& scene, UiButton& button) {
+    SceneObject& o = button.Object();
+    const UiRect* rect = o.GetComponent<UiRect>();
+    const float height = rect ? rect->Size().y : 120.0f;
+    const float side = height * 0.7f;
+    SceneObject& badge = Element(scene, o, "Ad", Vec2(0.0f, 0.5f), Vec2(height * 0.5f, 0.0f), Vec2(side));
+    Image(badge, kRed, UiShape::Circle, "ad").raycastTarget = false;
+    if (SceneObject* label = o.Find("Label"))
+        if (UiRect* r = label->GetComponent<UiRect>()) r->Set(Vec2(0.0f), Vec2(1.0f), Vec2(0.5f), Vec2(height * 0.4f, 0.0f), Vec2(-height * 0.8f, 0.0f));
 }
 
 } // namespace br::ui

@@ -21,6 +21,9 @@ inline const Color kGreen(0.2f, 0.65f, 0.3f, 1.0f);
 inline const Color kGrey(0.45f, 0.45f, 0.5f, 1.0f);
 inline const Color kGold(1.0f, 0.8f, 0.2f, 1.0f);
 inline const Color kRed(0.9f, 0.2f, 0.2f, 1.0f);
+// The screen's main button (Play), and the buttons that cost an ad.
+inline const Color kMain(1.0f, 0.55f, 0.1f, 1.0f);
+inline const Color kAdBlue(0.2f, 0.45f, 0.85f, 1.0f);
 
 // The interface's one stacking order, lowest first: what a race shows (the game panel and
 // the counters), the screens between races, what opens over a screen (the shop, the chests,
@@ -36,7 +39,8 @@ enum Layer : int {
     kLayerAdLoading = 500,
     kLayerAd = 600,
 };
-// Puts `object` (and its tree) at `layer`; modal as the order above says.
+// Puts `object` (and its tree) at `layer`; modal as the order above says, and a message
+// shades the screen beneath it.
 void SetLayer(SceneObject& object, Layer layer);
 
 // Pinned at `anchor` of its parent, its centre `position` away.
@@ -49,6 +53,9 @@ UiText& Label(Scene& scene, SceneObject& parent, const std::string& name, std::s
 // A rounded button with a click sound and a centred label, pinned at the parent's centre.
 UiButton& Button(Scene& scene, SceneObject& parent, const std::string& name, const std::string& text, Vec2 position,
                  Vec2 size, Color color = kGreen);
+
+// The ad picture at the left end of a button that costs an ad; its label moves right of it.
+void AdBadge(Scene& scene, UiButton& button);
 
 } // namespace ui
 } // namespace br

@@ -13,6 +13,9 @@ class UiLayer : public Component {
 public:
     int order = 0;
     bool modal = false;
+    // A shade of black over all drawn beneath it (0: none), so a player sees that what lies
+    // under a modal message waits.
+    float dimBeneath = 0.0f;
 };
 
 } // namespace br

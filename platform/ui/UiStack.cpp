@@ -46,8 +46,8 @@ bool IsModalStart(const SceneObject& o) {
     return layer && layer->modal;
 }
 
-// The key of the topmost modal on the canvas; `found` says whether there is one.
-Key TopModalKey(const Canvas& canvas, const SceneObject** object = nullptr) {
+// The topmost modal shown on the canvas, or nullptr.
+const SceneObject* FindTopModal(const Canvas& canvas) {
     Key best{};
     const SceneObject* top = nullptr;
     auto visit = [&](const SceneObject& o, Key layer, int) {
@@ -57,8 +57,7 @@ Key TopModalKey(const Canvas& canvas, const SceneObject** object = nullptr) {
         }
     };
     WalkCanvas(canvas, visit);
-    if (object) *object = top;
-    return best;
+    return top;
 }
 
 bool CatchesPress(const SceneObject& o, const Vec2& p) {
@@ -89,11 +88,7 @@ void UiStack::Layers(const Canvas& canvas, std::vector<const SceneObject*>& out)
     for (const auto& [order, object] : found) out.push_back(object);
 }
 
-const SceneObject* UiStack::TopModal(const Canvas& canvas) {
-    const SceneObject* top = nullptr;
-    TopModalKey(canvas, &top);
-    return top;
-}
+const SceneObject* UiStack::TopModal(const Canvas& canvas) { return FindTopModal(canvas); }
 
 const SceneObject* UiStack::TopModal(const Scene& scene) {
     const SceneObject* top = nullptr;

@@ -1,6 +1,11 @@
 #include "platform/window/Window.h"
 
 #include <SDL.h>
+#if defined(BR_HAVE_X11)
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#endif
 
 #include <string_view>
 
@@ -8,6 +13,51 @@
 #include "platform/render/gl/Gl.h"
 
 namespace br {
+namespace {
+
+#if defined(BR_HAVE_X11)
+// An X server with no window manager (a bare Xvfb, a kiosk) leaves SDL's request to go full
+// screen unanswered: SDL counts the window as covering the display while the server keeps it
+// at its old place and size, and the game is drawn cut to that corner. Without a manager the
+// window is placed by hand, as the manager would have; with one nothing is done here.
+bool OnX11WithoutManager(SDL_Window* window, Display*& display, ::Window& handle) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    display = info.info.x11.display;
+    handle = info.info.x11.window;
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None) return true;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const int status = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
+                                          &format, &count, &after, &data);
+    const bool manager = status == Success && type == XA_WINDOW && count == 1;
+    if (data) XFree(data);
+    return !manager;
+}
+
+void PlaceWithoutManager(SDL_Window* window, const SDL_Rect& r) {
+    Display* display = nullptr;
+    ::Window handle = 0;
+    if (!OnX11WithoutManager(window, display, handle)) return;
+    XMoveResizeWindow(display, handle, r.x, r.y, static_cast<unsigned>(r.w), static_cast<unsigned>(r.h));
+    XFlush(display);
+}
+#else
+void PlaceWithoutManager(SDL_Window*, const SDL_Rect&) {}
+#endif
+
+SDL_Rect DisplayBounds(SDL_Window* window) {
+    SDL_Rect r{0, 0, 0, 0};
+    const int index = SDL_GetWindowDisplayIndex(window);
+    if (index < 0 || SDL_GetDisplayBounds(index, &r) != 0) return SDL_Rect{0, 0, 0, 0};
+    return r;
+}
+
+} // namespace
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -65,6 +115,12 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     error.clear();
     SDL_GL_MakeCurrent(w->_window, w->_context);
     w->_fullscreen = options.fullscreen;
+    w->_windowed.width = options.width;
+    w->_windowed.height = options.height;
+    if (options.fullscreen) {
+        const SDL_Rect bounds = DisplayBounds(w->_window);
+        if (bounds.w > 0) PlaceWithoutManager(w->_window, bounds);
+    }
     w->SetVsync(options.vsync);
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
@@ -82,7 +138,27 @@ Window::~Window() {
 void Window::DrawableSize(int& width, int& height) const { SDL_GL_GetDrawableSize(_window, &width, &height); }
 
 void Window::SetFullscreen(bool fullscreen) {
-    if (SDL_SetWindowFullscreen(_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) _fullscreen = fullscreen;
+    if (fullscreen == _fullscreen) return;
+    if (fullscreen) {
+        SDL_GetWindowPosition(_window, &_windowed.x, &_windowed.y);
+        SDL_GetWindowSize(_window, &_windowed.width, &_windowed.height);
+        _windowed.known = true;
+    }
+    if (SDL_SetWindowFullscreen(_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return;
+    _fullscreen = fullscreen;
+    if (fullscreen) {
+        const SDL_Rect bounds = DisplayBounds(_window);
+        if (bounds.w > 0) PlaceWithoutManager(_window, bounds);
+    } else {
+        SDL_Rect back{_windowed.x, _windowed.y, _windowed.width, _windowed.height};
+        // Opened full screen: the windowed size stands centred on the display.
+        if (!_windowed.known) {
+            const SDL_Rect bounds = DisplayBounds(_window);
+            back.x = bounds.x + (bounds.w - back.w) / 2;
+            back.y = bounds.y + (bounds.h - back.h) / 2;
+        }
+        PlaceWithoutManager(_window, back);
+    }
 }
 
 bool Window::SetVsync(bool vsync) {

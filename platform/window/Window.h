@@ -53,6 +53,12 @@ private:
     std::string _description;
     bool _fullscreen = false;
     bool _vsync = false;
+    // Where the window stood before it went full screen; not known for one opened full screen.
+    struct Placement {
+        int x = 0, y = 0, width = 0, height = 0;
+        bool known = false;
+    };
+    Placement _windowed;
 };
 
 } // namespace br

@@ -13,6 +13,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
+#include "platform/ui/UiLayer.h"
 #include "platform/ui/UiRawImage.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiStack.h"
@@ -24,6 +25,8 @@ namespace br {
 namespace {
 
 constexpr float kPi = 3.14159265f;
+// World texts stay below this share of the game view's height.
+constexpr float kWorldLabelTop = 0.7f;
 
 ImU32 Col(const Color& c) {
     return ImGui::ColorConvertFloat4ToU32(
@@ -93,6 +96,12 @@ void UiDrawer::DrawCanvases(const Scene& scene, ImDrawList& list, const UiFrame&
             UiStack::Layers(*canvas, _layers);
             for (const SceneObject* layer : _layers) {
                 if (layer != &canvas->Object()) {
+                    const UiLayer* own = layer->GetComponent<UiLayer>();
+                    if (own && own->dimBeneath > 0.0f) {
+                        const Vec2 size = canvas->Size() * canvas->ScaleFactor();
+                        list.AddRectFilled(ViewportToPoints(Vec2(0.0f, size.y), frame), ViewportToPoints(Vec2(size.x, 0.0f), frame),
+                                           Col(Color(0.0f, 0.0f, 0.0f, std::min(own->dimBeneath, 1.0f))));
+                    }
                     DrawObject(*layer, *canvas, list, frame);
                     continue;
                 }
@@ -248,14 +257,19 @@ void UiDrawer::DrawWorldLabels(const std::vector<WorldLabel>& labels, ImDrawList
         if (at.x < -vw * 0.2f || at.x > vw * 1.2f || at.y < -vh * 0.2f || at.y > vh * 1.2f) continue;
         const float size = glm::length(top - at) / f.pixelsPerPoint;
         if (size < 4.0f) continue;
+        // The HUD holds the top of the screen (level, counters, leaderboard): a world text
+        // fades out before it reaches that band instead of running into it.
+        const float fade = std::clamp((vh * kWorldLabelTop - at.y) / (vh * 0.05f), 0.0f, 1.0f);
+        if (fade <= 0.0f) continue;
         ImFont* font = text.bold ? _fonts.Bold() : _fonts.Regular();
         const ImVec2 ts = font->CalcTextSizeA(size, FLT_MAX, 0.0f, text.text.c_str());
         const ImVec2 p = ViewportToPoints(at, f);
         const ImVec2 corner(p.x - ts.x * 0.5f, p.y - ts.y * 0.5f);
         const float off = std::max(1.0f, size * 0.06f);
-        l.AddText(font, size, ImVec2(corner.x + off, corner.y + off), Col(Color(0, 0, 0, 0.45f * text.color.a)),
-                  text.text.c_str());
-        l.AddText(font, size, corner, Col(text.color), text.text.c_str());
+        Color c = text.color;
+        c.a *= fade;
+        l.AddText(font, size, ImVec2(corner.x + off, corner.y + off), Col(Color(0, 0, 0, 0.45f * c.a)), text.text.c_str());
+        l.AddText(font, size, corner, Col(c), text.text.c_str());
     }
 }
 

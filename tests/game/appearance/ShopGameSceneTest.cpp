@@ -8,11 +8,13 @@
 #include "game/appearance/SkinItem.h"
 #include "game/appearance/SkinManager.h"
 #include "game/appearance/SkinPanelManager.h"
+#include "game/appearance/SkinShopBuilder.h"
 #include "game/economy/CoinManager.h"
 #include "game/persistence/FileDataHandler.h"
 #include "game/persistence/GameData.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiButton.h"
+#include "platform/ui/UiRect.h"
 #include "platform/ui/UiStack.h"
 #include "platform/ui/UiText.h"
 #include "tests/support/GameSceneFixture.h"
@@ -77,6 +79,39 @@ TEST(ShopInTheGame, TheNotEnoughCoinsMessageIsDrawnOverTheShop) {
     // Its buttons take the presses; the shop's close button beneath waits.
     EXPECT_TRUE(refs.economy.notEnoughCoinsCloseButton->CanBeClicked());
     EXPECT_FALSE(refs.shop.closeButton->CanBeClicked());
+}
+
+// On every tab the turning preview stands clear of the title, the close button, the tabs and
+// every item of its page, and everything lies on the screen above the banner's strip.
+TEST(ShopInTheGame, ThePreviewOverlapsNeitherTheTabsNorTheItems) {
+    test::GameSceneFixture game;
+    game.Start();
+    game.Step();
+    const SkinShopRefs& shop = game.Refs().shop;
+    ASSERT_TRUE(shop.shopButton->Click());
+    const auto rectOf = [](const SceneObject& o) { return o.GetComponent<UiRect>()->CanvasRect(); };
+    const auto overlap = [](const Rect& a, const Rect& b) {
+        return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+    };
+    const SceneObject* title = shop.shopPanel->Find("Title");
+    const SceneObject* close = shop.shopPanel->Find("Close");
+    ASSERT_TRUE(title && close);
+    for (std::size_t t = 0; t < 3; ++t) {
+        SCOPED_TRACE(shop.pages[t]->Name());
+        ASSERT_TRUE(shop.tabButtons[t]->Click());
+        const SceneObject* preview = shop.pages[t]->Find("Preview");
+        ASSERT_NE(preview, nullptr);
+        const Rect p = rectOf(*preview);
+        EXPECT_FALSE(overlap(p, rectOf(*title)));
+        EXPECT_FALSE(overlap(p, rectOf(*close)));
+        for (const UiButton* tab : shop.tabButtons) EXPECT_FALSE(overlap(p, rectOf(tab->Object()))) << tab->Object().Name();
+        for (const SkinItem* item : shop.items[t]) {
+            const Rect r = rectOf(item->Object());
+            EXPECT_FALSE(overlap(p, r)) << item->Object().Name();
+            for (const UiButton* tab : shop.tabButtons) EXPECT_FALSE(overlap(r, rectOf(tab->Object())));
+            EXPECT_GT(r.min.y, 170.0f) << item->Object().Name() << " reaches the banner's strip";
+        }
+    }
 }
 
 } // namespace

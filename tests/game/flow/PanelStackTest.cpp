@@ -11,12 +11,14 @@
 #include "game/flow/PanelManager.h"
 #include "game/persistence/FileDataHandler.h"
 #include "game/persistence/GameData.h"
+#include "game/economy/UpgradeBuilder.h"
 #include "game/scene/GameSceneBuilder.h"
 #include "game/services/AppReviewManager.h"
 #include "platform/input/Joystick.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiButton.h"
+#include "platform/ui/UiImage.h"
 #include "platform/ui/UiLayer.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiStack.h"
@@ -145,6 +147,68 @@ const PanelPair kPairs[] = {
 
 INSTANTIATE_TEST_SUITE_P(Game, PanelPairs, ::testing::ValuesIn(kPairs),
                          [](const ::testing::TestParamInfo<PanelPair>& info) { return std::string(info.param.name); });
+
+// The banner stands over every screen along the bottom edge: no button of any screen, shown
+// or not yet, lies under it.
+TEST(PanelLayout, NoButtonLiesUnderTheBanner) {
+    test::RecordingServices services;
+    test::GameSceneFixture game;
+    game.Start();
+    game.Step();
+    const GameSceneRefs& refs = game.Refs();
+    const Rect banner = refs.services.banner->GetComponent<UiRect>()->CanvasRect();
+    std::vector<UiButton*> buttons;
+    refs.canvas->Object().GetComponentsInChildren(buttons, true);
+    ASSERT_GT(buttons.size(), 20u);
+    for (const UiButton* b : buttons) {
+        const SceneObject& o = b->Object();
+        if (&o == refs.services.banner || o.IsChildOf(*refs.services.adScreen)) continue;
+        const Rect r = o.GetComponent<UiRect>()->CanvasRect();
+        EXPECT_GE(r.min.y, banner.max.y) << o.Name() << " under " << (o.Parent() ? o.Parent()->Name() : "");
+    }
+}
+
+// The home screen's own layout: counts, however long, stand right of their icons; each
+// upgrade card says what it does; the main button is Play, bigger than the ad offers and of
+// a colour of its own; every ad offer carries the ad picture.
+TEST(PanelLayout, TheHomeScreenReadsAsAPlayerExpects) {
+    test::RecordingServices services;
+    test::GameSceneFixture game;
+    game.Start();
+    game.Step();
+    const GameSceneRefs& refs = game.Refs();
+    const auto rectOf = [](const SceneObject& o) { return o.GetComponent<UiRect>()->CanvasRect(); };
+    const auto apart = [](const Rect& a, const Rect& b) {
+        return a.max.x <= b.min.x || b.max.x <= a.min.x || a.max.y <= b.min.y || b.max.y <= a.min.y;
+    };
+    EXPECT_TRUE(apart(rectOf(refs.economy.coinText->Object()), rectOf(*refs.economy.coinPosition)));
+    EXPECT_TRUE(apart(rectOf(refs.economy.keyText->Object()), rectOf(*refs.economy.keyPosition)));
+
+    std::vector<std::string> about;
+    for (const UiButton* card : refs.upgrades.uiButtons) {
+        const SceneObject* line = card->Object().Find("About/Text");
+        ASSERT_NE(line, nullptr) << card->Object().Name();
+        const std::string& text = line->GetComponent<UiText>()->text;
+        EXPECT_FALSE(text.empty());
+        EXPECT_EQ(std::find(about.begin(), about.end(), text), about.end()) << text;
+        about.push_back(text);
+        // The cards stand clear of Play.
+        EXPECT_TRUE(apart(rectOf(card->Object()), rectOf(refs.flow.playButton->Object())));
+    }
+
+    const auto area = [&](const UiButton* b) { return rectOf(b->Object()).Size().x * rectOf(b->Object()).Size().y; };
+    const Color play = refs.flow.playButton->GetComponent<UiImage>()->color;
+    for (const UiButton* ad : {refs.flow.adPlayButton, refs.flow.skipLevelButton, refs.economy.multiplyCoinButton,
+                               refs.economy.fullKeyButton, refs.economy.notEnoughCoinsAdButton}) {
+        SCOPED_TRACE(ad->Object().Name());
+        const SceneObject* badge = ad->Object().Find("Ad");
+        ASSERT_NE(badge, nullptr) << "no ad picture";
+        EXPECT_EQ(badge->GetComponent<UiImage>()->icon, "ad");
+        const Color c = ad->GetComponent<UiImage>()->color;
+        EXPECT_FALSE(c.r == play.r && c.g == play.g && c.b == play.b) << "looks like Play";
+    }
+    for (const UiButton* b : {refs.flow.adPlayButton, refs.flow.skipLevelButton}) EXPECT_GT(area(refs.flow.playButton), 1.5f * area(b));
+}
 
 // A start from a save, stepped until the first level is shown.
 class PanelSequence : public ::testing::Test {

@@ -5,6 +5,7 @@
 #include "game/economy/CoinManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/PanelManager.h"
+#include "game/appearance/SkinShopBuilder.h"
 #include "game/scene/GameSceneBuilder.h"
 #include "game/services/AdManager.h"
 #include "platform/input/Joystick.h"
@@ -88,6 +89,25 @@ TEST_F(GameInputTest, EnterOnAFreshHomeStartsTheRace) {
         EXPECT_EQ(refs.flow.panelManager->currentPanel(), refs.flow.gamePanel);
         EXPECT_EQ(refs.economy.coinManager->numberOfCoins(), coins);
         input.Forget();
+    }
+}
+
+// A button picked with Tab on the home screen gets no ring once the shop opens over it, and
+// Tab then cycles the shop's buttons only.
+TEST_F(GameInputTest, TheFocusRingDoesNotShowThroughTheShop) {
+    Start();
+    const GameSceneRefs& refs = game.Refs();
+    Key(SDLK_TAB);
+    ASSERT_NE(input.PickedButton(), nullptr);
+    ClickOn(refs.shop.shopButton->Object());
+    game.Step();
+    ASSERT_TRUE(refs.shop.shopPanel->ActiveInHierarchy());
+    EXPECT_EQ(input.PickedButton(), nullptr);
+    for (int i = 0; i < 30; ++i) {
+        Key(SDLK_TAB);
+        UiButton* picked = input.PickedButton();
+        ASSERT_NE(picked, nullptr);
+        EXPECT_TRUE(picked->Object().IsChildOf(*refs.shop.shopPanel)) << picked->Object().Name();
     }
 }
 

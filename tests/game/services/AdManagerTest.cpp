@@ -215,6 +215,58 @@ TEST_F(AdManagerTest, ARewardThatSetsTheClockIsNotUndoneWhenTheAdCloses) {
 
 // The desktop network end to end: the ad counts down in real frame time while the game
 // stands, then pays.
+// A rewarded ask while an interstitial covers the game is refused by the network, but the
+// rewarded ad is still loaded: no "no video" message, no loading panel left up, and the ad's
+// badge (adLoaded) stays right, so the next ask once the interstitial is gone shows it.
+TEST_F(AdManagerTest, ARewardedAskRefusedUnderAnInterstitialKeepsTheLoadedAd) {
+    Start();
+    net.FinishLoad(AdType::Rewarded);
+    net.FinishLoad(AdType::Interstitial);
+    ASSERT_TRUE(ads->adLoaded());
+    ads->ShowInterstitialAd();
+    ASSERT_EQ(net.ShownAd(), AdType::Interstitial);
+    const int loads = net.LoadCount(AdType::Rewarded);
+    ads->ShowRewardedAd(reward);
+    EXPECT_FALSE(PanelShown());
+    EXPECT_TRUE(ads->adLoaded());
+    EXPECT_EQ(net.LoadCount(AdType::Rewarded), loads);
+    net.Complete();   // the interstitial ends; the clock runs again
+    world.Run(3.0);
+    EXPECT_FALSE(MessageShown());
+    EXPECT_TRUE(ads->adLoaded());
+    EXPECT_EQ(rewards, 0);
+    ads->ShowRewardedAd(reward);
+    EXPECT_EQ(net.ShownAd(), AdType::Rewarded);
+    net.Complete();
+    EXPECT_EQ(rewards, 1);
+}
+
+// Asked again for an ad it holds, a network says nothing: the manager still knows it is
+// loaded.
+TEST_F(AdManagerTest, ARequestForAnAdTheNetworkHoldsCountsItAsLoaded) {
+    SimulatedAdSettings settings;
+    settings.loadDelaySeconds = 0.5f;
+    settings.reloadAfterShow = false;
+    SimulatedAdNetwork network(settings);
+    Services::SetAds(&network);
+    {
+        test::ServiceTestScene other;
+        AdManager& manager = other.scene.CreateObject("AdManager").AddComponent<AdManager>();
+        other.Start();
+        other.Run(0.6);
+        ASSERT_TRUE(manager.adLoaded());
+        ASSERT_TRUE(network.IsReady(AdType::Interstitial));
+        manager.ShowInterstitialAd();
+        ASSERT_EQ(network.ShownAd(), AdType::Interstitial);
+        manager.ShowRewardedAd([] {});
+        EXPECT_TRUE(manager.adLoaded());
+        network.CloseShownAd();
+        other.Run(3.0);
+        EXPECT_TRUE(manager.adLoaded());
+    }
+    Services::SetAds(nullptr);
+}
+
 TEST(AdManagerOnTheSimulatedNetwork, AShownAdCompletesAfterItsDurationHeadless) {
     SimulatedAdSettings settings;
     settings.loadDelaySeconds = 1.0f;

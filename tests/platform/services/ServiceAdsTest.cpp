@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -213,11 +214,53 @@ TEST_F(SimulatedAdsTest, InitStartsAfresh) {
     EXPECT_FALSE(net->IsReady(AdType::Banner));
 }
 
+// What the game draws of a shown ad: its kind and the seconds left; the close button from
+// its setting's second on, never for a negative setting; nothing once it is over.
+TEST_F(SimulatedAdsTest, TheScreenToDrawOffersTheCloseButtonFromItsSecond) {
+    struct Case {
+        const char* what;
+        AdType type;
+        float closeAfter;
+        float closedUntil;   // seconds shown without a close button
+    };
+    const Case cases[] = {
+        {"interstitial, closable after 1 s", AdType::Interstitial, 1.0f, 1.0f},
+        {"interstitial, closable at once", AdType::Interstitial, 0.0f, 0.0f},
+        {"rewarded, never closable", AdType::Rewarded, -1.0f, 5.0f},
+        {"rewarded, closable after 2 s", AdType::Rewarded, 2.0f, 2.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SimulatedAdSettings s = Settings(1.0, 0.0f);
+        s.interstitialCloseAfterSeconds = c.type == AdType::Interstitial ? c.closeAfter : -1.0f;
+        s.rewardedCloseAfterSeconds = c.type == AdType::Rewarded ? c.closeAfter : -1.0f;
+        Make(s);
+        EXPECT_FALSE(net->ScreenToDraw().has_value());
+        net->Load(c.type);
+        net->Update(kFrame);
+        ASSERT_TRUE(net->Show(c.type));
+        std::optional<AdScreen> screen = net->ScreenToDraw();
+        ASSERT_TRUE(screen.has_value());
+        EXPECT_EQ(screen->type, c.type);
+        EXPECT_NEAR(screen->remainingSeconds, net->DurationSeconds(c.type), 1e-4f);
+        EXPECT_EQ(screen->canClose, c.closedUntil <= 0.0f);
+        if (c.closedUntil > 0.0f && c.closedUntil < net->DurationSeconds(c.type)) {
+            Run(c.closedUntil - 0.1f);
+            EXPECT_FALSE(net->ScreenToDraw()->canClose);
+            Run(0.15f);
+            EXPECT_TRUE(net->ScreenToDraw()->canClose);
+        }
+        Run(net->DurationSeconds(c.type) + 0.1f);
+        EXPECT_FALSE(net->ScreenToDraw().has_value());
+        EXPECT_FALSE(net->BannerToDraw());
+    }
+}
+
 TEST(SimulatedAdSettings, ReadsTheFileAndKeepsDefaultsForWhatIsMissingOrWrong) {
     test::TempDir dir;
     const auto file = dir / "ads.json";
     test::WriteBytes(file, R"({"fillRate": 0.25, "loadDelaySeconds": 0.5, "rewardedSeconds": 2,
-                              "reloadAfterShow": false, "seed": 7})");
+                              "reloadAfterShow": false, "seed": 7, "interstitialCloseAfterSeconds": 2.5})");
     SimulatedAdSettings s = SimulatedAdSettings::Load(file);
     EXPECT_DOUBLE_EQ(s.fillRate, 0.25);
     EXPECT_FLOAT_EQ(s.loadDelaySeconds, 0.5f);
@@ -225,6 +268,8 @@ TEST(SimulatedAdSettings, ReadsTheFileAndKeepsDefaultsForWhatIsMissingOrWrong) {
     EXPECT_FLOAT_EQ(s.interstitialSeconds, SimulatedAdSettings{}.interstitialSeconds);
     EXPECT_FALSE(s.reloadAfterShow);
     EXPECT_EQ(s.seed, 7u);
+    EXPECT_FLOAT_EQ(s.interstitialCloseAfterSeconds, 2.5f);
+    EXPECT_FLOAT_EQ(s.rewardedCloseAfterSeconds, SimulatedAdSettings{}.rewardedCloseAfterSeconds);
 
     struct Bad {
         const char* text;
@@ -234,6 +279,7 @@ TEST(SimulatedAdSettings, ReadsTheFileAndKeepsDefaultsForWhatIsMissingOrWrong) {
                         Bad{R"({"loadDelaySeconds": -1})", "loadDelaySeconds must be a number from 0 to 3600; using 1"},
                         Bad{R"({"rewardedSeconds": "long"})", "rewardedSeconds"},
                         Bad{R"({"reloadAfterShow": 1})", "reloadAfterShow"}, Bad{R"({"seed": -3})", "seed"},
+                        Bad{R"({"rewardedCloseAfterSeconds": -2})", "rewardedCloseAfterSeconds"},
                         Bad{"[1, 2]", "not a JSON object"}, Bad{"{fillRate", "not JSON"}}) {
         SCOPED_TRACE(b.text);
         test::WriteBytes(file, b.text);

@@ -8,6 +8,8 @@
 #include "platform/core/Log.h"
 #include "platform/services/DesktopIntents.h"
 #include "platform/services/DesktopUrlOpener.h"
+#include "platform/services/RecordingUrls.h"
+#include "platform/services/Services.h"
 #include "tests/support/TempDir.h"
 
 namespace br {
@@ -98,14 +100,54 @@ TEST(DesktopUrlOpener, AMissingOpenerIsLoggedAndTheGameGoesOn) {
     EXPECT_NE(log.Errors()[0].find("https://example.com"), std::string::npos);
 }
 
-TEST(DesktopIntents, LogsTheIntentThatWouldBeStarted) {
+TEST(DesktopIntents, LogsAnIntentItHasNoWebPageFor) {
     LogCapture log;
+    RecordingUrls urls;
+    Services::SetUrls(&urls);
     DesktopIntents intents;
-    intents.StartActivity({"android.intent.action.EDIT", "bazaar://details?id=com.example.game", "com.farsitel.bazaar"});
+    intents.StartActivity({"android.intent.action.VIEW", "market://details?id=com.example.game", "com.android.vending"});
+    Services::SetUrls(nullptr);
+    EXPECT_TRUE(urls.Requested().empty());
     ASSERT_EQ(log.Lines().size(), 1u);
     const std::string& line = log.Lines()[0].text;
-    for (const char* part : {"android.intent.action.EDIT", "bazaar://details?id=com.example.game", "com.farsitel.bazaar"})
+    for (const char* part : {"android.intent.action.VIEW", "market://details?id=com.example.game", "com.android.vending"})
         EXPECT_NE(line.find(part), std::string::npos) << line;
+}
+
+// On a desktop a store's review intent opens that store's web page of the game, through the
+// installed URL opener; an application id that is not a plain package name opens nothing.
+TEST(DesktopIntents, AStoreIntentOpensTheStoresWebPage) {
+    struct Case {
+        const char* what;
+        AndroidIntent intent;
+        const char* page;   // "" for none
+    };
+    const Case cases[] = {
+        {"Bazaar", {"android.intent.action.EDIT", "bazaar://details?id=com.example.game", "com.farsitel.bazaar"},
+         "https://cafebazaar.ir/app/com.example.game"},
+        {"Myket", {"android.intent.action.VIEW", "myket://comment?id=com.example.game", "ir.mservices.market"},
+         "https://myket.ir/app/com.example.game"},
+        {"an id that would bend the address", {"android.intent.action.VIEW", "myket://comment?id=x/../../evil?a=b",
+                                              "ir.mservices.market"}, ""},
+        {"an empty id", {"android.intent.action.EDIT", "bazaar://details?id=", "com.farsitel.bazaar"}, ""},
+        {"Bazaar's data for Myket's app", {"android.intent.action.VIEW", "bazaar://details?id=com.example.game",
+                                          "ir.mservices.market"}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LogCapture log;
+        RecordingUrls urls;
+        Services::SetUrls(&urls);
+        DesktopIntents().StartActivity(c.intent);
+        Services::SetUrls(nullptr);
+        EXPECT_EQ(DesktopIntents::WebPageOf(c.intent), c.page);
+        if (*c.page) {
+            EXPECT_EQ(urls.Requested(), (std::vector<std::string>{c.page}));
+        } else {
+            EXPECT_TRUE(urls.Requested().empty());
+            EXPECT_EQ(log.Lines().size(), 1u);
+        }
+    }
 }
 
 } // namespace

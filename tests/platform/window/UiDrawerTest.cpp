@@ -110,6 +110,28 @@ TEST_F(UiDrawerTest, LayersDecideTheDrawingOrderAndTheFocusRingStaysWithItsButto
     panel.Object().AddComponent<UiLayer>().order = 100;
     UiImage& hud = Image("Hud", Vec2(0.0f), Vec2(200.0f), Color(0, 1, 0));   // no layer: the lowest
     EXPECT_EQ(Order(Draw()), (std::vector<ImU32>{kGreen, kBlue, kRed}));
+    // A message shades what lies beneath it: a black veil over the whole game rectangle,
+    // drawn between the panel and the message.
+    top.dimBeneath = 0.5f;
+    const ImU32 veil = IM_COL32(0, 0, 0, 128);
+    ImDrawList& shaded = Draw();
+    std::vector<ImU32> withVeil;
+    for (const ImDrawVert& v : shaded.VtxBuffer)
+        if (withVeil.empty() || withVeil.back() != v.col) withVeil.push_back(v.col);
+    const auto veilAt = std::find(withVeil.begin(), withVeil.end(), veil);
+    ASSERT_NE(veilAt, withVeil.end());
+    EXPECT_NE(std::find(withVeil.begin(), veilAt, kBlue), veilAt);
+    EXPECT_NE(std::find(veilAt, withVeil.end(), kRed), withVeil.end());
+    ImVec2 lo(1e9f, 1e9f), hi(-1e9f, -1e9f);
+    for (const ImDrawVert& v : shaded.VtxBuffer)
+        if (v.col == veil) {
+            lo = ImVec2(std::min(lo.x, v.pos.x), std::min(lo.y, v.pos.y));
+            hi = ImVec2(std::max(hi.x, v.pos.x), std::max(hi.y, v.pos.y));
+        }
+    EXPECT_NEAR(lo.x, 230.0f, 1.0f);
+    EXPECT_NEAR(hi.x, 770.0f, 1.0f);
+    EXPECT_NEAR(hi.y - lo.y, 960.0f, 1.0f);
+    top.dimBeneath = 0.0f;
 
     const UiButton& beneath = panel.Object().AddComponent<UiButton>();
     ImDrawList& l = *ImGui::GetBackgroundDrawList();
@@ -243,6 +265,19 @@ TEST_F(UiDrawerTest, WorldTextsStandWhereTheCameraSeesThemAndNotBehindIt) {
     }
     EXPECT_NEAR((lo + hi) * 0.5f, 500.0f, 6.0f);
     draw(Vec3(0.0f, 0.0f, -10.0f));   // behind the camera
+    EXPECT_EQ(l.VtxBuffer.Size, 0);
+    // High up the view, where the HUD stands, a world text fades out rather than meet it.
+    auto alpha = [&] {
+        int most = 0;
+        for (const ImDrawVert& v : l.VtxBuffer) most = std::max(most, static_cast<int>(v.col >> IM_COL32_A_SHIFT));
+        return most;
+    };
+    draw(Vec3(0.0f, 2.0f, 10.0f));    // 60% up the view: fully drawn
+    EXPECT_GT(alpha(), 250);
+    draw(Vec3(0.0f, 3.6f, 10.0f));    // 68% up, level with the leaderboard's last row: fading
+    EXPECT_GT(alpha(), 0);
+    EXPECT_LT(alpha(), 250);
+    draw(Vec3(0.0f, 6.0f, 10.0f));    // 80% up, among the HUD: gone
     EXPECT_EQ(l.VtxBuffer.Size, 0);
 }
 
