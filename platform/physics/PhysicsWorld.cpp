@@ -23,6 +23,8 @@ constexpr float kMinMass = 1e-4f;
 constexpr int kColliderRoom = 8192;
 constexpr int kSolverBodyRoom = 1024;
 constexpr int kContactRoom = 2048;
+// Fewer new broadphase leaves than this never pay for rebuilding its trees.
+constexpr int kOptimizeMinBurst = 64;
 
 btRigidBody::btRigidBodyConstructionInfo EmptyInfo(btCollisionShape* shape) {
     return btRigidBody::btRigidBodyConstructionInfo(0.0f, nullptr, shape);
@@ -336,7 +338,7 @@ void PhysicsWorldImpl::InsertStaticOrFollower(Collider& c, ProxyKind kind) {
     p.kind = kind;
     p.version = c.Object().WorldVersion();
     world.addRigidBody(&o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
-    ++insertsSinceOptimize;
+    ++recentInserts;
     if (kind == ProxyKind::Follower) {
         o.forceActivationState(ACTIVE_TAG);
         p.movedThisStep = true;
@@ -460,7 +462,7 @@ void PhysicsWorldImpl::RebuildBody(Rigidbody& rb) {
 
     if (primary) {
         world.addRigidBody(&r, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
-        ++insertsSinceOptimize;
+        ++recentInserts;
         b.inBullet = true;
         b.pendingInsert = false;
         // Awake for its first step, so what it starts inside is found.
@@ -687,12 +689,15 @@ void PhysicsWorldImpl::Step(float dt) {
     pendingBodies.clear();
 
     // Bullet's trees grow one leaf at a time as a level is laid out; queries run much faster
-    // through a tree rebuilt once the bulk has arrived.
-    // Leaves that stop moving pass to the fixed tree a few steps later, so wait for that.
-    if (insertsSinceOptimize > 64 && insertsSinceOptimize * 4 > static_cast<int>(colliders.size())) {
-        insertsSinceOptimize = 0;
+    // through a tree rebuilt once the bulk has arrived. The rebuild costs milliseconds, so only
+    // a burst that makes most of the world new pays for it (a level laid out), never the bricks
+    // a race shows and hides, which Bullet's own incremental passes keep in shape. Leaves that
+    // stop moving pass to the fixed tree a few steps later, so wait for that.
+    if (recentInserts > kOptimizeMinBurst && recentInserts * 2 > static_cast<int>(colliders.size())) {
+        recentInserts = 0;
         optimizeCountdown = 4;
     }
+    recentInserts /= 2;   // inserts count as a burst only while they keep coming
     if (optimizeCountdown >= 0 && optimizeCountdown-- == 0) broadphase.optimize();
     SyncColliders(false);
     SyncBodiesBeforeStep(dt);

@@ -153,7 +153,7 @@ struct PhysicsWorldImpl {
     std::vector<Rigidbody*> bodies;     // registered
     std::vector<Rigidbody*> pendingBodies;
     std::vector<Collider*> scratchColliders;
-    int insertsSinceOptimize = 0;   // broadphase leaves added since its trees were rebuilt
+    int recentInserts = 0;          // broadphase leaves added lately, halved each step
     int optimizeCountdown = -1;     // steps until the rebuild, once the new leaves have settled
 
     // Contact pairs touching after the last step, sorted, for begin detection.
