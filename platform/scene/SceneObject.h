@@ -130,6 +130,8 @@ private:
     void AttachComponent(std::unique_ptr<Component> component, std::uint32_t hooks);
     void RefreshActive(bool parentActive);
     void MarkWorldDirty();
+    // Adds n listed components to this object's subtree count and its ancestors'.
+    static void AddListed(SceneObject* from, int n);
 
     Scene* _scene;
     ObjectId _id;
@@ -139,6 +141,7 @@ private:
     bool _activeSelf = true;
     bool _activeInHierarchy = true;
     bool _pendingDestroy = false;
+    int _listed = 0;   // listed components (kHookListed) in this subtree, own included
 
     SceneObject* _parent = nullptr;
     std::vector<SceneObject*> _children;

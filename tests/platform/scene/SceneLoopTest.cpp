@@ -212,6 +212,39 @@ TEST(SceneLoop, RefEmptiesWhenItsObjectIsDestroyedAndSlotsAreReused) {
     EXPECT_EQ(idRef.Get(), nullptr);
 }
 
+// Asks, from its physics step, for a call after the step (twice, as two contacts would).
+struct AfterStepAsker : Component {
+    std::vector<std::string>* trace = nullptr;
+    bool ask = false;
+    void OnPhysicsStep(float) override {
+        trace->push_back("step");
+        if (!ask) return;
+        GetScene().CallAfterPhysicsStep(*this);
+        GetScene().CallAfterPhysicsStep(*this);
+        ask = false;
+    }
+    void OnFrame(float) override { trace->push_back("frame"); }
+    void OnAfterPhysicsStep() override {
+        trace->push_back(GetScene().InPhysicsStep() ? "after (inside the step)" : "after");
+    }
+};
+
+TEST(SceneLoop, CallAfterPhysicsStepRunsOnceBetweenTheStepAndTheNext) {
+    Scene scene;
+    std::vector<std::string> trace;
+    auto& asker = scene.CreateObject("o").AddComponent<AfterStepAsker>();
+    asker.trace = &trace;
+    scene.FinishAssembly();
+    asker.ask = true;
+    scene.Tick(0.04f);   // two steps
+    EXPECT_EQ(trace, (std::vector<std::string>{"step", "after", "step", "frame"}));
+
+    // Outside a step there is nothing to wait for.
+    trace.clear();
+    scene.CallAfterPhysicsStep(asker);
+    EXPECT_EQ(trace, (std::vector<std::string>{"after"}));
+}
+
 TEST(SceneLoop, DestroyingALaterObjectDuringTheFrameSkipsItsCall) {
     Scene scene;
     auto& killer = scene.CreateObject("k").AddComponent<Killer>();
