@@ -15,25 +15,12 @@
 namespace br {
 namespace {
 
-Canvas* FirstCanvas(Scene& scene) {
-    for (Canvas* c : scene.FindComponents<Canvas>())
-        if (c->IsActiveAndEnabled()) return c;
-    return nullptr;
-}
-
 // The buttons a player can press now, in drawing order.
 void Clickable(const SceneObject& o, std::vector<UiButton*>& out) {
     if (!o.ActiveInHierarchy()) return;
     if (UiButton* b = o.GetComponent<UiButton>())
         if (b->CanBeClicked() && o.GetComponent<UiRect>()) out.push_back(b);
     for (const SceneObject* c : o.Children()) Clickable(*c, out);
-}
-
-std::vector<UiButton*> ClickableButtons(Scene& scene) {
-    std::vector<UiButton*> out;
-    for (Canvas* c : scene.FindComponents<Canvas>())
-        if (c->IsActiveAndEnabled()) Clickable(c->Object(), out);
-    return out;
 }
 
 float Area(const UiButton& b) {
@@ -53,10 +40,15 @@ Vec2 SdlInput::ToViewport(float windowX, float windowY, const InputFrame& f) con
     return Letterbox::ToViewport(f.viewport, f.drawableHeight, Vec2(windowX, windowY) * f.pixelsPerPoint);
 }
 
-Joystick* SdlInput::FindJoystick(Scene& scene) const {
-    for (Joystick* j : scene.FindComponents<Joystick>())
-        if (j->IsActiveAndEnabled()) return j;
-    return nullptr;
+Joystick* SdlInput::FindJoystick(Scene& scene) { return _joysticks.FirstActive(scene); }
+
+Canvas* SdlInput::FirstCanvas(Scene& scene) { return _canvases.FirstActive(scene); }
+
+std::vector<UiButton*> SdlInput::ClickableButtons(Scene& scene) {
+    std::vector<UiButton*> out;
+    for (Canvas* c : _canvases.All(scene))
+        if (c->IsActiveAndEnabled()) Clickable(c->Object(), out);
+    return out;
 }
 
 void SdlInput::PointerDown(Scene& scene, const Vec2& p) {
@@ -80,8 +72,8 @@ void SdlInput::PointerDown(Scene& scene, const Vec2& p) {
 void SdlInput::PointerMove(Scene& scene, const Vec2& p) {
     _lastPoint = p;
     if (!_onJoystick) return;
-    for (Joystick* j : scene.FindComponents<Joystick>())
-        if (j->IsHeld()) j->Drag(p);
+    for (Joystick* j : _joysticks.All(scene))
+        if (j->Object().ActiveInHierarchy() && j->IsHeld()) j->Drag(p);
 }
 
 void SdlInput::PointerUp(Scene& scene, const Vec2& p) {
@@ -89,7 +81,7 @@ void SdlInput::PointerUp(Scene& scene, const Vec2& p) {
     _lastPoint = p;
     if (_onJoystick) {
         _onJoystick = false;
-        for (Joystick* j : scene.FindComponents<Joystick>(true))
+        for (Joystick* j : _joysticks.All(scene))
             if (j->IsHeld()) j->PointerUp();
     }
     if (UiButton* pressed = _pressed.Get()) {

@@ -81,15 +81,10 @@ void RadialFill(ImDrawList& l, const ImVec2& min, const ImVec2& max, float fill,
 
 void UiDrawer::DrawCanvases(const Scene& scene, ImDrawList& list, const UiFrame& frame) {
     _drawn = 0;
-    for (const SceneObject* root : scene.Roots()) {
-        if (!root->ActiveInHierarchy()) continue;
-        // Canvases are roots in the game scene; one further down still draws its own tree.
-        std::vector<Canvas*> canvases;
-        root->GetComponentsInChildren(canvases);
-        for (const Canvas* canvas : canvases)
-            if (canvas->IsActiveAndEnabled())
-                for (const SceneObject* child : canvas->Object().Children()) DrawObject(*child, *canvas, list, frame);
-    }
+    // Canvases are roots in the game scene; one further down still draws its own tree.
+    for (const Canvas* canvas : _canvases.All(scene))
+        if (canvas->IsActiveAndEnabled())
+            for (const SceneObject* child : canvas->Object().Children()) DrawObject(*child, *canvas, list, frame);
 }
 
 void UiDrawer::DrawObject(const SceneObject& object, const Canvas& canvas, ImDrawList& list, const UiFrame& frame) {
@@ -255,7 +250,7 @@ void UiDrawer::DrawFocus(const UiButton& button, ImDrawList& l, const UiFrame& f
 }
 
 void UiDrawer::DrawJoysticks(const Scene& scene, ImDrawList& l, const UiFrame& f) {
-    for (const Joystick* j : scene.FindComponents<Joystick>()) {
+    for (const Joystick* j : _joysticks.All(scene)) {
         if (!j->IsActiveAndEnabled() || !j->IsHeld()) continue;
         const float radius = j->backgroundRadius * j->canvasScale / f.pixelsPerPoint;
         const ImVec2 c = ViewportToPoints(j->StickCenter(), f);

@@ -5,6 +5,7 @@
 
 #include "platform/core/MathUtil.h"
 #include "platform/render/gl/RenderStats.h"
+#include "platform/scene/ComponentCache.h"
 
 struct ImDrawList;
 
@@ -60,6 +61,9 @@ private:
 
     const UiFonts& _fonts;
     std::size_t _drawn = 0;
+    // Looked up again only when the scene's tree changes, not walked every frame.
+    ComponentCache<Canvas> _canvases;
+    ComponentCache<Joystick> _joysticks;
 };
 
 } // namespace br
