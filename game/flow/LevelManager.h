@@ -72,6 +72,9 @@ public:
     static constexpr int kFirstLevelWithBooster = 2;
     static constexpr int kFirstLevelWithPaidBooster = 5;
     static constexpr float kCoinGroundDelay = 1.4f;
+    // Heightfield columns of navigation tiles a level load builds per frame (about 2.5 ms
+    // on one core), so that no frame of it stalls; a small level's mesh takes one frame.
+    static constexpr long kNavMeshCellsPerFrame = 80000;
 
     int testLevelNumber = 0;                              // editor: > 0 loads this layout instead of the saved one
     SceneObject* levelParent = nullptr;                   // editor: every child is destroyed on Reset
@@ -175,6 +178,7 @@ private:
     // Counts level loads; routines and rewards of an earlier level check it and stand down.
     std::uint64_t _generation = 0;
     bool _charactersReady = false;
+    bool _navMeshLoading = false;   // the level load builds the mesh over its frames
     bool _pausedForBooster = false;
     bool _boosterOffered = false;
     // This race's booster offer, read by the roulette's callbacks.
