@@ -8,6 +8,9 @@
 //                     included (goal: at most 8 ms); over_1ms, race frames above 1 ms.
 //   BM_AllLayoutFrames - every layout once: the worst race frame and the worst load frame over
 //                     all 60, and the layouts they came from.
+// The save is written in TMPDIR: TMPDIR=/dev/shm leaves the disk's fsyncs out of the figures.
+// BR_SLOW_FRAMES=1 prints every frame over 1 ms with its CLOCK_MONOTONIC time, to find it in
+// `perf record -k CLOCK_MONOTONIC`.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -95,7 +98,7 @@ void BM_RaceFrames(benchmark::State& state) {
     state.counters["load_worst_ms"] = f.load.WorstMs();
     state.counters["over_1ms"] = f.over1ms;
 }
-BENCHMARK(BM_RaceFrames)->Arg(1)->Arg(30)->Arg(58)->Arg(60)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_RaceFrames)->Arg(1)->Arg(15)->Arg(27)->Arg(30)->Arg(58)->Arg(60)->Iterations(1)->Unit(benchmark::kSecond);
 
 void BM_AllLayoutFrames(benchmark::State& state) {
     double worst = 0.0, loadWorst = 0.0;

@@ -68,6 +68,15 @@ TEST(RacesInARow, ThirtyAutoplayRacesLeaveASaveAnalyticsAndRemindersThatAgreeWit
             const int before = races[i - 1]["levelNumber"];
             EXPECT_EQ(races[i]["levelNumber"].get<int>(), before + (races[i - 1]["outcome"] == "won" ? 1 : 0)) << i;
         }
+        // Each race's frames are its own, from play to the decision: a frame or two more than
+        // its game time, and the frames its booster offers held the game still (five seconds
+        // each), never a load's or another race's (a load before each is its own).
+        const json& frames = races[i]["frames"];
+        const double extra = frames["count"].get<double>() - races[i]["seconds"].get<double>() * 60.0;
+        EXPECT_GE(extra, 0.0) << i;
+        EXPECT_LE(extra, 15 * 60.0) << i;
+        EXPECT_GT(frames["loadWorstMs"].get<double>(), 0.0) << i;
+        EXPECT_LE(frames["meanMs"].get<double>(), frames["worstMs"].get<double>()) << i;
         // A won race pays at least the plain reward (the last one's is still to come).
         if (outcome == "won" && i + 1 < races.size()) {
             EXPECT_GE(races[i]["coinsPaid"].get<int>(), 50) << i;
