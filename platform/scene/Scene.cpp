@@ -16,6 +16,7 @@ Scene::Scene() {
     _routines.reserve(256);
     _searchStack.reserve(1024);
     _afterStep.reserve(16);
+    _moved.reserve(1024);
 }
 
 Scene::~Scene() {
@@ -193,6 +194,18 @@ void Scene::Tick(float frameSeconds) {
     RunDelayedCalls();
     FlushDestroyed();
     CompactLists();
+}
+
+void Scene::TakeMovedObjects(std::vector<SceneObject*>& out) {
+    out.clear();
+    for (const ObjectId id : _moved) {
+        if (id.index >= _slots.size()) continue;
+        const Slot& slot = _slots[id.index];
+        if (slot.generation != id.generation || !slot.object) continue;
+        slot.object->_movedNoted = false;
+        out.push_back(slot.object);
+    }
+    _moved.clear();
 }
 
 void Scene::CallAfterPhysicsStep(Component& owner) {

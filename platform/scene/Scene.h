@@ -80,6 +80,10 @@ public:
         return nullptr;
     }
     SceneObject* Resolve(ObjectId id) const;
+    // The watched objects (SceneObject::WatchMoves) whose world transform changed since the
+    // last call, each once, in the order they first moved; `out` is cleared first. Objects
+    // deleted meanwhile are left out; those marked for destruction are not.
+    void TakeMovedObjects(std::vector<SceneObject*>& out);
     std::size_t ObjectCount() const { return _objectCount; }
     // Changes whenever an object is created, deleted, moved in the tree or gains or loses a
     // component (not when it is shown or hidden). Unique across scenes, so a value read from
@@ -187,6 +191,7 @@ private:
     std::uint64_t _structureVersion = 0;
     void StructureChanged();
     std::vector<Component*> _afterStep;
+    std::vector<ObjectId> _moved;
     bool _tearingDown = false;
 };
 

@@ -109,6 +109,10 @@ bool SceneObject::IsChildOf(const SceneObject& ancestor) const {
 
 void SceneObject::MarkWorldDirty() {
     ++_worldVersion;
+    if (_watchMoves > 0 && !_movedNoted) {
+        _movedNoted = true;
+        _scene->_moved.push_back(_id);
+    }
     // A dirty object's descendants are dirty already: nobody read them since.
     if (_worldDirty) return;
     _worldDirty = true;

@@ -285,6 +285,47 @@ TEST(SceneGraph, WorldTransformFollowsTheParentAndReparentingKeepsIt) {
     EXPECT_EQ(child.SiblingIndex(), 1);
 }
 
+// The physics world reads the moved list instead of every collider: a watched object must be
+// on it after any change of its world transform, its own or an ancestor's, once per reading.
+TEST(SceneGraph, WatchedObjectsThatMoveAreListedOnceUntilTaken) {
+    Scene scene;
+    SceneObject& root = scene.CreateObject("root");
+    SceneObject& child = scene.CreateObject("child", &root);
+    SceneObject& loose = scene.CreateObject("loose");
+    SceneObject& gone = scene.CreateObject("gone");
+    scene.FinishAssembly();
+    child.WatchMoves(true);
+    gone.WatchMoves(true);
+    loose.WatchMoves(true);
+    loose.WatchMoves(false);   // watched no more
+    std::vector<SceneObject*> moved;
+    scene.TakeMovedObjects(moved);
+    EXPECT_TRUE(moved.empty());
+
+    root.SetPosition(Vec3(1.0f, 0.0f, 0.0f));   // the child moves with it
+    child.SetLocalScale(Vec3(2.0f));
+    loose.SetPosition(Vec3(3.0f));
+    gone.SetPosition(Vec3(4.0f));
+    scene.Destroy(gone);
+    scene.TakeMovedObjects(moved);
+    EXPECT_EQ(moved, (std::vector<SceneObject*>{&child, &gone})) << "marked for destruction, still there";
+    scene.TakeMovedObjects(moved);
+    EXPECT_TRUE(moved.empty()) << "taken once";
+
+    // Read, as the physics world reads what it takes; then moved twice before the next
+    // reading, and after the deletion.
+    EXPECT_FLOAT_EQ(child.Position().x, 1.0f);
+    root.SetPosition(Vec3(5.0f, 0.0f, 0.0f));
+    root.SetPosition(Vec3(6.0f, 0.0f, 0.0f));
+    scene.Tick(0.0f);
+    scene.TakeMovedObjects(moved);
+    EXPECT_EQ(moved, (std::vector<SceneObject*>{&child}));
+    EXPECT_FLOAT_EQ(child.Position().x, 6.0f);
+    root.SetPosition(Vec3(7.0f, 0.0f, 0.0f));
+    scene.TakeMovedObjects(moved);
+    EXPECT_EQ(moved, (std::vector<SceneObject*>{&child})) << "read, then moved: listed again";
+}
+
 TEST(SceneGraph, SiblingOrderAndFindByPath) {
     Scene scene;
     auto& root = scene.CreateObject("root");
