@@ -1,7 +1,8 @@
 // Many races in a row, as `brickrise --headless --autoplay --races K` plays them: the real game
 // scene with the autoplay bot going on after each race (reward or reload, chests, shopping).
 //   BM_RacesInARow/200 - 200 races from a fresh data directory. Counters: the resident memory
-//                        and what the heap holds (malloc may keep freed memory resident)
+//                        and what the heap holds (malloc may keep freed memory resident; its
+//                        large blocks, mapped on their own, apart)
 //                        after races 10, 50, 70, 100, 130 and 200 (KiB; the 60 layouts are read
 //                        once and kept, so memory may rise until every layout has been played,
 //                        about race 65, and should not grow after that), the scene's
@@ -105,6 +106,7 @@ void BM_RacesInARow(benchmark::State& state) {
                     const std::string at = it->second;
                     state.counters["rss_KiB_after_" + at] = ResidentKiB();
                     state.counters["heap_KiB_after_" + at] = HeapInUseKiB();
+                    state.counters["heap_mapped_KiB_after_" + at] = static_cast<double>(mallinfo2().hblkhd) / 1024.0;
                     const Scene& scene = session.GetScene();
                     if (decided != 50 && decided != 100) {
                         state.counters["objects_after_" + at] = static_cast<double>(scene.ObjectCount());
