@@ -1,13 +1,21 @@
 // Loading a level as the game does: read and check the layout file, build the copy, set it up
 // (Level.Init: gates, brick points dealt and laid, bridges numbered, coin grounds made), then
 // build the navigation mesh over it. Per layout, and a summary over all 60 (median, largest).
+// BM_GameSceneLoad does it in the real game scene, racers, interface and all, frame by frame as
+// the game steps it: the CPU time of the load's frames (the level reset and laid out, the mesh
+// built over the next frames, the racers set up) and the worst of them, which must stay under
+// 8 ms on one core (taskset -c 3 build/bench/bench/bench_levels --benchmark_filter=GameScene).
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
+
+#include <unistd.h>
 
 #include "game/appearance/SkinManager.h"
 #include "game/bricks/BrickTemplates.h"
@@ -17,6 +25,9 @@
 #include "game/level/Level.h"
 #include "game/level/LevelBuilder.h"
 #include "game/level/LevelLayout.h"
+#include "game/flow/LevelManager.h"
+#include "game/scene/GameSession.h"
+#include "platform/core/FrameStats.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Random.h"
 #include "platform/navigation/NavMeshSurface.h"
@@ -158,6 +169,99 @@ BENCHMARK(BM_AllLayouts)
     ->Args({5, 0})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+
+// The game scene on the home screen, loading layouts as a level change does.
+class GameLoads {
+public:
+    GameLoads() : _dir(std::filesystem::temp_directory_path() / ("brickrise-levels-bench-" + std::to_string(getpid()))) {
+        std::filesystem::remove_all(_dir);
+        std::filesystem::create_directories(_dir);
+        GameSceneOptions options;
+        options.dataDir = _dir;
+        options.seed = 7;
+        options.headless = true;
+        _session = std::make_unique<GameSession>(options);
+        _session->Start();
+        WaitForRacers();
+    }
+    ~GameLoads() {
+        _session.reset();
+        std::filesystem::remove_all(_dir);
+    }
+
+    // The load asked for in a frame (as a button or the level's end does), to the racers set
+    // up and the physics world settled (its broadphase rebuilt a few steps after the level was
+    // laid out): the CPU time of those frames in all and the worst; `frames`: those it took to
+    // the racers set up (a load asked before a frame, as a click is, builds a small layout's
+    // mesh in that same frame).
+    Timing Load(int layout, double& worstMs, int& frames) {
+        LevelManager& lm = *_session->Refs().levelManager;
+        lm.testLevelNumber = layout;
+        Timing t;
+        worstMs = 0.0;
+        frames = 0;
+        for (int i = 0; i < 120 && (i < kSettleFrames || !lm.charactersReady()); ++i) {
+            const double t0 = ThreadCpuMs();
+            if (i == 0) _session->Refs().gameManager->LoadLevel();
+            _session->Step();
+            const double ms = ThreadCpuMs() - t0;
+            t.loadMs += ms;
+            worstMs = std::max(worstMs, ms);
+            if (lm.charactersReady() && frames == 0) frames = i + 1;
+        }
+        return t;
+    }
+    static constexpr int kSettleFrames = 12;
+
+private:
+    void WaitForRacers() {
+        for (int i = 0; i < 120 && !_session->Refs().levelManager->charactersReady(); ++i) _session->Step();
+    }
+    std::filesystem::path _dir;
+    std::unique_ptr<GameSession> _session;
+};
+
+void BM_GameSceneLoad(benchmark::State& state) {
+    GameLoads game;
+    const int number = static_cast<int>(state.range(0));
+    double total = 0.0, worst = 0.0;
+    int frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        double w = 0.0;
+        int f = 0;
+        game.Load(number % kLayoutCount + 1, w, f);   // another layout first: the mesh is built cold
+        state.ResumeTiming();
+        const Timing t = game.Load(number, w, f);
+        total += t.loadMs;
+        worst = std::max(worst, w);
+        frames = f;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["load_cpu_ms"] = total / n;
+    state.counters["worst_frame_ms"] = worst;
+    state.counters["frames_to_racers"] = frames;
+}
+BENCHMARK(BM_GameSceneLoad)->Arg(1)->Arg(15)->Arg(30)->Arg(45)->Arg(55)->Arg(58)->Arg(60)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// Every layout loaded in the game scene after another: the worst frame of any load.
+void BM_GameSceneAllLoads(benchmark::State& state) {
+    GameLoads game;
+    double worst = 0.0;
+    int worstLayout = 0, mostFrames = 0;
+    for (auto _ : state)
+        for (int n = 1; n <= kLayoutCount; ++n) {
+            double w = 0.0;
+            int f = 0;
+            game.Load(n, w, f);
+            mostFrames = std::max(mostFrames, f);
+            if (w > worst) worst = w, worstLayout = n;
+        }
+    state.counters["worst_frame_ms"] = worst;
+    state.counters["worst_layout"] = worstLayout;
+    state.counters["most_frames_to_racers"] = mostFrames;
+}
+BENCHMARK(BM_GameSceneAllLoads)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace br

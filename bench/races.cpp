@@ -1,13 +1,15 @@
 // Many races in a row, as `brickrise --headless --autoplay --races K` plays them: the real game
 // scene with the autoplay bot going on after each race (reward or reload, chests, shopping).
 //   BM_RacesInARow/200 - 200 races from a fresh data directory. Counters: the resident memory
+//                        and what the heap holds (malloc may keep freed memory resident; its
+//                        large blocks, mapped on their own, apart)
 //                        after races 10, 50, 70, 100, 130 and 200 (KiB; the 60 layouts are read
 //                        once and kept, so memory may rise until every layout has been played,
 //                        about race 65, and should not grow after that), the scene's
 //                        object and routine counts at races 10, 70, 130 and 200, races won, and
 //                        the wall time per race. What the object count holds beyond the current
 //                        level (its objects depend on the layout and on how far the race went)
-//                        is pools that grow to a peak and stop: at races 70, 130 and 200 the
+//                        is pools that grow to a peak and stop: at races 10, 70, 130 and 200 the
 //                        level's own objects, the loose bricks made (bounded by the most any
 //                        race had out at once), the carried bricks made (bounded by the tallest
 //                        columns) and the routine frames taken from the heap (bounded by the most
@@ -18,6 +20,7 @@
 //                        stay 0. A timeout counts toward the 200.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -48,6 +51,9 @@ double ResidentKiB() {
     }
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1024.0;
 }
+
+// What the program holds on the heap now (malloc's arenas may keep more, freed, as resident).
+double HeapInUseKiB() { return static_cast<double>(mallinfo2().uordblks) / 1024.0; }
 
 std::size_t SubtreeSize(const SceneObject& object) {
     std::size_t n = 1;
@@ -99,12 +105,14 @@ void BM_RacesInARow(benchmark::State& state) {
                 if (auto it = marks.find(decided); it != marks.end() && state.counters.count("rss_KiB_after_" + std::string(it->second)) == 0) {
                     const std::string at = it->second;
                     state.counters["rss_KiB_after_" + at] = ResidentKiB();
+                    state.counters["heap_KiB_after_" + at] = HeapInUseKiB();
+                    state.counters["heap_mapped_KiB_after_" + at] = static_cast<double>(mallinfo2().hblkhd) / 1024.0;
                     const Scene& scene = session.GetScene();
                     if (decided != 50 && decided != 100) {
                         state.counters["objects_after_" + at] = static_cast<double>(scene.ObjectCount());
                         state.counters["routines_after_" + at] = static_cast<double>(scene.RoutineCount());
                     }
-                    if (decided == 70 || decided == 130 || decided == races) {
+                    if (decided == 10 || decided == 70 || decided == 130 || decided == races) {
                         const Level* level = levels.currentLevel();
                         state.counters["level_objects_after_" + at] = level ? static_cast<double>(SubtreeSize(level->Object())) : 0.0;
                         const NewBrickManager* loose = NewBrickManager::Instance();

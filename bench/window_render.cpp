@@ -14,11 +14,16 @@
 #include "game/scene/models/GameModels.h"
 #include "game/scene/models/PropPoser.h"
 #include "game/scene/models/RacerPoser.h"
+#include "platform/core/FrameStats.h"
 #include "platform/core/Paths.h"
+#include "platform/input/Joystick.h"
+#include "platform/input/sdl/SdlInput.h"
+#include "platform/render/Camera.h"
 #include "platform/render/gl/Gl.h"
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/render/gl/RenderQueue.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/Canvas.h"
 #include "platform/window/GameWindow.h"
 #include "tests/support/TempDir.h"
 
@@ -128,6 +133,50 @@ void BM_LargestLayoutStepAndFrame(benchmark::State& state) {
     Report(state, d, d.window->LastStats());
 }
 BENCHMARK(BM_LargestLayoutStepAndFrame)->Unit(benchmark::kMillisecond);
+
+// The game's side of a window frame, without the driver: the step, fitting cameras, canvases
+// and joysticks to the window, the input's look for the joystick, and the scene walk into
+// batches; thread CPU time per frame (goal: at most 0.3 ms on the largest layout).
+void BM_LargestLayoutGameSide(benchmark::State& state) {
+    Drawn& d = Shared();
+    if (!d.window) {
+        state.SkipWithError(("no window: " + d.error).c_str());
+        return;
+    }
+    Scene& scene = d.session->GetScene();
+    RenderQueue queue(d.window->Models());
+    double cpu = 0.0;
+    for (auto _ : state) {
+        const double t0 = ThreadCpuMs();
+        d.session->Step();
+        d.window->FitScene(scene);
+        d.window->Input().Update(scene);
+        queue.Collect(scene);
+        cpu += ThreadCpuMs() - t0;
+        benchmark::DoNotOptimize(queue.RendererCount());
+    }
+    state.counters["cpu_ms_per_frame"] = cpu / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_LargestLayoutGameSide)->Unit(benchmark::kMicrosecond);
+
+// What the window used to pay each frame to find them: walks of the whole scene for every
+// camera, canvas and joystick (inactive ones too), and again for the active joystick.
+void BM_LargestLayoutSceneWalks(benchmark::State& state) {
+    Drawn& d = Shared();
+    if (!d.session) {
+        state.SkipWithError(("no window: " + d.error).c_str());
+        return;
+    }
+    const Scene& scene = d.session->GetScene();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(scene.FindComponents<Camera>(true));
+        benchmark::DoNotOptimize(scene.FindComponents<Canvas>(true));
+        benchmark::DoNotOptimize(scene.FindComponents<Joystick>(true));
+        benchmark::DoNotOptimize(scene.FindComponents<Joystick>());
+    }
+    state.counters["objects"] = static_cast<double>(scene.ObjectCount());
+}
+BENCHMARK(BM_LargestLayoutSceneWalks)->Unit(benchmark::kMicrosecond);
 
 // The CPU side alone: walking the scene into batches (no GL calls).
 void BM_LargestLayoutCollect(benchmark::State& state) {

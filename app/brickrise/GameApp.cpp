@@ -17,6 +17,7 @@
 #include "game/resources/ConfigFile.h"
 #include "game/scene/GameSession.h"
 #include "platform/core/Counted.h"
+#include "platform/core/FrameStats.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Time.h"
@@ -100,9 +101,12 @@ int GameApp::RunHeadless() {
     auto next = Clock::now();
     for (std::uint64_t i = 0; !_stop.load(); ++i) {
         if (_options.seconds && i >= limit) break;
+        const double frameStart = ThreadCpuMs();
         session.Step();
+        const double frameMs = ThreadCpuMs() - frameStart;
         if (refs.levelManager) {
             const LevelManager& levels = *refs.levelManager;
+            report.NoteFrame(levels, frameMs);
             report.Observe(levels);
             if (view) view->Frame(levels, session.Time());
             if (_options.autoplay && report.Decided(levels) && report.Races().size() >= racesWanted) break;

@@ -1,5 +1,6 @@
 #include "app/brickrise/RaceReport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -62,6 +63,34 @@ RaceReport::Race RaceReport::FromRecord(const LevelManager& lm, const RaceRecord
     return race;
 }
 
+void RaceReport::NoteFrame(const LevelManager& lm, double cpuMs) {
+    if (!_framesNoted) {
+        _framesNoted = true;
+        _raceFrames.Reserve(std::size_t{1} << 16);   // an hour of race at 60 frames a second
+    }
+    const RaceRecord& record = lm.race();
+    // The frame that decides a race is still the race's; what follows leads to the next one.
+    const bool deciding = record.outcome != RaceOutcome::None && (record.playTime != _notedPlay || record.endTime != _notedEnd);
+    const bool racing = record.playTime >= 0.0 && (record.outcome == RaceOutcome::None || deciding) &&
+                        record.playTime != _timedOutPlay;
+    if (racing) _raceFrames.Add(cpuMs);
+    else _loadWorstMs = std::max(_loadWorstMs, cpuMs);
+}
+
+void RaceReport::Add(Race race) {
+    if (_framesNoted) {
+        race.frames.present = true;
+        race.frames.count = _raceFrames.Count();
+        race.frames.meanMs = _raceFrames.MeanMs();
+        race.frames.p99Ms = _raceFrames.P99Ms();
+        race.frames.worstMs = _raceFrames.WorstMs();
+        race.frames.loadWorstMs = _loadWorstMs;
+    }
+    _raceFrames.Clear();
+    _loadWorstMs = 0.0;
+    _races.push_back(std::move(race));
+}
+
 void RaceReport::Observe(const LevelManager& lm) {
     const RaceRecord& record = lm.race();
     if (record.outcome == RaceOutcome::None) return;
@@ -69,7 +98,7 @@ void RaceReport::Observe(const LevelManager& lm) {
         _notedPlay = record.playTime;
         _notedEnd = record.endTime;
         _podiumNoted = false;
-        _races.push_back(FromRecord(lm, record, record.endTime));
+        Add(FromRecord(lm, record, record.endTime));
     }
     if (!_podiumNoted && record.podiumFilled) {
         _podiumNoted = true;
@@ -91,14 +120,14 @@ bool RaceReport::Decided(const LevelManager& lm) const {
 void RaceReport::Finish(const LevelManager& lm, double now) {
     const RaceRecord& record = lm.race();
     if (record.outcome == RaceOutcome::None && record.playTime >= 0.0 && record.playTime != _timedOutPlay)
-        _races.push_back(FromRecord(lm, record, now));
+        Add(FromRecord(lm, record, now));
 }
 
 void RaceReport::TimeOut(const LevelManager& lm, double now) {
     const RaceRecord& record = lm.race();
     if (record.outcome != RaceOutcome::None || record.playTime < 0.0 || record.playTime == _timedOutPlay) return;
     _timedOutPlay = record.playTime;
-    _races.push_back(FromRecord(lm, record, now));
+    Add(FromRecord(lm, record, now));
 }
 
 void RaceReport::SetLedger(const AutoplayShopper& shopper) {
@@ -136,6 +165,15 @@ std::string RaceReport::ToJson() const {
         r["racers"] = std::move(racers);
         r["podium"] = race.podium;
         if (_ledger.present) r["coinsPaid"] = race.coinsPaid;
+        if (race.frames.present) {
+            // Microseconds are what a frame's cost is told in; the rest is noise.
+            auto ms = [](double v) { return std::round(v * 1000.0) / 1000.0; };
+            r["frames"] = {{"count", race.frames.count},
+                           {"meanMs", ms(race.frames.meanMs)},
+                           {"p99Ms", ms(race.frames.p99Ms)},
+                           {"worstMs", ms(race.frames.worstMs)},
+                           {"loadWorstMs", ms(race.frames.loadWorstMs)}};
+        }
         races.push_back(std::move(r));
     }
     root["races"] = std::move(races);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/flow/LevelManager.h"
+#include "platform/core/FrameStats.h"
 
 namespace br {
 
@@ -35,6 +36,17 @@ public:
         std::vector<Racer> racers;
         std::vector<int> podium;
         int coinsPaid = 0;       // every rise of the balance during this race's level visit
+        // Thread CPU time of the simulation frames from play to the decision (the deciding
+        // frame included), and the worst frame before play since the race before (level load,
+        // home screen). Written only when frames were noted.
+        struct Frames {
+            bool present = false;
+            std::uint64_t count = 0;
+            double meanMs = 0.0;
+            double p99Ms = 0.0;
+            double worstMs = 0.0;
+            double loadWorstMs = 0.0;
+        } frames;
     };
     // The autoplay run's coins: the balance at the start, what was paid and what the bot's
     // purchases cost, and its purchases and skin picks by level visit (0 = the first race's).
@@ -56,6 +68,8 @@ public:
     explicit RaceReport(std::uint64_t seed) : _seed(seed) {}
 
     void Observe(const LevelManager& levelManager);
+    // What the frame just stepped cost the game thread (CPU milliseconds); before Observe.
+    void NoteFrame(const LevelManager& levelManager, double cpuMs);
     // True once the race in play is decided and fully recorded (its podium, when it has one).
     bool Decided(const LevelManager& levelManager) const;
     void Finish(const LevelManager& levelManager, double now);
@@ -73,6 +87,8 @@ public:
 
 private:
     static Race FromRecord(const LevelManager& levelManager, const RaceRecord& record, double now);
+    // Adds a race, with the frames noted for it, which then start afresh.
+    void Add(Race race);
 
     std::uint64_t _seed;
     std::vector<Race> _races;
@@ -82,6 +98,9 @@ private:
     double _notedEnd = -1.0;
     bool _podiumNoted = false;
     double _timedOutPlay = -1.0;   // play time of the race last given up on
+    bool _framesNoted = false;
+    FrameStats _raceFrames;
+    double _loadWorstMs = 0.0;
 };
 
 } // namespace br

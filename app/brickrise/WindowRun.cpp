@@ -18,6 +18,7 @@
 #include "game/scene/models/RacerPoser.h"
 #include "platform/audio/sdl/SdlAudioBackend.h"
 #include "platform/core/Counted.h"
+#include "platform/core/FrameStats.h"
 #include "platform/core/Log.h"
 #include "platform/input/sdl/GamepadRumble.h"
 #include "platform/render/gl/GlRenderer.h"
@@ -134,8 +135,11 @@ int WindowRun::Run() {
     const std::size_t racesWanted = _options.autoplay ? static_cast<std::size_t>(_options.races.value_or(1)) : 0;
     GameWindow* loop = game.get();
     auto step = [&](float seconds) {
+        const double frameStart = ThreadCpuMs();
         session.Step(seconds);
+        const double frameMs = ThreadCpuMs() - frameStart;
         if (refs.levelManager) {
+            report.NoteFrame(*refs.levelManager, frameMs);
             report.Observe(*refs.levelManager);
             if (racesWanted > 0 && report.Decided(*refs.levelManager) && report.Races().size() >= racesWanted)
                 loop->RequestQuit();

@@ -78,6 +78,7 @@ void LevelManager::Reset() {
     _raceRules->Reset();
     _charactersReady = false;
     ++_generation;
+    _navMeshLoading = false;
 
     if (levelParent) {
         // Destruction waits for the end of the frame: the racers' resets below still lay
@@ -147,8 +148,9 @@ Routine LevelManager::LoadLevelIE(std::uint64_t generation) {
         };
     Level::BuildNavMeshCallback buildNavMesh;
     if (navMeshSurface)
-        buildNavMesh = [surface = Ref<NavMeshSurface>(navMeshSurface)] {
-            if (surface) surface->BuildNavMesh();
+        buildNavMesh = [surface = Ref<NavMeshSurface>(navMeshSurface), self = Ref<LevelManager>(this)] {
+            // A racer off the mesh while the load builds it gets the one on its way.
+            if (surface && !(self && self->_navMeshLoading)) surface->BuildNavMesh();
         };
     loaded->Init(_numberOfCoins, std::move(setCoin), std::move(buildNavMesh), levelNumber() <= kLastLevelWithWalls);
 
@@ -158,13 +160,23 @@ Routine LevelManager::LoadLevelIE(std::uint64_t generation) {
 
     ShowLevelNumber();
     if (navMeshSurface) navMeshSurface->RemoveData();
+    _navMeshLoading = navMeshSurface != nullptr;
 
     co_await NextFrame{};
     if (generation != _generation || !_currentLevel) co_return;   // replaced meanwhile
 
-    if (navMeshSurface && !navMeshSurface->BuildNavMesh())
-        Log::Error("LevelManager: no navigation mesh for layout " + std::to_string(_layoutInPlay) + ": " +
-                   navMeshSurface->LastError());
+    if (navMeshSurface) {
+        // A few tiles a frame: a large level's whole mesh is longer than a frame may take.
+        navMeshSurface->StartBuildNavMesh();
+        while (!navMeshSurface->ContinueBuild(navMeshCellsPerFrame)) {
+            co_await NextFrame{};
+            if (generation != _generation || !_currentLevel) co_return;   // replaced meanwhile
+        }
+        _navMeshLoading = false;
+        if (!navMeshSurface->HasData())
+            Log::Error("LevelManager: no navigation mesh for layout " + std::to_string(_layoutInPlay) + ": " +
+                       navMeshSurface->LastError());
+    }
     InitCharacters();
 }
 

@@ -54,6 +54,9 @@ public:
     static constexpr int kFirstLevelWithPaidBooster = 5;
     static constexpr float kCoinGroundDelay = 1.4f;
 
+    // Heightfield columns of navigation tiles a level load builds per frame (80000 take about
+    // 2.5 ms on one core), so that no frame of it stalls; a small level's mesh takes one frame.
+    long navMeshCellsPerFrame = 80000;                    // editor
     int testLevelNumber = 0;                              // editor: > 0 loads this layout instead of the saved one
     SceneObject* levelParent = nullptr;                   // editor: every child is destroyed on Reset
     RandomBoosterManager* randomBoosterManager = nullptr; // editor
@@ -152,6 +155,7 @@ private:
     // Counts level loads; routines and rewards of an earlier level check it and stand down.
     std::uint64_t _generation = 0;
     bool _charactersReady = false;
+    bool _navMeshLoading = false;   // the level load builds the mesh over its frames
     int _reportedTestLevel = 0;
 
     friend class LevelManagerTestAccess;

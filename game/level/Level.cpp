@@ -28,6 +28,18 @@ void Level::Init(std::span<const int> numberOfCoins, SetCoinCallback setCoin, Bu
 }
 
 void Level::BuildNavMesh() {
+    if (!_buildNavMesh) return;
+    if (GetScene().InPhysicsStep()) {
+        _navMeshPending = true;
+        GetScene().CallAfterPhysicsStep(*this);
+        return;
+    }
+    _buildNavMesh();
+}
+
+void Level::OnAfterPhysicsStep() {
+    if (!_navMeshPending) return;
+    _navMeshPending = false;
     if (_buildNavMesh) _buildNavMesh();
 }
 

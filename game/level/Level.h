@@ -35,7 +35,10 @@ public:
     void Init(std::span<const int> numberOfCoins, SetCoinCallback setCoin, BuildNavMeshCallback buildNavMesh,
               bool hasWall);
     // Rebuilds the navigation mesh over the level as it stands now, if Init was given a way.
+    // Asked from a contact, the build waits for the physics step to end: it can take longer
+    // than a whole step and must not run inside one.
     void BuildNavMesh();
+    void OnAfterPhysicsStep() override;
 
     // A stage number outside the level gives nothing (an opponent on the top stage asks
     // about the one above it); the other questions ignore such a number too.
@@ -64,6 +67,7 @@ private:
 
     std::vector<Stage*> _stages;
     BuildNavMeshCallback _buildNavMesh;
+    bool _navMeshPending = false;
 };
 
 } // namespace br

@@ -46,13 +46,30 @@ std::uint32_t NameSeed(const std::string& name) {
 } // namespace
 
 AudioClip::AudioClip(std::string name, std::vector<float> samples, int sampleRate)
-    : _name(std::move(name)), _samples(std::move(samples)), _sampleRate(sampleRate > 0 ? sampleRate : kDefaultSampleRate) {}
+    : _name(std::move(name)), _samples(std::move(samples)), _count(_samples.size()),
+      _sampleRate(sampleRate > 0 ? sampleRate : kDefaultSampleRate) {}
 
-float AudioClip::Duration() const { return static_cast<float>(static_cast<double>(_samples.size()) / _sampleRate); }
+float AudioClip::Duration() const { return static_cast<float>(static_cast<double>(_count) / _sampleRate); }
+
+const std::vector<float>& AudioClip::Samples() const {
+    if (_recipe) {
+        _samples = Build(_name, *_recipe, true)._samples;
+        _recipe.reset();
+    }
+    return _samples;
+}
+
+AudioClip AudioClip::FromRecipe(std::string name, const json& recipe) { return Build(std::move(name), recipe, true); }
+
+AudioClip AudioClip::Deferred(std::string name, const json& recipe) {
+    AudioClip clip = Build(std::move(name), recipe, false);
+    clip._recipe = std::make_shared<const json>(recipe);
+    return clip;
+}
 
 // A recipe of recipes: parts one after another ("sequence", where {"rest": seconds} is a
 // silence) or all at once ("layers"), scaled by "volume", at one sample rate.
-AudioClip AudioClip::Compose(std::string name, const json& recipe) {
+AudioClip AudioClip::Compose(std::string name, const json& recipe, bool synthesize) {
     const bool sequence = recipe.contains("sequence");
     if (sequence && recipe.contains("layers")) Fail(name, "recipe", "has both sequence and layers");
     const char* key = sequence ? "sequence" : "layers";
@@ -68,35 +85,44 @@ AudioClip AudioClip::Compose(std::string name, const json& recipe) {
     CheckRange(name, "volume", volume, 0, 1);
 
     std::vector<float> out;
+    std::size_t total = 0;
     const auto limit = static_cast<std::size_t>(kMaxDuration * rate) + 1;
     for (std::size_t i = 0; i < parts.size(); ++i) {
         const std::string part = name + "[" + std::to_string(i) + "]";
         const json& r = parts[i];
         std::vector<float> samples;
+        std::size_t count = 0;
         if (r.is_object() && r.size() == 1 && r.contains("rest")) {
             const double rest = Number(part, r, "rest", 0, true);
             CheckRange(part, "rest", rest, 0, kMaxDuration, true);
-            samples.assign(static_cast<std::size_t>(std::llround(rest * rate)), 0.0f);
+            count = static_cast<std::size_t>(std::llround(rest * rate));
+            if (synthesize) samples.assign(count, 0.0f);
         } else {
-            AudioClip clip = FromRecipe(part, r);
+            AudioClip clip = Build(part, r, synthesize);
             if (clip.SampleRate() != rate) Fail(part, "sampleRate", "differs from the whole sound's " + std::to_string(rate));
-            samples = clip.Samples();
+            count = clip._count;
+            samples = std::move(clip._samples);
         }
-        if (sequence) {
-            out.insert(out.end(), samples.begin(), samples.end());
-        } else {
-            if (out.size() < samples.size()) out.resize(samples.size(), 0.0f);
-            for (std::size_t k = 0; k < samples.size(); ++k) out[k] += samples[k];
+        total = sequence ? total + count : std::max(total, count);
+        if (synthesize) {
+            if (sequence) {
+                out.insert(out.end(), samples.begin(), samples.end());
+            } else {
+                if (out.size() < samples.size()) out.resize(samples.size(), 0.0f);
+                for (std::size_t k = 0; k < samples.size(); ++k) out[k] += samples[k];
+            }
         }
-        if (out.size() > limit) Fail(name, key, "is longer than " + std::to_string(static_cast<int>(kMaxDuration)) + " seconds");
+        if (total > limit) Fail(name, key, "is longer than " + std::to_string(static_cast<int>(kMaxDuration)) + " seconds");
     }
     for (float& v : out) v = static_cast<float>(std::clamp(static_cast<double>(v) * volume, -1.0, 1.0));
-    return AudioClip(std::move(name), std::move(out), rate);
+    AudioClip whole(std::move(name), std::move(out), rate);
+    whole._count = total;
+    return whole;
 }
 
-AudioClip AudioClip::FromRecipe(std::string name, const json& recipe) {
+AudioClip AudioClip::Build(std::string name, const json& recipe, bool synthesize) {
     if (!recipe.is_object()) Fail(name, "recipe", "must be a JSON object");
-    if (recipe.contains("sequence") || recipe.contains("layers")) return Compose(std::move(name), recipe);
+    if (recipe.contains("sequence") || recipe.contains("layers")) return Compose(std::move(name), recipe, synthesize);
     static const char* const kFields[] = {"waveform", "frequencyStart", "frequencyEnd", "duration",
                                           "attack",   "decay",          "volume",       "sampleRate"};
     for (auto it = recipe.begin(); it != recipe.end(); ++it) {
@@ -135,6 +161,11 @@ AudioClip AudioClip::FromRecipe(std::string name, const json& recipe) {
     CheckRange(name, "volume", volume, 0, 1);
 
     const auto count = static_cast<std::size_t>(std::llround(duration * rate));
+    if (!synthesize) {
+        AudioClip clip(std::move(name), {}, rate);
+        clip._count = count > 0 ? count : 1;
+        return clip;
+    }
     std::vector<float> samples(count > 0 ? count : 1);
     std::uint32_t noiseState = NameSeed(name);
     auto nextNoise = [&noiseState] {

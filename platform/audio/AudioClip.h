@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,7 +19,10 @@ public:
     AudioClip(std::string name, std::vector<float> samples, int sampleRate = kDefaultSampleRate);
 
     const std::string& Name() const { return _name; }
-    const std::vector<float>& Samples() const { return _samples; }
+    // A clip made with Deferred is synthesised here, the first time its samples are read (on
+    // the game thread: the first play through a real audio device).
+    const std::vector<float>& Samples() const;
+    std::size_t SampleCount() const { return _count; }   // known without synthesising
     int SampleRate() const { return _sampleRate; }
     float Duration() const;   // seconds
 
@@ -41,12 +46,19 @@ public:
     //                   every part. Parts may themselves be sequences or layers; the whole is
     //                   at most kMaxDuration long and limited to [-1, 1].
     static AudioClip FromRecipe(std::string name, const nlohmann::json& recipe);
+    // The same checks, the same length and, once read, the same samples as FromRecipe, but
+    // nothing is synthesised until Samples() is first called: a run that never plays a sound
+    // (headless) never pays for it.
+    static AudioClip Deferred(std::string name, const nlohmann::json& recipe);
 
 private:
-    static AudioClip Compose(std::string name, const nlohmann::json& recipe);
+    static AudioClip Build(std::string name, const nlohmann::json& recipe, bool synthesize);
+    static AudioClip Compose(std::string name, const nlohmann::json& recipe, bool synthesize);
     std::string _name;
-    std::vector<float> _samples;
+    mutable std::vector<float> _samples;
+    std::size_t _count = 0;
     int _sampleRate = kDefaultSampleRate;
+    mutable std::shared_ptr<const nlohmann::json> _recipe;   // until synthesised
 };
 
 } // namespace br

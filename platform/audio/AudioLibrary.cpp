@@ -24,7 +24,7 @@ bool AudioLibrary::Load(const std::filesystem::path& file) {
     bool allLoaded = true;
     for (auto it = doc.begin(); it != doc.end(); ++it) {
         try {
-            Add(AudioClip::FromRecipe(it.key(), it.value()));
+            Add(AudioClip::Deferred(it.key(), it.value()));
         } catch (const std::invalid_argument& e) {
             Log::Error(file.string() + ": " + e.what());
             allLoaded = false;

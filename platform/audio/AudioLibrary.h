@@ -10,7 +10,7 @@
 
 namespace br {
 
-// The game's sound clips by name, synthesised from a recipes file (assets/sounds.json: one
+// The game's sound clips by name, synthesised when first played from a recipes file (assets/sounds.json: one
 // object whose keys are clip names and whose values are AudioClip recipes). Clip pointers
 // stay valid for the library's life, also when a later load replaces a clip of the same name.
 class AudioLibrary {

@@ -18,6 +18,7 @@ enum class JoystickAxes { Both, Horizontal, Vertical };
 // scripted input, so a bot can not steer in ways a thumb cannot.
 class Joystick : public Component {
 public:
+    static constexpr bool kListedInScene = true;   // the window feeds and draws the joystick each frame
     float deadZone = 0.0f;             // [0, 1)
     float handleRange = 1.0f;          // handle travel as a fraction of the background radius
     float backgroundRadius = 128.0f;   // canvas units

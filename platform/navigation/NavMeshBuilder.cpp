@@ -598,13 +598,32 @@ void RunTasks(const TileBuild& b, std::vector<TileTask>& tasks, const std::vecto
 
 } // namespace
 
-bool NavMeshBuilder::Build(const std::vector<Vec3>& vertices, const std::vector<int>& indices,
-                           const std::vector<NavBox>& boxes, const std::vector<NavLinkSpec>& links,
-                           const NavBuildSettings& s, NavMeshBlob& out, std::string& error,
-                           const NavMeshBlob* previous, int threads) {
-    out.Reset();
-    out.polygonCount = 0;
-    out.linkCount = 0;
+
+// Everything one build holds from planning its tiles to packing the mesh.
+struct NavMeshBuildJob::Plan {
+    std::vector<Vec3> vertices;
+    std::vector<int> indices;
+    std::vector<NavBox> boxes;
+    std::vector<NavLinkSpec> links;
+    NavBuildSettings s;
+    rcConfig cfg{};
+    float bmin[3] = {1e30f, 1e30f, 1e30f}, bmax[3] = {-1e30f, -1e30f, -1e30f};
+    int gridW = 0, gridH = 0;
+    int tileCells = 0, border = 0;
+    std::vector<BoxCells> boxCells;
+    std::vector<TileInput> tiles;
+    std::vector<unsigned char> areas;
+    std::unique_ptr<TileBuild> build;
+    std::uint64_t gridDigest = 0;
+    std::vector<TileTask> tasks;
+    std::vector<std::size_t> toBuild;   // tasks to build, largest first
+    std::size_t next = 0;               // of toBuild, the first not built yet
+
+    bool Start(const NavMeshBlob* previous, std::string& error);
+    bool Finish(NavMeshBlob& out, std::string& error);
+};
+
+bool NavMeshBuildJob::Plan::Start(const NavMeshBlob* previous, std::string& error) {
     if (!(s.cellSize > 0.0f) || !(s.cellHeight > 0.0f) || !(s.agentHeight > 0.0f) || s.agentRadius < 0.0f ||
         s.agentClimb < 0.0f || !(s.agentMaxSlope > 0.0f && s.agentMaxSlope < 90.0f) || s.tileSize < 0) {
         error = "navigation build settings out of range";
@@ -636,7 +655,6 @@ bool NavMeshBuilder::Build(const std::vector<Vec3>& vertices, const std::vector<
         }
     const int ntris = static_cast<int>(indices.size() / 3);
 
-    float bmin[3] = {1e30f, 1e30f, 1e30f}, bmax[3] = {-1e30f, -1e30f, -1e30f};
     if (nverts > 0) rcCalcBounds(&vertices[0].x, nverts, bmin, bmax);
     for (const NavBox& b : boxes) {
         rcVmin(bmin, &b.min.x);
@@ -657,7 +675,7 @@ bool NavMeshBuilder::Build(const std::vector<Vec3>& vertices, const std::vector<
     // their height instead of a cell too high through float error.
     bmin[1] -= s.cellHeight * 0.99f;
 
-    rcConfig cfg{};
+    cfg = rcConfig{};
     cfg.cs = s.cellSize;
     cfg.ch = s.cellHeight;
     cfg.walkableSlopeAngle = s.agentMaxSlope;
@@ -674,7 +692,6 @@ bool NavMeshBuilder::Build(const std::vector<Vec3>& vertices, const std::vector<
     cfg.detailSampleDist = s.cellSize * 6.0f;
     cfg.detailSampleMaxError = s.cellHeight * 2.0f;
     if (cfg.walkableHeight < 3) cfg.walkableHeight = 3;
-    int gridW = 0, gridH = 0;
     rcCalcGridSize(bmin, bmax, cfg.cs, &gridW, &gridH);
 
     // One tile over everything when it fits in one, else square tiles with a border. Detour
@@ -687,8 +704,8 @@ bool NavMeshBuilder::Build(const std::vector<Vec3>& vertices, const std::vector<
                                                     2.0f * std::max(l.radius, s.cellSize));
     const int tileSize = std::max(s.tileSize, static_cast<int>(std::ceil(longestLink / s.cellSize)) + 1);
     const bool tiled = s.tileSize > 0 && (gridW > tileSize || gridH > tileSize);
-    const int tileCells = tiled ? tileSize : std::max(gridW, gridH);
-    const int border = tiled ? cfg.walkableRadius + kBorderExtraCells : 0;
+    tileCells = tiled ? tileSize : std::max(gridW, gridH);
+    border = tiled ? cfg.walkableRadius + kBorderExtraCells : 0;
     cfg.borderSize = border;
     cfg.tileSize = tiled ? tileCells : 0;
     if (tileCells + 2 * border > kMaxGridCells) {
@@ -703,10 +720,9 @@ bool NavMeshBuilder::Build(const std::vector<Vec3>& vertices, const std::vector<
 
     // Which pieces reach into which tiles (their border included), and what of each tile
     // they cover.
-    std::vector<BoxCells> boxCells;
     boxCells.reserve(boxes.size());
     for (const NavBox& b : boxes) boxCells.push_back(CellsOf(b, bmin, cfg.cs, cfg.ch, gridW, gridH));
-    std::vector<TileInput> tiles(static_cast<std::size_t>(tilesX * tilesZ));
+    tiles.resize(static_cast<std::size_t>(tilesX * tilesZ));
     for (int tz = 0; tz < tilesZ; ++tz)
         for (int tx = 0; tx < tilesX; ++tx) {
             tiles[static_cast<std::size_t>(tx + tz * tilesX)].tx = tx;
@@ -779,9 +795,8 @@ bool NavMeshBuilder::Build(const std::vector<Vec3>& vertices, const std::vector<
         error = "no walkable surface";
         return false;
     }
-    std::vector<unsigned char> areas;
     MarkWalkable(vertices, indices, s.agentMaxSlope, areas);
-    const TileBuild build{cfg, s, vertices, indices, areas, boxCells, links, bmin, maxW, maxH};
+    build = std::make_unique<TileBuild>(TileBuild{cfg, s, vertices, indices, areas, boxCells, links, bmin, maxW, maxH});
 
     // Tiles fit one another only on the same grid, voxelised with the same settings.
     Digest grid;
@@ -800,11 +815,9 @@ bool NavMeshBuilder::Build(const std::vector<Vec3>& vertices, const std::vector<
     grid.Add(s.partition);
     grid.Add(s.minRegionArea);
     grid.Add(s.detailMesh);
-    out._grid = grid.h;
+    gridDigest = grid.h;
 
     // Each tile's bounds and input, and the tiles the previous mesh has already.
-    std::vector<TileTask> tasks;
-    std::vector<std::size_t> toBuild;
     for (const TileInput& t : tiles) {
         if (!t.Used()) continue;
         TileTask& task = tasks.emplace_back();
@@ -856,10 +869,14 @@ bool NavMeshBuilder::Build(const std::vector<Vec3>& vertices, const std::vector<
     std::stable_sort(toBuild.begin(), toBuild.end(), [&](std::size_t a, std::size_t b) {
         return tasks[a].cfg.width * tasks[a].cfg.height > tasks[b].cfg.width * tasks[b].cfg.height;
     });
-    int workers = threads > 0 ? threads : std::clamp(UsableCores(), 1, kMaxBuildThreads);
-    workers = std::min(workers, static_cast<int>(toBuild.size()));
-    if (!toBuild.empty()) RunTasks(build, tasks, toBuild, workers);
+    return true;
+}
 
+bool NavMeshBuildJob::Plan::Finish(NavMeshBlob& out, std::string& error) {
+    out.Reset();
+    out.polygonCount = 0;
+    out.linkCount = 0;
+    out._grid = gridDigest;
     // The tiles in grid order, as one thread would have made them; the first failure in that
     // order is the one reported.
     auto fail = [&](const std::string& why) {
@@ -923,6 +940,83 @@ bool NavMeshBuilder::Build(const std::vector<Vec3>& vertices, const std::vector<
     out.boundsMin = lo;
     out.boundsMax = hi;
     return true;
+}
+
+NavMeshBuildJob::NavMeshBuildJob() = default;
+NavMeshBuildJob::~NavMeshBuildJob() = default;
+NavMeshBuildJob::NavMeshBuildJob(NavMeshBuildJob&&) noexcept = default;
+NavMeshBuildJob& NavMeshBuildJob::operator=(NavMeshBuildJob&&) noexcept = default;
+
+bool NavMeshBuildJob::Start(std::vector<Vec3> vertices, std::vector<int> indices, std::vector<NavBox> boxes,
+                            std::vector<NavLinkSpec> links, const NavBuildSettings& settings, std::string& error,
+                            const NavMeshBlob* previous) {
+    _plan = std::make_unique<Plan>();
+    Plan& p = *_plan;
+    p.vertices = std::move(vertices);
+    p.indices = std::move(indices);
+    p.boxes = std::move(boxes);
+    p.links = std::move(links);
+    p.s = settings;
+    if (p.Start(previous, error)) return true;
+    _plan.reset();
+    return false;
+}
+
+bool NavMeshBuildJob::Run(long cells, int threads) {
+    if (!_plan) return true;
+    Plan& p = *_plan;
+    // At least one tile, then as many more as the budget holds.
+    std::size_t n = 0;
+    long used = 0;
+    while (p.next + n < p.toBuild.size()) {
+        const rcConfig& c = p.tasks[p.toBuild[p.next + n]].cfg;
+        const long area = static_cast<long>(c.width) * c.height;
+        if (cells > 0 && n > 0 && used + area > cells) break;
+        used += area;
+        ++n;
+    }
+    if (n > 0) {
+        const std::vector<std::size_t> slice(p.toBuild.begin() + static_cast<std::ptrdiff_t>(p.next),
+                                             p.toBuild.begin() + static_cast<std::ptrdiff_t>(p.next + n));
+        int workers = threads > 0 ? threads : std::clamp(UsableCores(), 1, kMaxBuildThreads);
+        workers = std::min(workers, static_cast<int>(n));
+        RunTasks(*p.build, p.tasks, slice, workers);
+        p.next += n;
+    }
+    return p.next >= p.toBuild.size();
+}
+
+int NavMeshBuildJob::TilesLeft() const {
+    return _plan ? static_cast<int>(_plan->toBuild.size() - _plan->next) : 0;
+}
+
+int NavMeshBuildJob::TilesToBuild() const { return _plan ? static_cast<int>(_plan->toBuild.size()) : 0; }
+
+bool NavMeshBuildJob::Finish(NavMeshBlob& out, std::string& error) {
+    if (!_plan) {
+        out.Reset();
+        error = "no navigation build started";
+        return false;
+    }
+    Run(0, 1);   // whatever is left, should the caller not have run it all
+    const bool ok = _plan->Finish(out, error);
+    _plan.reset();
+    return ok;
+}
+
+bool NavMeshBuilder::Build(const std::vector<Vec3>& vertices, const std::vector<int>& indices,
+                           const std::vector<NavBox>& boxes, const std::vector<NavLinkSpec>& links,
+                           const NavBuildSettings& s, NavMeshBlob& out, std::string& error,
+                           const NavMeshBlob* previous, int threads) {
+    NavMeshBuildJob job;
+    if (!job.Start(vertices, indices, boxes, links, s, error, previous)) {
+        out.Reset();
+        out.polygonCount = 0;
+        out.linkCount = 0;
+        return false;
+    }
+    job.Run(0, threads);
+    return job.Finish(out, error);
 }
 
 } // namespace br

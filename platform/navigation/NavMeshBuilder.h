@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,7 @@ public:
 
 private:
     friend class NavMeshBuilder;
+    friend class NavMeshBuildJob;
     void Reset();
     std::vector<Tile> _tiles;            // the tiles with polygons, for the runtime
     std::vector<Tile> _emptyTiles;       // the rest that were built, to skip them next time
@@ -120,6 +122,37 @@ public:
                       const std::vector<NavBox>& boxes, const std::vector<NavLinkSpec>& links,
                       const NavBuildSettings& settings, NavMeshBlob& out, std::string& error,
                       const NavMeshBlob* previous = nullptr, int threads = 0);
+};
+
+// One build run a few tiles at a time, so that a level load spreads it over frames: Start
+// checks the input and plans the tiles, each Run builds some more, Finish packs the mesh. The
+// mesh is byte for byte what Build makes from the same input, however the tiles were split
+// between Runs and threads. The job keeps its own copy of the input; `previous` (whose
+// unchanged tiles are copied) must stay as it is until Finish.
+class NavMeshBuildJob {
+public:
+    NavMeshBuildJob();
+    ~NavMeshBuildJob();
+    NavMeshBuildJob(NavMeshBuildJob&&) noexcept;
+    NavMeshBuildJob& operator=(NavMeshBuildJob&&) noexcept;
+
+    // False, with the reason, when the input cannot make a mesh (as Build would say).
+    bool Start(std::vector<Vec3> vertices, std::vector<int> indices, std::vector<NavBox> boxes,
+               std::vector<NavLinkSpec> links, const NavBuildSettings& settings, std::string& error,
+               const NavMeshBlob* previous = nullptr);
+    bool Started() const { return _plan != nullptr; }
+    // Builds more tiles, largest first, on up to `threads` threads (0: as Build chooses): at
+    // least one, then as many as fit in `cells` heightfield columns in all (what a tile's
+    // build costs goes with its columns; 0: all that are left). True once none is left.
+    bool Run(long cells, int threads = 1);
+    int TilesLeft() const;
+    int TilesToBuild() const;   // of this build, those not copied from `previous`
+    // The mesh (building what is left first); the job is over after it.
+    bool Finish(NavMeshBlob& out, std::string& error);
+
+private:
+    struct Plan;
+    std::unique_ptr<Plan> _plan;
 };
 
 } // namespace br

@@ -152,6 +152,7 @@ void NavMeshSurface::CollectGeometry(std::vector<Vec3>& vertices, std::vector<in
 
 bool NavMeshSurface::BuildNavMesh() {
     const auto t0 = Clock::now();
+    _job = NavMeshBuildJob();   // a whole build now replaces one under way
     std::vector<Vec3> vertices;
     std::vector<int> indices;
     std::vector<NavBox> boxes;
@@ -165,13 +166,60 @@ bool NavMeshSurface::BuildNavMesh() {
 bool NavMeshSurface::BuildFromTriangles(const std::vector<Vec3>& vertices, const std::vector<int>& indices,
                                         const std::vector<NavLinkSpec>& links) {
     const auto t0 = Clock::now();
+    _job = NavMeshBuildJob();
     const bool ok = Install(vertices, indices, {}, links);
     _lastBuildMs = MsSince(t0);
     return ok;
 }
 
+void NavMeshSurface::StartBuildNavMesh() {
+    const auto t0 = Clock::now();
+    _job = NavMeshBuildJob();
+    _pendingVertices.clear();
+    _pendingIndices.clear();
+    _pendingBoxes.clear();
+    _pendingLinks.clear();
+    CollectGeometry(_pendingVertices, _pendingIndices, _pendingBoxes, _pendingLinks);
+    _lastBuildMs = 0.0;
+    if (!Reuse(_pendingVertices, _pendingIndices, _pendingBoxes, _pendingLinks)) {
+        std::string error;
+        if (_job.Start(_pendingVertices, _pendingIndices, _pendingBoxes, _pendingLinks, Settings(), error, &_built))
+            _jobSettings = Settings();
+        else
+            Refuse(error);
+    }
+    _lastBuildMs += MsSince(t0);
+}
+
+bool NavMeshSurface::ContinueBuild(long cells) {
+    if (!_job.Started()) return true;
+    const auto t0 = Clock::now();
+    if (_job.Run(cells, buildThreads)) {
+        NavMeshBlob blob;
+        std::string error;
+        const bool built = _job.Finish(blob, error);
+        if (built) Accept(std::move(blob), _pendingVertices, _pendingIndices, _pendingBoxes, _pendingLinks, _jobSettings);
+        else Refuse(error);
+    }
+    _lastBuildMs += MsSince(t0);
+    return !_job.Started();
+}
+
 bool NavMeshSurface::Install(const std::vector<Vec3>& vertices, const std::vector<int>& indices,
                              const std::vector<NavBox>& boxes, const std::vector<NavLinkSpec>& links) {
+    if (Reuse(vertices, indices, boxes, links)) return HasData();
+    const NavBuildSettings settings = Settings();
+    NavMeshBlob blob;
+    std::string error;
+    if (!NavMeshBuilder::Build(vertices, indices, boxes, links, settings, blob, error, &_built, buildThreads)) {
+        Refuse(error);
+        return false;
+    }
+    return Accept(std::move(blob), vertices, indices, boxes, links, settings);
+}
+
+bool NavMeshSurface::Reuse(const std::vector<Vec3>& vertices, const std::vector<int>& indices,
+                           const std::vector<NavBox>& boxes, const std::vector<NavLinkSpec>& links) {
     _world = &GetScene().GetOrAddSystem<NavWorld>();
     _triangleCount = static_cast<int>(indices.size() / 3);
     _boxCount = static_cast<int>(boxes.size());
@@ -183,20 +231,23 @@ bool NavMeshSurface::Install(const std::vector<Vec3>& vertices, const std::vecto
         if (_world->InstallMesh(_built.Clone(), this)) return true;
         _lastBuildReused = false;
     }
-    NavMeshBlob blob;
-    std::string error;
-    const bool built = NavMeshBuilder::Build(vertices, indices, boxes, links, settings, blob, error, &_built, buildThreads);
+    return false;
+}
+
+void NavMeshSurface::Refuse(const std::string& error) {
     _built = NavMeshBlob();
-    if (!built) {
-        _lastError = error;
-        _polygonCount = 0;
-        _linkCount = 0;
-        _tileCount = 0;
-        _reusedTiles = 0;
-        _world->ClearMesh(this);
-        Log::Error("navigation mesh of '" + Object().Name() + "' not built: " + error);
-        return false;
-    }
+    _lastError = error;
+    _polygonCount = 0;
+    _linkCount = 0;
+    _tileCount = 0;
+    _reusedTiles = 0;
+    _world->ClearMesh(this);
+    Log::Error("navigation mesh of '" + Object().Name() + "' not built: " + error);
+}
+
+bool NavMeshSurface::Accept(NavMeshBlob blob, const std::vector<Vec3>& vertices, const std::vector<int>& indices,
+                            const std::vector<NavBox>& boxes, const std::vector<NavLinkSpec>& links,
+                            const NavBuildSettings& settings) {
     _built = blob.Clone();
     _builtVertices = vertices;
     _builtIndices = indices;
@@ -226,6 +277,7 @@ bool NavMeshSurface::Install(const std::vector<Vec3>& vertices, const std::vecto
 }
 
 void NavMeshSurface::RemoveData() {
+    _job = NavMeshBuildJob();
     if (_world) _world->ClearMesh(this);
 }
 

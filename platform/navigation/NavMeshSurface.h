@@ -51,6 +51,16 @@ public:
     // The same over given world-space triangles (three indices each) and links.
     bool BuildFromTriangles(const std::vector<Vec3>& vertices, const std::vector<int>& indices,
                             const std::vector<NavLinkSpec>& links = {});
+    // BuildNavMesh spread over calls, for a level load that must not stall a frame: the start
+    // collects the colliders and links (as they are now) and plans the tiles; each Continue
+    // builds at least one more tile, and more while they fit in `cells` heightfield columns
+    // (NavMeshBuildJob::Run), and once none is left installs the mesh. The mesh is byte for
+    // byte the one BuildNavMesh makes. True when no build is under way (done, reused or
+    // failed: HasData and LastError tell). BuildNavMesh or RemoveData drop one under way.
+    void StartBuildNavMesh();
+    bool ContinueBuild(long cells);
+    bool Building() const { return _job.Started(); }
+    int TilesLeft() const { return _job.TilesLeft(); }
     // What BuildNavMesh would build from: axis-aligned box colliders as boxes, the other
     // colliders as triangles.
     void CollectGeometry(std::vector<Vec3>& vertices, std::vector<int>& indices, std::vector<NavBox>& boxes,
@@ -73,6 +83,12 @@ public:
 private:
     bool Install(const std::vector<Vec3>& vertices, const std::vector<int>& indices, const std::vector<NavBox>& boxes,
                  const std::vector<NavLinkSpec>& links);
+    // The last mesh, when built from the same input: installed again (true) without Recast.
+    bool Reuse(const std::vector<Vec3>& vertices, const std::vector<int>& indices, const std::vector<NavBox>& boxes,
+               const std::vector<NavLinkSpec>& links);
+    void Refuse(const std::string& error);
+    bool Accept(NavMeshBlob blob, const std::vector<Vec3>& vertices, const std::vector<int>& indices,
+                const std::vector<NavBox>& boxes, const std::vector<NavLinkSpec>& links, const NavBuildSettings& settings);
 
     NavWorld* _world = nullptr;
     // The input and result of the last successful build, to skip building the same again.
@@ -82,6 +98,13 @@ private:
     std::vector<NavLinkSpec> _builtLinks;
     NavBuildSettings _builtSettings;
     NavMeshBlob _built;
+    // A build under way and its input.
+    NavMeshBuildJob _job;
+    NavBuildSettings _jobSettings;
+    std::vector<Vec3> _pendingVertices;
+    std::vector<int> _pendingIndices;
+    std::vector<NavBox> _pendingBoxes;
+    std::vector<NavLinkSpec> _pendingLinks;
     bool _lastBuildReused = false;
     int _triangleCount = 0;
     int _boxCount = 0;

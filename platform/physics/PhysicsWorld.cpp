@@ -23,6 +23,8 @@ constexpr float kMinMass = 1e-4f;
 constexpr int kColliderRoom = 8192;
 constexpr int kSolverBodyRoom = 1024;
 constexpr int kContactRoom = 2048;
+// Fewer new broadphase leaves than this never pay for rebuilding its trees.
+constexpr int kOptimizeMinBurst = 64;
 
 btRigidBody::btRigidBodyConstructionInfo EmptyInfo(btCollisionShape* shape) {
     return btRigidBody::btRigidBodyConstructionInfo(0.0f, nullptr, shape);
@@ -123,6 +125,9 @@ PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld& o)
     world.getPairCache()->setOverlapFilterCallback(&filter);
     queryObject.setCollisionShape(&querySphere);
     colliders.reserve(kColliderRoom);
+    followers.reserve(kColliderRoom / 8);
+    movedObjects.reserve(kColliderRoom / 4);
+    movedColliders.reserve(kColliderRoom / 4);
     solver.Reserve(kSolverBodyRoom, kContactRoom);
     // The island finder's union-find only grows with the objects in the world: sized as
     // large once, a later reset to fewer keeps the room.
@@ -250,6 +255,8 @@ void PhysicsWorldImpl::AddCollider(Collider& c) {
     ColliderProxy& p = *c._proxy;
     if (p.registered) return;
     p.registered = true;
+    scene = &c.GetScene();
+    p.index = colliders.size();
     colliders.push_back(&c);
     InsertCollider(c);
 }
@@ -276,7 +283,8 @@ void PhysicsWorldImpl::RemoveCollider(Collider& c, bool teardown) {
             }
         }
     }
-    colliders.erase(std::find(colliders.begin(), colliders.end(), &c));
+    colliders.erase(colliders.begin() + static_cast<std::ptrdiff_t>(p.index));
+    for (std::size_t i = p.index; i < colliders.size(); ++i) colliders[i]->_proxy->index = i;
     PurgePairs(c);
 }
 
@@ -333,10 +341,10 @@ void PhysicsWorldImpl::InsertStaticOrFollower(Collider& c, ProxyKind kind) {
     int bits = c._trigger ? kProxyTrigger : 0;
     if (kind == ProxyKind::Follower) bits |= kProxyBodied | (p.body && !p.body->_kinematic ? kProxyDynamic : 0);
     o.setUserIndex(bits);
-    p.kind = kind;
+    SetKind(c, kind);
     p.version = c.Object().WorldVersion();
     world.addRigidBody(&o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
-    ++insertsSinceOptimize;
+    ++recentInserts;
     if (kind == ProxyKind::Follower) {
         o.forceActivationState(ACTIVE_TAG);
         p.movedThisStep = true;
@@ -346,10 +354,21 @@ void PhysicsWorldImpl::InsertStaticOrFollower(Collider& c, ProxyKind kind) {
 void PhysicsWorldImpl::ExtractCollider(Collider& c) {
     ColliderProxy& p = *c._proxy;
     if (p.kind == ProxyKind::Static || p.kind == ProxyKind::Follower) world.removeRigidBody(&p.own);
-    p.kind = ProxyKind::None;
+    SetKind(c, ProxyKind::None);
     p.body = nullptr;
     for (BeginEvent& e : events)
         if (e.a == &c || e.b == &c) e.a = e.b = nullptr;
+}
+
+void PhysicsWorldImpl::SetKind(Collider& c, ProxyKind kind) {
+    ColliderProxy& p = *c._proxy;
+    auto own = [](ProxyKind k) { return k == ProxyKind::Static || k == ProxyKind::Follower; };
+    if (own(p.kind) != own(kind)) c.Object().WatchMoves(own(kind));
+    if ((p.kind == ProxyKind::Follower) != (kind == ProxyKind::Follower)) {
+        if (kind == ProxyKind::Follower) followers.push_back(&c);
+        else followers.erase(std::find(followers.begin(), followers.end(), &c));
+    }
+    p.kind = kind;
 }
 
 void PhysicsWorldImpl::PurgePairs(const Collider& c) {
@@ -416,7 +435,7 @@ void PhysicsWorldImpl::RebuildBody(Rigidbody& rb) {
     for (Collider* c : b.attached) {
         ColliderProxy& p = *c->_proxy;
         if (p.kind == ProxyKind::Follower) world.removeRigidBody(&p.own);
-        p.kind = ProxyKind::None;
+        SetKind(*c, ProxyKind::None);
         const Vec3 scale = c->Object().LossyScale();
         if (p.shapeDirty || ScaleDiffers(p.builtScale, scale)) BuildShape(*c, scale);
     }
@@ -448,7 +467,7 @@ void PhysicsWorldImpl::RebuildBody(Rigidbody& rb) {
     r.setUserPointer(primary);
     r.setUserIndex((primary && primary->_trigger ? kProxyTrigger : 0) | kProxyBodied | (rb._kinematic ? 0 : kProxyDynamic));
     if (primary) {
-        primary->_proxy->kind = ProxyKind::Primary;
+        SetKind(*primary, ProxyKind::Primary);
         r.setFriction(primary->_friction);
         r.setRestitution(primary->_bounciness);
     }
@@ -460,7 +479,7 @@ void PhysicsWorldImpl::RebuildBody(Rigidbody& rb) {
 
     if (primary) {
         world.addRigidBody(&r, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
-        ++insertsSinceOptimize;
+        ++recentInserts;
         b.inBullet = true;
         b.pendingInsert = false;
         // Awake for its first step, so what it starts inside is found.
@@ -546,10 +565,26 @@ void PhysicsWorldImpl::SyncTransforms() {
 }
 
 void PhysicsWorldImpl::SyncColliders(bool endOfStep) {
-    for (std::size_t i = 0; i < colliders.size(); ++i) {
-        Collider& c = *colliders[i];
+    // Only the colliders of objects that moved (and at the end of a step the followers, to put
+    // those that stood still to sleep), each once, in the order of the collider list: Bullet's
+    // trees take their bounds in that order, as when every collider was looked at.
+    movedColliders.clear();
+    if (scene) scene->TakeMovedObjects(movedObjects);
+    for (SceneObject* o : movedObjects)
+        for (const auto& component : o->Components())
+            if (auto* c = dynamic_cast<Collider*>(component.get())) {
+                const ColliderProxy& p = *c->_proxy;
+                if (p.registered && (p.kind == ProxyKind::Static || p.kind == ProxyKind::Follower)) movedColliders.push_back(c);
+            }
+    if (endOfStep) movedColliders.insert(movedColliders.end(), followers.begin(), followers.end());
+    std::sort(movedColliders.begin(), movedColliders.end(),
+              [](const Collider* a, const Collider* b) { return a->_proxy->index < b->_proxy->index; });
+    movedColliders.erase(std::unique(movedColliders.begin(), movedColliders.end()), movedColliders.end());
+    for (Collider* listed : movedColliders) {
+        Collider& c = *listed;
         ColliderProxy& p = *c._proxy;
-        if (p.kind != ProxyKind::Static && p.kind != ProxyKind::Follower) continue;
+        // An earlier rebuild in this pass may have changed what it is.
+        if (!p.registered || (p.kind != ProxyKind::Static && p.kind != ProxyKind::Follower)) continue;
         const SceneObject& o = c.Object();
         if (o.WorldVersion() != p.version) {
             p.version = o.WorldVersion();
@@ -687,12 +722,15 @@ void PhysicsWorldImpl::Step(float dt) {
     pendingBodies.clear();
 
     // Bullet's trees grow one leaf at a time as a level is laid out; queries run much faster
-    // through a tree rebuilt once the bulk has arrived.
-    // Leaves that stop moving pass to the fixed tree a few steps later, so wait for that.
-    if (insertsSinceOptimize > 64 && insertsSinceOptimize * 4 > static_cast<int>(colliders.size())) {
-        insertsSinceOptimize = 0;
+    // through a tree rebuilt once the bulk has arrived. The rebuild costs milliseconds, so only
+    // a burst that makes most of the world new pays for it (a level laid out), never the bricks
+    // a race shows and hides, which Bullet's own incremental passes keep in shape. Leaves that
+    // stop moving pass to the fixed tree a few steps later, so wait for that.
+    if (recentInserts > kOptimizeMinBurst && recentInserts * 2 > static_cast<int>(colliders.size())) {
+        recentInserts = 0;
         optimizeCountdown = 4;
     }
+    recentInserts /= 2;   // inserts count as a burst only while they keep coming
     if (optimizeCountdown >= 0 && optimizeCountdown-- == 0) broadphase.optimize();
     SyncColliders(false);
     SyncBodiesBeforeStep(dt);

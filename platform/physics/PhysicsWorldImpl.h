@@ -24,6 +24,7 @@
 
 namespace br {
 
+class Scene;
 class SceneObject;
 
 inline btVector3 ToBt(const Vec3& v) { return btVector3(v.x, v.y, v.z); }
@@ -65,6 +66,7 @@ struct ColliderProxy {
     btVector3 offset{0, 0, 0};        // shape centre in object space, scaled
     std::uint64_t version = 0;        // object's world version last pushed
     bool movedThisStep = false;       // a follower stays awake only while it moves
+    std::size_t index = 0;            // place in the world's collider list while registered
 };
 
 struct BodyState {
@@ -150,10 +152,15 @@ struct PhysicsWorldImpl {
     PairFilter filter;
 
     std::vector<Collider*> colliders;   // registered
+    std::vector<Collider*> followers;   // of those, the followers
+    Scene* scene = nullptr;             // the scene the colliders are in
+    // The moved objects of this step and their static and follower colliders, in list order.
+    std::vector<SceneObject*> movedObjects;
+    std::vector<Collider*> movedColliders;
     std::vector<Rigidbody*> bodies;     // registered
     std::vector<Rigidbody*> pendingBodies;
     std::vector<Collider*> scratchColliders;
-    int insertsSinceOptimize = 0;   // broadphase leaves added since its trees were rebuilt
+    int recentInserts = 0;          // broadphase leaves added lately, halved each step
     int optimizeCountdown = -1;     // steps until the rebuild, once the new leaves have settled
 
     // Contact pairs touching after the last step, sorted, for begin detection.
@@ -186,6 +193,8 @@ private:
     void InsertCollider(Collider& c);
     void ExtractCollider(Collider& c);
     void InsertStaticOrFollower(Collider& c, ProxyKind kind);
+    // Static and follower colliders have their objects watched for moves; followers are listed.
+    void SetKind(Collider& c, ProxyKind kind);
     void ApplyBodySettings(Rigidbody& rb, bool force);
     void PurgePairs(const Collider& c);
     void SyncColliders(bool endOfStep);

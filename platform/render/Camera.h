@@ -23,6 +23,7 @@ struct Ray {
 // Screen points are pixels of viewportSize from the bottom-left, y up.
 class Camera : public Component {
 public:
+    static constexpr bool kListedInScene = true;   // the window fits and draws every camera each frame
     float fieldOfView = 60.0f;   // vertical, degrees
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;

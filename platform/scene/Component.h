@@ -25,6 +25,9 @@ enum HookBits : std::uint32_t {
     kHookCollisionBegin = 1u << 6,
     kHookTriggerBegin = 1u << 7,
     kHookDestroy = 1u << 8,
+    // Not a hook: a type that declares `static constexpr bool kListedInScene = true` is one a
+    // ComponentCache lists, and moving it in the tree changes the scene's StructureVersion.
+    kHookListed = 1u << 9,
 };
 
 class Component {
@@ -65,6 +68,8 @@ public:
     virtual void OnCollisionBegin(const Collision& collision) { (void)collision; }
     virtual void OnTriggerBegin(Collider& other) { (void)other; }
     virtual void OnDestroy() {}
+    // Asked for with Scene::CallAfterPhysicsStep.
+    virtual void OnAfterPhysicsStep() {}
 
     std::uint32_t Hooks() const { return _hooks; }
     // Stays the same for the component's life; no other component gets it while one lives.
@@ -103,6 +108,7 @@ constexpr std::uint32_t HookMaskOf() {
     if constexpr (!std::is_same_v<decltype(&T::OnTriggerBegin), void (Component::*)(Collider&)>)
         m |= kHookTriggerBegin;
     if constexpr (!std::is_same_v<decltype(&T::OnDestroy), void (Component::*)()>) m |= kHookDestroy;
+    if constexpr (requires { T::kListedInScene; }) m |= kHookListed;
     return m;
 }
 

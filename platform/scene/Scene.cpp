@@ -1,6 +1,7 @@
 #include "platform/scene/Scene.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/core/Time.h"
 
@@ -10,10 +11,13 @@ SceneObject* ResolveObject(const Scene* scene, ObjectId id) { return scene ? sce
 Component* ResolveComponent(const Scene* scene, ComponentId id) { return scene ? scene->Resolve(id) : nullptr; }
 
 Scene::Scene() {
+    StructureChanged();
     _frameList.reserve(1024);
     _stepList.reserve(256);
     _routines.reserve(256);
     _searchStack.reserve(1024);
+    _afterStep.reserve(16);
+    _moved.reserve(1024);
 }
 
 Scene::~Scene() {
@@ -27,6 +31,12 @@ Scene::~Scene() {
     for (auto it = roots.rbegin(); it != roots.rend(); ++it) DeleteObject(*it);
     _systems.clear();
 }
+
+namespace {
+std::atomic<std::uint64_t> gStructureVersions{0};
+} // namespace
+
+void Scene::StructureChanged() { _structureVersion = ++gStructureVersions; }
 
 SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
     std::uint32_t index;
@@ -194,6 +204,7 @@ void Scene::Tick(float frameSeconds) {
         // By index: a system's step may add another system (one asked for from a contact).
         for (std::size_t i = 0; i < _systems.size(); ++i) _systems[i].system->PhysicsStep(*this, _physicsStep);
         _inPhysicsStep = false;
+        RunAfterPhysicsStep();
         FlushCreated();
         RunPendingStarts();
     }
@@ -213,6 +224,36 @@ void Scene::Tick(float frameSeconds) {
     RunDelayedCalls();
     FlushDestroyed();
     CompactLists();
+}
+
+void Scene::TakeMovedObjects(std::vector<SceneObject*>& out) {
+    out.clear();
+    for (const ObjectId id : _moved) {
+        if (id.index >= _slots.size()) continue;
+        const Slot& slot = _slots[id.index];
+        if (slot.generation != id.generation || !slot.object) continue;
+        slot.object->_movedNoted = false;
+        out.push_back(slot.object);
+    }
+    _moved.clear();
+}
+
+void Scene::CallAfterPhysicsStep(Component& owner) {
+    if (!_inPhysicsStep) {
+        // No step to wait for (and a queued call could outlive its component's frame).
+        owner.OnAfterPhysicsStep();
+        return;
+    }
+    if (std::find(_afterStep.begin(), _afterStep.end(), &owner) == _afterStep.end()) _afterStep.push_back(&owner);
+}
+
+void Scene::RunAfterPhysicsStep() {
+    // By index: a call may ask for another one, which runs in this same pass.
+    for (std::size_t i = 0; i < _afterStep.size(); ++i) {
+        Component* c = _afterStep[i];
+        if (!c->_destroyed) c->OnAfterPhysicsStep();
+    }
+    _afterStep.clear();
 }
 
 // ---- routines -----------------------------------------------------------------------------
@@ -414,7 +455,13 @@ void Scene::FlushDestroyed() {
                     c->OnDestroy();
                 }
             for (auto& c : comps)
-                if (c->_destroyed) Unregister(*c);
+                if (c->_destroyed) {
+                    Unregister(*c);
+                    if (c->_hooks & kHookListed) {
+                        SceneObject::AddListed(o, -1);
+                        StructureChanged();
+                    }
+                }
             std::erase_if(comps, [](const std::unique_ptr<Component>& c) { return c->_destroyed; });
         }
     }
@@ -447,6 +494,11 @@ void Scene::DeleteObject(SceneObject* object) {
             d.object = nullptr;
             d.owner = nullptr;
         }
+    // Its children took their own counts away as they went; what is left is its own.
+    if (object->_listed > 0) {
+        SceneObject::AddListed(object->_parent, -object->_listed);
+        StructureChanged();
+    }
     auto& list = object->_parent ? object->_parent->_children : _roots;
     list.erase(std::remove(list.begin(), list.end(), object), list.end());
     Slot& slot = _slots[object->_id.index];

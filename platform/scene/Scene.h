@@ -56,6 +56,10 @@ public:
     std::uint64_t FrameCount() const { return _frame; }
     std::uint64_t PhysicsStepCount() const { return _physicsSteps; }
     bool InPhysicsStep() const { return _inPhysicsStep; }
+    // Calls owner.OnAfterPhysicsStep() once the physics step running now is over (contacts
+    // delivered, before the next step): for work too heavy for a contact handler. Asked twice
+    // in one step, it is called once; asked outside a step, it is called at once.
+    void CallAfterPhysicsStep(Component& owner);
 
     // Lookup.
     const std::vector<SceneObject*>& Roots() const { return _roots; }
@@ -78,7 +82,15 @@ public:
     SceneObject* Resolve(ObjectId id) const;
     // The component, or null once it was removed or its object destroyed.
     Component* Resolve(ComponentId id) const;
+    // The watched objects (SceneObject::WatchMoves) whose world transform changed since the
+    // last call, each once, in the order they first moved; `out` is cleared first. Objects
+    // deleted meanwhile are left out; those marked for destruction are not.
+    void TakeMovedObjects(std::vector<SceneObject*>& out);
     std::size_t ObjectCount() const { return _objectCount; }
+    // Changes whenever an object is created, deleted, moved in the tree or gains or loses a
+    // component (not when it is shown or hidden). Unique across scenes, so a value read from
+    // one scene never matches another's.
+    std::uint64_t StructureVersion() const { return _structureVersion; }
 
     // Engine services that run with the loop, one per type.
     template <class T> T* GetSystem() const {
@@ -140,6 +152,7 @@ private:
     void RunPendingStarts();
     void RunRoutines();
     void RunDelayedCalls();
+    void RunAfterPhysicsStep();
     bool AdvanceRoutine(RoutineEntry& entry);   // false when it finished
     void KillRoutinesOf(const SceneObject& object);
     void FlushDestroyed();
@@ -183,6 +196,10 @@ private:
     std::uint64_t _physicsSteps = 0;
     bool _assembled = false;
     bool _inPhysicsStep = false;
+    std::uint64_t _structureVersion = 0;
+    void StructureChanged();
+    std::vector<Component*> _afterStep;
+    std::vector<ObjectId> _moved;
     bool _tearingDown = false;
 };
 

@@ -41,10 +41,16 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldTransform) {
         worldRot = Rotation();
         worldScale = LossyScale();
     }
+    const int listed = _listed;
+    if (listed > 0) {
+        _scene->StructureChanged();
+        AddListed(_parent, -listed);
+    }
     auto& oldList = _parent ? _parent->_children : _scene->_roots;
     oldList.erase(std::remove(oldList.begin(), oldList.end(), this), oldList.end());
     _parent = parent;
     (parent ? parent->_children : _scene->_roots).push_back(this);
+    AddListed(parent, listed);
     MarkWorldDirty();
     if (keepWorldTransform) {
         const Vec3 ps = parent ? parent->LossyScale() : Vec3(1.0f);
@@ -65,7 +71,13 @@ int SceneObject::SiblingIndex() const {
     return it == list.end() ? -1 : static_cast<int>(it - list.begin());
 }
 
+void SceneObject::AddListed(SceneObject* from, int n) {
+    if (n == 0) return;
+    for (SceneObject* o = from; o; o = o->_parent) o->_listed += n;
+}
+
 void SceneObject::SetSiblingIndex(int index) {
+    if (_listed > 0) _scene->StructureChanged();
     auto& list = _parent ? _parent->_children : _scene->_roots;
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
     index = std::clamp(index, 0, static_cast<int>(list.size()));
@@ -97,6 +109,10 @@ bool SceneObject::IsChildOf(const SceneObject& ancestor) const {
 
 void SceneObject::MarkWorldDirty() {
     ++_worldVersion;
+    if (_watchMoves > 0 && !_movedNoted) {
+        _movedNoted = true;
+        _scene->_moved.push_back(_id);
+    }
     // A dirty object's descendants are dirty already: nobody read them since.
     if (_worldDirty) return;
     _worldDirty = true;
@@ -175,6 +191,10 @@ void SceneObject::AttachComponent(std::unique_ptr<Component> component, std::uin
     component->_hooks = hooks;
     Component& c = *component;
     _components.push_back(std::move(component));
+    if (hooks & kHookListed) {
+        AddListed(this, 1);
+        _scene->StructureChanged();
+    }
     _scene->Register(c);
 }
 
@@ -183,6 +203,7 @@ void SceneObject::RemoveComponent(Component& component) {
     _scene->DisableComponent(component);
     _scene->StopRoutines(component);
     component._destroyed = true;
+    if (component._hooks & kHookListed) _scene->StructureChanged();
     _scene->_destroyQueue.push_back(this);   // flushed with the objects; the object itself stays
 }
 

@@ -78,6 +78,9 @@ public:
     Vec3 Up() const { return Rotation() * math::kUp; }
     // Bumped whenever this object's world transform may have changed (own or an ancestor's move).
     std::uint64_t WorldVersion() const { return _worldVersion; }
+    // While watched (a count: one per watcher), each change of this object's world transform
+    // puts it once on the scene's list of moved objects (Scene::TakeMovedObjects).
+    void WatchMoves(bool watch) { _watchMoves += watch ? 1 : -1; }
 
     // Components.
     template <class T, class... Args>
@@ -130,6 +133,8 @@ private:
     void AttachComponent(std::unique_ptr<Component> component, std::uint32_t hooks);
     void RefreshActive(bool parentActive);
     void MarkWorldDirty();
+    // Adds n listed components to this object's subtree count and its ancestors'.
+    static void AddListed(SceneObject* from, int n);
 
     Scene* _scene;
     ObjectId _id;
@@ -139,6 +144,7 @@ private:
     bool _activeSelf = true;
     bool _activeInHierarchy = true;
     bool _pendingDestroy = false;
+    int _listed = 0;   // listed components (kHookListed) in this subtree, own included
 
     SceneObject* _parent = nullptr;
     std::vector<SceneObject*> _children;
@@ -150,6 +156,8 @@ private:
     mutable Mat4 _world{1.0f};
     mutable bool _worldDirty = true;
     std::uint64_t _worldVersion = 1;
+    int _watchMoves = 0;
+    bool _movedNoted = false;   // on the scene's list of moved objects
 };
 
 template <class T> T* Component::GetComponent() const { return _object->GetComponent<T>(); }

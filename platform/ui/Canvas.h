@@ -16,6 +16,7 @@ class SceneObject;
 // (0, 0)-(Size()) in its own space.
 class Canvas : public Component {
 public:
+    static constexpr bool kListedInScene = true;   // the window scales and draws every canvas each frame
     static constexpr Vec2 kReferenceSize{1080.0f, 1920.0f};
 
     // Each of these changes the canvas size; elements keep their anchored positions (a

@@ -76,14 +76,14 @@ void GameWindow::FitScene(Scene& scene) {
     const Vec2 size(static_cast<float>(std::max(_viewport.width, 1)), static_cast<float>(std::max(_viewport.height, 1)));
     // The scene works in the game rectangle's pixels: cameras project into it, canvases scale
     // to it and the joystick measures drags in it.
-    for (Camera* c : scene.FindComponents<Camera>(true))
+    for (Camera* c : _cameras.All(scene))
         if (c->targetTexture == 0 && c->viewportSize != size) c->viewportSize = size;
     float scale = 1.0f;
-    for (Canvas* c : scene.FindComponents<Canvas>(true)) {
+    for (Canvas* c : _canvases.All(scene)) {
         if (c->ScreenSize() != size) c->SetScreenSize(size);
         scale = c->ScaleFactor();
     }
-    for (Joystick* j : scene.FindComponents<Joystick>(true)) {
+    for (Joystick* j : _joysticks.All(scene)) {
         const Canvas* own = Canvas::Of(j->Object());
         j->canvasScale = own ? own->ScaleFactor() : scale;
         // A real thumb or mouse never rests exactly where it went down: a stick left without a

@@ -7,12 +7,16 @@
 #include <string>
 
 #include "platform/render/gl/RenderStats.h"
+#include "platform/scene/ComponentCache.h"
 #include "platform/window/FrameTimes.h"
 #include "platform/window/Window.h"
 
 namespace br {
 
+class Camera;
+class Canvas;
 class GlRenderer;
+class Joystick;
 class ImGuiLayer;
 class Inspector;
 class MultisampleTarget;
@@ -62,6 +66,9 @@ public:
     // Draws one frame of `scene` into the back buffer: the world, the interface, the
     // overlays (no input, no step, no swap).
     void DrawFrame(Scene& scene);
+    // Fits the scene to the window's game rectangle: cameras project into it, canvases scale
+    // to it and joysticks measure drags in it. DrawFrame does it first.
+    void FitScene(Scene& scene);
     // The game's rectangle inside the window this frame.
     const PixelRect& Viewport() const { return _viewport; }
     const FrameTimes& Times() const { return _times; }
@@ -70,7 +77,6 @@ public:
 private:
     GameWindow() = default;
     void PumpEvents(Scene& scene);
-    void FitScene(Scene& scene);
     void DrawInterface(Scene& scene);
 
     std::unique_ptr<Window> _window;
@@ -88,6 +94,10 @@ private:
     int _drawableWidth = 0, _drawableHeight = 0;
     FrameTimes _times;
     RenderStats _lastStats;
+    // Looked up again only when the scene's tree changes, not walked every frame.
+    ComponentCache<Camera> _cameras;
+    ComponentCache<Canvas> _canvases;
+    ComponentCache<Joystick> _joysticks;
     bool _quit = false;
 };
 

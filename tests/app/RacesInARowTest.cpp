@@ -74,6 +74,15 @@ TEST(RacesInARow, ThirtyAutoplayRacesLeaveASaveAnalyticsAndRemindersThatAgreeWit
         int laid = 0;
         for (const json& racer : races[i]["racers"]) laid += racer["stepsLaid"].get<int>();
         EXPECT_GT(laid, 0) << i;
+        // Each race's frames are its own, from play to the decision: a frame or two more than
+        // its game time, and the frames its booster offers held the game still (five seconds
+        // each), never a load's or another race's (a load before each is its own).
+        const json& frames = races[i]["frames"];
+        const double extra = frames["count"].get<double>() - races[i]["seconds"].get<double>() * 60.0;
+        EXPECT_GE(extra, 0.0) << i;
+        EXPECT_LE(extra, 15 * 60.0) << i;
+        EXPECT_GT(frames["loadWorstMs"].get<double>(), 0.0) << i;
+        EXPECT_LE(frames["meanMs"].get<double>(), frames["worstMs"].get<double>()) << i;
         // A won race pays at least the plain reward (the last one's is still to come).
         if (outcome == "won" && i + 1 < races.size()) {
             EXPECT_GE(races[i]["coinsPaid"].get<int>(), 50) << i;

@@ -55,7 +55,20 @@ if grep -qE "^Level 1 \(layout 4\): won " "$dir/a.out"; then
 else
   grep -qF "<- you" <<<"$last_first" && fail "live: the player did not win but leads the last board"
 fi
-cmp -s "$dir/a.json" "$dir/b.json" || fail "two runs with one seed wrote different reports: $(diff "$dir/a.json" "$dir/b.json" | head -20)"
+# Frame costs are measured, so they differ between runs: the rest must be the same bytes.
+without_frames() {
+  python3 - "$1" <<'PY'
+import json, sys
+r = json.load(open(sys.argv[1]))
+for race in r["races"]:
+    race.pop("frames", None)
+print(json.dumps(r, indent=2))
+PY
+}
+without_frames "$dir/a.json" >"$dir/a.noframes.json"
+without_frames "$dir/b.json" >"$dir/b.noframes.json"
+cmp -s "$dir/a.noframes.json" "$dir/b.noframes.json" ||
+  fail "two runs with one seed wrote different reports: $(diff "$dir/a.noframes.json" "$dir/b.noframes.json" | head -20)"
 python3 - "$dir/a.json" <<'PY' || fail "report shape: $(cat "$dir/a.json")"
 import json, sys
 r = json.load(open(sys.argv[1]))
@@ -82,6 +95,13 @@ if race["outcome"] in ("won", "lost"):
     assert len(race["podium"]) == 3 and race["podium"][0] == race["winnerSlot"], race
 else:
     assert race["podium"] == [], race
+f = race["frames"]
+assert list(f) == ["count", "meanMs", "p99Ms", "worstMs", "loadWorstMs"], f
+# A race of S game seconds at 60 frames a second, the play and deciding frames included, and
+# the frames a booster offer held the game still; the load before it is not the race's.
+assert 0 <= f["count"] - race["seconds"] * 60 <= 15 * 60, (f, race["seconds"])
+assert 0 < f["meanMs"] <= f["p99Ms"] <= f["worstMs"], f
+assert f["loadWorstMs"] > 0, f
 PY
 
 # The race limit: a race past it is a timeout in the report, the level is played again and the

@@ -16,19 +16,6 @@
 namespace br {
 namespace {
 
-Canvas* FirstCanvas(Scene& scene) {
-    for (Canvas* c : scene.FindComponents<Canvas>())
-        if (c->IsActiveAndEnabled()) return c;
-    return nullptr;
-}
-
-// The buttons a player can press now, in drawing order (none beneath a modal layer).
-std::vector<UiButton*> ClickableButtons(Scene& scene) {
-    std::vector<UiButton*> out;
-    UiStack::PressableButtons(scene, out);
-    return out;
-}
-
 float Area(const UiButton& b) {
     const Vec2 s = b.GetComponent<UiRect>()->CanvasRect().Size();
     return s.x * s.y;
@@ -46,10 +33,16 @@ Vec2 SdlInput::ToViewport(float windowX, float windowY, const InputFrame& f) con
     return Letterbox::ToViewport(f.viewport, f.drawableHeight, Vec2(windowX, windowY) * f.pixelsPerPoint);
 }
 
-Joystick* SdlInput::FindJoystick(Scene& scene) const {
-    for (Joystick* j : scene.FindComponents<Joystick>())
-        if (j->IsActiveAndEnabled()) return j;
-    return nullptr;
+Joystick* SdlInput::FindJoystick(Scene& scene) { return _joysticks.FirstActive(scene); }
+
+Canvas* SdlInput::FirstCanvas(Scene& scene) { return _canvases.FirstActive(scene); }
+
+// The buttons a player can press now, in drawing order (none beneath a modal layer); asked on
+// a key press, not every frame.
+std::vector<UiButton*> SdlInput::ClickableButtons(Scene& scene) {
+    std::vector<UiButton*> out;
+    UiStack::PressableButtons(scene, out);
+    return out;
 }
 
 void SdlInput::PointerDown(Scene& scene, const Vec2& p) {
@@ -74,8 +67,8 @@ void SdlInput::PointerDown(Scene& scene, const Vec2& p) {
 void SdlInput::PointerMove(Scene& scene, const Vec2& p) {
     _lastPoint = p;
     if (!_onJoystick) return;
-    for (Joystick* j : scene.FindComponents<Joystick>())
-        if (j->IsHeld()) j->Drag(p);
+    for (Joystick* j : _joysticks.All(scene))
+        if (j->Object().ActiveInHierarchy() && j->IsHeld()) j->Drag(p);
 }
 
 void SdlInput::PointerUp(Scene& scene, const Vec2& p) {
@@ -83,7 +76,7 @@ void SdlInput::PointerUp(Scene& scene, const Vec2& p) {
     _lastPoint = p;
     if (_onJoystick) {
         _onJoystick = false;
-        for (Joystick* j : scene.FindComponents<Joystick>(true))
+        for (Joystick* j : _joysticks.All(scene))
             if (j->IsHeld()) j->PointerUp();
     }
     if (UiButton* pressed = _pressed.Get()) {

@@ -3,6 +3,7 @@
 
 #include "platform/core/MathUtil.h"
 #include "platform/render/gl/RenderStats.h"
+#include "platform/scene/ComponentCache.h"
 #include "platform/scene/Ref.h"
 
 union SDL_Event;
@@ -70,7 +71,9 @@ public:
     _SDL_GameController* Gamepad() const { return _gamepad; }
 
 private:
-    Joystick* FindJoystick(Scene& scene) const;
+    Joystick* FindJoystick(Scene& scene);
+    Canvas* FirstCanvas(Scene& scene);
+    std::vector<UiButton*> ClickableButtons(Scene& scene);
     void PointerDown(Scene& scene, const Vec2& viewportPoint);
     void PointerMove(Scene& scene, const Vec2& viewportPoint);
     void PointerUp(Scene& scene, const Vec2& viewportPoint);
@@ -84,6 +87,9 @@ private:
     bool _steering = false;   // this input set the joystick's scripted input
     bool _pointerDown = false;
     std::int64_t _finger = -1;   // the finger that holds the pointer, -1 for the mouse
+    // Looked up again only when the scene's tree changes, not walked every frame.
+    ComponentCache<Joystick> _joysticks;
+    ComponentCache<Canvas> _canvases;
     Ref<UiButton> _pressed;
     bool _onJoystick = false;
     Vec2 _lastPoint{0.0f};

@@ -474,7 +474,20 @@ void GlRenderer::RenderScene(const Scene& scene, const PixelRect& viewport) {
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &windowFbo);
 
     // Render-texture cameras first, so the interface can show this frame's previews.
-    std::vector<Camera*> cameras = scene.FindComponents<Camera>();
+    std::vector<Camera*>& cameras = _cameras;
+    cameras.clear();
+    for (Camera* c : _cameraCache.All(scene))
+        if (c->Object().ActiveInHierarchy()) cameras.push_back(c);
+    // The main camera as Camera::Main picks it: tagged, else the first enabled one.
+    const Camera* main = nullptr;
+    for (const Camera* c : cameras) {
+        if (!c->Enabled()) continue;
+        if (c->Object().CompareTag("MainCamera")) {
+            main = c;
+            break;
+        }
+        if (!main) main = c;
+    }
     std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     const RenderTextures* textures = scene.GetSystem<RenderTextures>();
     for (Camera* c : cameras) {
@@ -495,7 +508,6 @@ void GlRenderer::RenderScene(const Scene& scene, const PixelRect& viewport) {
     // Targets whose texture was released go too.
     std::erase_if(_targets, [textures](const std::unique_ptr<Target>& t) { return !textures || !textures->Find(t->id); });
 
-    const Camera* main = Camera::Main(scene);
     if (main && main->targetTexture != 0) main = nullptr;
     _queue.Collect(scene, main ? main->cullingMask : 0xFFFFFFFFu);
     if (main) {

@@ -11,6 +11,7 @@
 #include "platform/render/gl/RenderQueue.h"
 #include "platform/render/gl/RenderStats.h"
 #include "platform/render/gl/TrailBuilder.h"
+#include "platform/scene/ComponentCache.h"
 
 namespace br {
 
@@ -96,6 +97,8 @@ private:
     ModelLibrary& _library;
     RenderQueue _queue;
     RenderQueue _offscreen;   // render-texture cameras, each with its own culling mask
+    ComponentCache<Camera> _cameraCache;   // looked up again only when the scene's tree changes
+    std::vector<Camera*> _cameras;         // this frame's active cameras by depth
     GlShader _mesh, _depth, _outline, _color, _particle, _sky;
     std::vector<std::unique_ptr<GpuMesh>> _meshes;
     std::vector<std::unique_ptr<Target>> _targets;

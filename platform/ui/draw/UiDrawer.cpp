@@ -86,28 +86,23 @@ void RadialFill(ImDrawList& l, const ImVec2& min, const ImVec2& max, float fill,
 void UiDrawer::DrawCanvases(const Scene& scene, ImDrawList& list, const UiFrame& frame, const UiButton* focus) {
     _drawn = 0;
     _focus = focus;
-    for (const SceneObject* root : scene.Roots()) {
-        if (!root->ActiveInHierarchy()) continue;
-        // Canvases are roots in the game scene; one further down still draws its own tree.
-        _canvases.clear();
-        root->GetComponentsInChildren(_canvases);
-        for (const Canvas* canvas : _canvases) {
-            if (!canvas->IsActiveAndEnabled()) continue;
-            UiStack::Layers(*canvas, _layers);
-            for (const SceneObject* layer : _layers) {
-                if (layer != &canvas->Object()) {
-                    const UiLayer* own = layer->GetComponent<UiLayer>();
-                    if (own && own->dimBeneath > 0.0f) {
-                        const Vec2 size = canvas->Size() * canvas->ScaleFactor();
-                        list.AddRectFilled(ViewportToPoints(Vec2(0.0f, size.y), frame), ViewportToPoints(Vec2(size.x, 0.0f), frame),
-                                           Col(Color(0.0f, 0.0f, 0.0f, std::min(own->dimBeneath, 1.0f))));
-                    }
-                    DrawObject(*layer, *canvas, list, frame);
-                    continue;
+    // Canvases are roots in the game scene; one further down still draws its own tree.
+    for (const Canvas* canvas : _canvases.All(scene)) {
+        if (!canvas->IsActiveAndEnabled()) continue;
+        UiStack::Layers(*canvas, _layers);
+        for (const SceneObject* layer : _layers) {
+            if (layer != &canvas->Object()) {
+                const UiLayer* own = layer->GetComponent<UiLayer>();
+                if (own && own->dimBeneath > 0.0f) {
+                    const Vec2 size = canvas->Size() * canvas->ScaleFactor();
+                    list.AddRectFilled(ViewportToPoints(Vec2(0.0f, size.y), frame), ViewportToPoints(Vec2(size.x, 0.0f), frame),
+                                       Col(Color(0.0f, 0.0f, 0.0f, std::min(own->dimBeneath, 1.0f))));
                 }
-                for (const SceneObject* child : layer->Children())
-                    if (!UiStack::StartsLayer(*child)) DrawObject(*child, *canvas, list, frame);
+                DrawObject(*layer, *canvas, list, frame);
+                continue;
             }
+            for (const SceneObject* child : layer->Children())
+                if (!UiStack::StartsLayer(*child)) DrawObject(*child, *canvas, list, frame);
         }
     }
     _focus = nullptr;
@@ -284,7 +279,7 @@ void UiDrawer::DrawFocus(const UiButton& button, ImDrawList& l, const UiFrame& f
 }
 
 void UiDrawer::DrawJoysticks(const Scene& scene, ImDrawList& l, const UiFrame& f) {
-    for (const Joystick* j : scene.FindComponents<Joystick>()) {
+    for (const Joystick* j : _joysticks.All(scene)) {
         if (!j->IsActiveAndEnabled() || !j->IsHeld()) continue;
         const float radius = j->backgroundRadius * j->canvasScale / f.pixelsPerPoint;
         const ImVec2 c = ViewportToPoints(j->StickCenter(), f);

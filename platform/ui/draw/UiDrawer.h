@@ -5,6 +5,7 @@
 
 #include "platform/core/MathUtil.h"
 #include "platform/render/gl/RenderStats.h"
+#include "platform/scene/ComponentCache.h"
 
 struct ImDrawList;
 
@@ -64,8 +65,10 @@ private:
     const UiFonts& _fonts;
     std::size_t _drawn = 0;
     const UiButton* _focus = nullptr;
-    std::vector<Canvas*> _canvases;
     std::vector<const SceneObject*> _layers;
+    // Looked up again only when the scene's tree changes, not walked every frame.
+    ComponentCache<Canvas> _canvases;
+    ComponentCache<Joystick> _joysticks;
 };
 
 } // namespace br

@@ -8,7 +8,7 @@
 #include "game/appearance/SkinItem.h"
 #include "game/appearance/SkinManager.h"
 #include "game/appearance/SkinPanelManager.h"
-#include "game/appearance/SkinShopBuilder.h"
+#include "game/scene/SkinShopBuilder.h"
 #include "game/economy/CoinManager.h"
 #include "game/persistence/FileDataHandler.h"
 #include "game/persistence/GameData.h"

@@ -11,7 +11,7 @@
 #include "game/flow/PanelManager.h"
 #include "game/persistence/FileDataHandler.h"
 #include "game/persistence/GameData.h"
-#include "game/economy/UpgradeBuilder.h"
+#include "game/scene/UpgradeBuilder.h"
 #include "game/scene/GameSceneBuilder.h"
 #include "game/services/AppReviewManager.h"
 #include "platform/input/Joystick.h"

@@ -33,6 +33,32 @@ TEST(LevelInit, NumbersStagesBottomUpWithTheirFloorsAndBridges) {
     EXPECT_EQ(t.navMeshBuilds, 1);
 }
 
+// Asks for the mesh from its physics step, as racers touching a floor off the mesh do.
+struct NavMeshAsker : Component {
+    Level* level = nullptr;
+    int* builds = nullptr;
+    std::vector<int> buildsSeen;   // by the asker, right after asking
+    void OnPhysicsStep(float) override {
+        if (!level) return;
+        level->BuildNavMesh();
+        level->BuildNavMesh();
+        buildsSeen.push_back(*builds);
+    }
+};
+
+TEST(LevelInit, AMeshAskedForDuringAPhysicsStepIsBuiltOnceTheStepIsOver) {
+    LevelTestScene t;
+    t.Create();
+    t.Init();
+    auto& asker = t.scene.CreateObject("Asker").AddComponent<NavMeshAsker>();
+    t.scene.FlushCreated();
+    asker.level = t.level;
+    asker.builds = &t.navMeshBuilds;
+    t.scene.Tick(0.04f);   // two steps
+    EXPECT_EQ(asker.buildsSeen, (std::vector<int>{0, 1})) << "not inside the step that asked";
+    EXPECT_EQ(t.navMeshBuilds, 2) << "one build per step, however often asked";
+}
+
 TEST(LevelInit, EveryPointOfEveryStageHoldsOneBrickOfItsSlot) {
     LevelTestScene::Spec spec;
     spec.stages = {{30, {10, 10}, 2}, {9, {8}, 1}, {5, {6}, 0}};

@@ -185,12 +185,15 @@ public:
     RaceWorld(const RaceWorld&) = delete;
     RaceWorld& operator=(const RaceWorld&) = delete;
 
-    // Creation handlers, the first frame (Reset and LoadLevel) and the next (racers set up).
+    // Creation handlers, the first frame (Reset and LoadLevel) and the next (racers set up);
+    // a large layout's navigation mesh takes a few frames more.
     void Start() {
         scene.FinishAssembly();
         Frames(2);
+        for (int i = 0; i < kLoadFrames && !levelManager->charactersReady(); ++i) Frames(1);
         ASSERT_TRUE(levelManager->charactersReady());
     }
+    static constexpr int kLoadFrames = 30;
     void Frames(int n) {
         for (int i = 0; i < n; ++i) scene.Tick(Time::kHeadlessFrame);
     }

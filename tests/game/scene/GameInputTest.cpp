@@ -5,7 +5,7 @@
 #include "game/economy/CoinManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/PanelManager.h"
-#include "game/appearance/SkinShopBuilder.h"
+#include "game/scene/SkinShopBuilder.h"
 #include "game/scene/GameSceneBuilder.h"
 #include "game/services/AdManager.h"
 #include "platform/input/Joystick.h"

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/audio/AudioClip.h"
+#include "platform/core/Paths.h"
 
 namespace br {
 namespace {
@@ -73,13 +75,30 @@ TEST(AudioClipComposition, RefusesWhatItCannotMakeNamingTheFault) {
         {json{{"sequence", json::array({Tone(440, 6.0), Tone(440, 6.0)})}, {"sampleRate", 8000}}, "longer than 10 seconds"},
         {json{{"sequence", json::array({json{{"frequencyStart", 440}}})}, {"sampleRate", 8000}}, "duration is missing"},
     };
-    for (const Case& c : cases) {
-        try {
-            AudioClip::FromRecipe("bad", c.recipe);
-            ADD_FAILURE() << "accepted " << c.recipe.dump();
-        } catch (const std::invalid_argument& e) {
-            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+    // A clip made when first played refuses the same recipes when it is declared.
+    for (auto make : {&AudioClip::FromRecipe, &AudioClip::Deferred})
+        for (const Case& c : cases) {
+            try {
+                make("bad", c.recipe);
+                ADD_FAILURE() << "accepted " << c.recipe.dump();
+            } catch (const std::invalid_argument& e) {
+                EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+            }
         }
+}
+
+// Every shipped sound, made when first played: its length is known before any synthesis (a
+// headless run times voices by it) and its samples, once read, are those made at once.
+TEST(AudioClipComposition, ADeferredClipHasTheLengthAndSamplesOfOneMadeAtOnce) {
+    std::ifstream in(Paths::Asset("sounds.json"));
+    const json sounds = json::parse(in);
+    ASSERT_FALSE(sounds.empty());
+    for (auto it = sounds.begin(); it != sounds.end(); ++it) {
+        const AudioClip now = AudioClip::FromRecipe(it.key(), it.value());
+        const AudioClip later = AudioClip::Deferred(it.key(), it.value());
+        EXPECT_EQ(later.SampleCount(), now.Samples().size()) << it.key();
+        EXPECT_FLOAT_EQ(later.Duration(), now.Duration()) << it.key();
+        EXPECT_EQ(later.Samples(), now.Samples()) << it.key();
     }
 }
 

@@ -320,6 +320,67 @@ TEST(NavMeshBuild, TilesOnManyThreadsMakeTheMeshOneThreadMakes) {
     }
 }
 
+// A build spread over runs of a few tiles (a level load over frames) makes the mesh one build
+// makes, to the byte, however the tiles were split and on however many threads, and so does a
+// rebuild that copies the unchanged tiles of the mesh before.
+TEST(NavMeshBuild, ABuildSpreadOverRunsMakesTheMeshOneBuildMakes) {
+    Terraces level(4);
+    NavBuildSettings s;
+    s.tileSize = 24;
+    NavMeshBlob whole;
+    std::string error;
+    ASSERT_TRUE(level.Build(s, 1, whole, error)) << error;
+    Terraces changed = level;
+    changed.boxes[0].max.y += 0.3f;   // one floor raised: its tiles only are built again
+    NavMeshBlob rebuilt;
+    ASSERT_TRUE(NavMeshBuilder::Build(changed.vertices, changed.indices, changed.boxes, changed.links, s, rebuilt, error,
+                                      &whole, 1))
+        << error;
+    ASSERT_GT(rebuilt.ReusedTileCount(), 0);
+
+    struct Case {
+        const char* name;
+        long cells;
+        int threads;
+    };
+    for (const Case& c : {Case{"a tile a run", 1, 1}, Case{"a few tiles a run", 4000, 1},
+                          Case{"a few tiles a run on two threads", 4000, 2}, Case{"all in one run", 0, 1}}) {
+        SCOPED_TRACE(c.name);
+        int firstTiles = 0;
+        for (const bool again : {false, true}) {
+            SCOPED_TRACE(again ? "rebuild" : "first build");
+            const Terraces& input = again ? changed : level;
+            const NavMeshBlob& expected = again ? rebuilt : whole;
+            NavMeshBuildJob job;
+            ASSERT_TRUE(job.Start(input.vertices, input.indices, input.boxes, input.links, s, error, again ? &whole : nullptr))
+                << error;
+            const int tiles = job.TilesToBuild();
+            if (again) {
+                EXPECT_LT(tiles, firstTiles) << "the unchanged tiles are copied, not built";
+            } else {
+                firstTiles = tiles;
+            }
+            int runs = 1;
+            while (!job.Run(c.cells, c.threads)) {
+                ++runs;
+                ASSERT_LT(job.TilesLeft(), tiles);
+            }
+            if (c.cells == 1) {
+                EXPECT_EQ(runs, tiles);
+            } else if (c.cells == 0) {
+                EXPECT_EQ(runs, 1);
+            }
+            NavMeshBlob spread;
+            ASSERT_TRUE(job.Finish(spread, error)) << error;
+            EXPECT_FALSE(job.Started());
+            EXPECT_EQ(spread.polygonCount, expected.polygonCount);
+            EXPECT_EQ(spread.linkCount, expected.linkCount);
+            EXPECT_EQ(spread.ReusedTileCount(), expected.ReusedTileCount());
+            EXPECT_TRUE(TileBytes(spread) == TileBytes(expected));
+        }
+    }
+}
+
 // Builds keep their working memory for the next one: a build after a larger or a smaller one
 // comes out as it did the first time.
 TEST(NavMeshBuild, ABuildDoesNotDependOnTheBuildsBeforeIt) {
@@ -461,6 +522,51 @@ TEST(NavMeshBuild, BuildingAgainOverTheSameSceneReusesTheMesh) {
         EXPECT_FALSE(s.surface.LastBuildReused());
     }
     EXPECT_TRUE(s.Reachable(kLowerPoint, kUpperPoint));   // over the link now
+}
+
+// The surface's build spread over calls installs the mesh its whole build installs, only once
+// the last tile is built; a whole build asked meanwhile replaces it.
+TEST(NavMeshBuild, TheSurfaceBuildsOverCallsWhatItBuildsAtOnce) {
+    NavScene whole;
+    TwoFloorsWithRamp(whole);
+    whole.surface.tileSize = 24;
+    ASSERT_TRUE(whole.surface.BuildNavMesh());
+    const int polygons = whole.surface.PolygonCount();
+    const int tiles = whole.surface.TileCount();
+    ASSERT_GT(tiles, 1);
+
+    NavScene s;
+    TwoFloorsWithRamp(s);
+    s.surface.tileSize = 24;
+    s.surface.StartBuildNavMesh();
+    ASSERT_TRUE(s.surface.Building());
+    int calls = 0;
+    while (!s.surface.ContinueBuild(1)) {
+        ++calls;
+        EXPECT_FALSE(s.surface.HasData()) << "no mesh before its last tile";
+    }
+    EXPECT_GE(calls, 1);
+    EXPECT_FALSE(s.surface.Building());
+    EXPECT_FALSE(s.surface.LastBuildReused());
+    EXPECT_TRUE(s.surface.HasData());
+    EXPECT_EQ(s.surface.PolygonCount(), polygons);
+    EXPECT_EQ(s.surface.TileCount(), tiles);
+    EXPECT_TRUE(s.Reachable(kLowerPoint, kUpperPoint));
+
+    // Over the same scene again: the mesh is taken back at once, nothing to spread.
+    s.surface.RemoveData();
+    s.surface.StartBuildNavMesh();
+    EXPECT_TRUE(s.surface.ContinueBuild(1));
+    EXPECT_TRUE(s.surface.LastBuildReused());
+    EXPECT_TRUE(s.surface.HasData());
+
+    // A whole build while one is under way drops the one under way.
+    s.surface.agentRadius = 0.5f;
+    s.surface.StartBuildNavMesh();
+    ASSERT_TRUE(s.surface.Building());
+    ASSERT_TRUE(s.surface.BuildNavMesh());
+    EXPECT_FALSE(s.surface.Building());
+    EXPECT_TRUE(s.surface.ContinueBuild(1));
 }
 
 TEST(NavMeshBuild, AFailedBuildReportsWhyAndDropsTheOldMesh) {

@@ -233,6 +233,39 @@ TEST(SceneLoop, RefEmptiesWhenItsComponentIsRemovedWhileTheObjectLives) {
     EXPECT_EQ(firstRef.Get(), &first);
 }
 
+// Asks, from its physics step, for a call after the step (twice, as two contacts would).
+struct AfterStepAsker : Component {
+    std::vector<std::string>* trace = nullptr;
+    bool ask = false;
+    void OnPhysicsStep(float) override {
+        trace->push_back("step");
+        if (!ask) return;
+        GetScene().CallAfterPhysicsStep(*this);
+        GetScene().CallAfterPhysicsStep(*this);
+        ask = false;
+    }
+    void OnFrame(float) override { trace->push_back("frame"); }
+    void OnAfterPhysicsStep() override {
+        trace->push_back(GetScene().InPhysicsStep() ? "after (inside the step)" : "after");
+    }
+};
+
+TEST(SceneLoop, CallAfterPhysicsStepRunsOnceBetweenTheStepAndTheNext) {
+    Scene scene;
+    std::vector<std::string> trace;
+    auto& asker = scene.CreateObject("o").AddComponent<AfterStepAsker>();
+    asker.trace = &trace;
+    scene.FinishAssembly();
+    asker.ask = true;
+    scene.Tick(0.04f);   // two steps
+    EXPECT_EQ(trace, (std::vector<std::string>{"step", "after", "step", "frame"}));
+
+    // Outside a step there is nothing to wait for.
+    trace.clear();
+    scene.CallAfterPhysicsStep(asker);
+    EXPECT_EQ(trace, (std::vector<std::string>{"after"}));
+}
+
 TEST(SceneLoop, DestroyingALaterObjectDuringTheFrameSkipsItsCall) {
     Scene scene;
     auto& killer = scene.CreateObject("k").AddComponent<Killer>();
@@ -271,6 +304,47 @@ TEST(SceneGraph, WorldTransformFollowsTheParentAndReparentingKeepsIt) {
     child.SetParent(nullptr);
     EXPECT_NEAR(child.Position().x, 21.0f, 1e-5f);
     EXPECT_EQ(child.SiblingIndex(), 1);
+}
+
+// The physics world reads the moved list instead of every collider: a watched object must be
+// on it after any change of its world transform, its own or an ancestor's, once per reading.
+TEST(SceneGraph, WatchedObjectsThatMoveAreListedOnceUntilTaken) {
+    Scene scene;
+    SceneObject& root = scene.CreateObject("root");
+    SceneObject& child = scene.CreateObject("child", &root);
+    SceneObject& loose = scene.CreateObject("loose");
+    SceneObject& gone = scene.CreateObject("gone");
+    scene.FinishAssembly();
+    child.WatchMoves(true);
+    gone.WatchMoves(true);
+    loose.WatchMoves(true);
+    loose.WatchMoves(false);   // watched no more
+    std::vector<SceneObject*> moved;
+    scene.TakeMovedObjects(moved);
+    EXPECT_TRUE(moved.empty());
+
+    root.SetPosition(Vec3(1.0f, 0.0f, 0.0f));   // the child moves with it
+    child.SetLocalScale(Vec3(2.0f));
+    loose.SetPosition(Vec3(3.0f));
+    gone.SetPosition(Vec3(4.0f));
+    scene.Destroy(gone);
+    scene.TakeMovedObjects(moved);
+    EXPECT_EQ(moved, (std::vector<SceneObject*>{&child, &gone})) << "marked for destruction, still there";
+    scene.TakeMovedObjects(moved);
+    EXPECT_TRUE(moved.empty()) << "taken once";
+
+    // Read, as the physics world reads what it takes; then moved twice before the next
+    // reading, and after the deletion.
+    EXPECT_FLOAT_EQ(child.Position().x, 1.0f);
+    root.SetPosition(Vec3(5.0f, 0.0f, 0.0f));
+    root.SetPosition(Vec3(6.0f, 0.0f, 0.0f));
+    scene.Tick(0.0f);
+    scene.TakeMovedObjects(moved);
+    EXPECT_EQ(moved, (std::vector<SceneObject*>{&child}));
+    EXPECT_FLOAT_EQ(child.Position().x, 6.0f);
+    root.SetPosition(Vec3(7.0f, 0.0f, 0.0f));
+    scene.TakeMovedObjects(moved);
+    EXPECT_EQ(moved, (std::vector<SceneObject*>{&child})) << "read, then moved: listed again";
 }
 
 TEST(SceneGraph, SiblingOrderAndFindByPath) {

@@ -8,7 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/services/DesktopIntents.h"
 #include "platform/services/DesktopUrlOpener.h"
-#include "platform/services/RecordingUrls.h"
+#include "tests/support/services/RecordingUrls.h"
 #include "platform/services/Services.h"
 #include "tests/support/TempDir.h"
 

@@ -1,6 +1,6 @@
 #include <SDL.h>
 
-#include "WindowFixture.h"
+#include "tests/support/WindowTest.h"
 
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiImage.h"

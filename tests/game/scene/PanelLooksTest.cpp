@@ -2,12 +2,12 @@
 #include <functional>
 #include <string>
 
-#include "WindowFixture.h"
+#include "GameWindowFixture.h"
 
 #include "game/economy/ChanceChest.h"
-#include "game/appearance/EnvironmentBuilder.h"
-#include "game/appearance/SkinShopBuilder.h"
-#include "game/economy/EconomyBuilder.h"
+#include "game/scene/EnvironmentBuilder.h"
+#include "game/scene/SkinShopBuilder.h"
+#include "game/scene/EconomyBuilder.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/PanelManager.h"
 #include "game/persistence/FileDataHandler.h"
@@ -26,7 +26,7 @@
 namespace br::test {
 namespace {
 
-using PanelLooksTest = WindowTest;
+using PanelLooksTest = GameWindowFixture;
 
 void Dump(const std::string& name, const std::vector<std::uint8_t>& px, int w, int h) {
     if (const char* dir = std::getenv("BR_TEST_DUMP")) {

@@ -1,0 +1,48 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/flow/LevelManager.h"
+#include "platform/navigation/NavMeshSurface.h"
+#include "tests/game/race/RaceWorld.h"
+
+namespace br::test {
+namespace {
+
+// A small layout's navigation mesh is built in the frame after the level is laid out, as it
+// always was; a large one's over a few frames, and the racers are set up only once it is
+// there. Either way it is the mesh one whole build makes over the level. The shipped layouts
+// all fit one frame's budget, so the large case is layout 1 under a tenth of it.
+TEST(LevelLoad, ALargeLayoutBuildsItsMeshOverFramesBeforeTheRacersAreSetUp) {
+    struct Case {
+        int layout;
+        long cellsPerFrame;
+        bool spread;
+    };
+    for (const Case& c : {Case{60, 80000, false}, Case{1, 8000, true}}) {
+        SCOPED_TRACE("layout " + std::to_string(c.layout));
+        RaceWorld w({SaveAt(c.layout, c.layout)});
+        w.levelManager->navMeshCellsPerFrame = c.cellsPerFrame;
+        NavMeshSurface& surface = *w.flow.navMeshSurface;
+        w.scene.FinishAssembly();
+        w.Frames(2);
+        EXPECT_EQ(surface.HasData(), !c.spread);
+        EXPECT_EQ(w.levelManager->charactersReady(), !c.spread);
+        int frames = 0;
+        for (; frames < RaceWorld::kLoadFrames && !w.levelManager->charactersReady(); ++frames) {
+            EXPECT_FALSE(surface.HasData()) << "the racers are set up in the frame the mesh is installed";
+            w.Frames(1);
+        }
+        ASSERT_TRUE(w.levelManager->charactersReady());
+        EXPECT_EQ(frames > 0, c.spread);
+        EXPECT_TRUE(surface.HasData());
+        EXPECT_FALSE(surface.Building());
+        const int polygons = surface.PolygonCount();
+        ASSERT_TRUE(surface.BuildNavMesh());
+        EXPECT_TRUE(surface.LastBuildReused()) << "a whole build finds the same input";
+        EXPECT_EQ(surface.PolygonCount(), polygons);
+    }
+}
+
+} // namespace
+} // namespace br::test
