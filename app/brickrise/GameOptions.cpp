@@ -3,13 +3,14 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/core/NumberText.h"
+
 namespace br {
 namespace {
 
 std::string ParseSeconds(std::string_view text, std::optional<double>& out) {
     double v = 0.0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v) || v < 0.0)
+    if (!ParseDouble(text, v) || !std::isfinite(v) || v < 0.0)
         return "expected a number of seconds (0 or more), got '" + std::string(text) + "'";
     out = v;
     return {};

@@ -857,6 +857,9 @@ bool NavMeshBuilder::Build(const std::vector<Vec3>& vertices, const std::vector<
         return tasks[a].cfg.width * tasks[a].cfg.height > tasks[b].cfg.width * tasks[b].cfg.height;
     });
     int workers = threads > 0 ? threads : std::clamp(UsableCores(), 1, kMaxBuildThreads);
+#ifdef BR_SINGLE_THREAD
+    workers = 1;   // a build without threads (the web's: they need cross-origin isolation there)
+#endif
     workers = std::min(workers, static_cast<int>(toBuild.size()));
     if (!toBuild.empty()) RunTasks(build, tasks, toBuild, workers);
 

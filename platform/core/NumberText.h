@@ -1,0 +1,13 @@
+#pragma once
+#include <string_view>
+
+namespace br {
+
+// Reads a whole text as a decimal floating-point number ("2", "-0.5", "1e3"), as
+// std::from_chars does: no leading blanks or '+', nothing after the number. False otherwise.
+bool ParseDouble(std::string_view text, double& out);
+// The same through strtod, for standard libraries whose from_chars reads integers only
+// (Emscripten's); ParseDouble uses it there.
+bool ParseDoubleByStrtod(std::string_view text, double& out);
+
+} // namespace br
