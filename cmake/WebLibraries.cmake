@@ -47,5 +47,9 @@ add_compile_options(-Wno-unknown-warning-option)
 # The game catches exceptions (an unreadable save, a bad layout): WebAssembly's own handling.
 add_compile_options(-fwasm-exceptions)
 add_link_options(-fwasm-exceptions)
+# clang 14 crashes splitting some routines (coroutines) when it may inline any function with
+# WebAssembly's exceptions; the web preset inlines only functions marked inline, and glm's
+# small vector functions are made to inline always, as they are the hot path of a step.
+add_compile_definitions(GLM_FORCE_INLINE)
 # No threads on the web without cross-origin isolation: the navigation build takes one.
 add_compile_definitions(BR_SINGLE_THREAD=1)

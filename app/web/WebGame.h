@@ -23,7 +23,9 @@ class WebVibration;
 class WebGame {
 public:
     struct WebOptions {
-        int stepsPerFrame = 1;   // game frames of 1/60 s per animation frame (0: the clock's time)
+        // 0: each animation frame advances the game by the clock's time, as the window does;
+        // N: by N fixed frames of 1/60 s whatever the clock says (a test's fast-forward).
+        int stepsPerFrame = 0;
     };
     WebGame(GameOptions options, WebOptions web);
     ~WebGame();
