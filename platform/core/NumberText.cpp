@@ -6,10 +6,22 @@
 #include <string>
 
 namespace br {
+namespace {
+// Only the characters of a decimal number, starting with a digit, '.' or '-': both readers
+// know other forms (strtod blanks, '+' and hexadecimal; both "inf" and "nan").
+bool DecimalCharacters(std::string_view text) {
+    if (text.empty() || text.front() == 'e' || text.front() == 'E') return false;
+    for (char c : text) {
+        const bool ok = (c >= '0' && c <= '9') || c == '.' || c == '-' || c == 'e' || c == 'E';
+        if (!ok) return false;
+    }
+    return true;
+}
+} // namespace
 
 bool ParseDouble(std::string_view text, double& out) {
 #if defined(__cpp_lib_to_chars)
-    if (text.empty()) return false;
+    if (!DecimalCharacters(text)) return false;
     double v = 0.0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
     if (ec != std::errc() || end != text.data() + text.size()) return false;
@@ -21,13 +33,7 @@ bool ParseDouble(std::string_view text, double& out) {
 }
 
 bool ParseDoubleByStrtod(std::string_view text, double& out) {
-    // strtod reads more forms than from_chars (blanks, '+', hexadecimal, "inf"): only the
-    // characters of a decimal number reach it, and a number starts with a digit, '.' or '-'.
-    if (text.empty() || text.front() == 'e' || text.front() == 'E') return false;
-    for (char c : text) {
-        const bool ok = (c >= '0' && c <= '9') || c == '.' || c == '-' || c == 'e' || c == 'E';
-        if (!ok) return false;
-    }
+    if (!DecimalCharacters(text)) return false;
     const std::string copy(text);
     char* end = nullptr;
     errno = 0;

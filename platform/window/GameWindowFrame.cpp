@@ -18,7 +18,8 @@ void GameWindow::BeginFrames(Scene& scene) {
 void GameWindow::RunFrame(Scene& scene, const StepFunction& step, float seconds) {
     const auto start = Clock::now();
     PumpEvents(scene);
-    if (_quit) return;
+    // A page is not quit from inside (Escape, the window's close): its tab is closed instead.
+    _quit = false;
     const auto beforeStep = Clock::now();
     if (step) step(seconds);
     const auto beforeDraw = Clock::now();
