@@ -2,7 +2,8 @@
 // CSS pixel): it loads without a console error, the home panel shows, a tap on Play starts
 // the race, a finger's drag steers the player's racer (a second finger does not take the
 // stick), a won level is saved in IndexedDB and is there after a reload, a second tab is
-// told the game is open elsewhere, and the page plays offline once visited.
+// told the game is open elsewhere, and the page plays offline once visited. On a wide
+// desktop window the mouse and keys play, the game portrait between bars.
 // BR_WEB_SHOTS=DIR keeps the screenshots.
 'use strict';
 const assert = require('node:assert');
@@ -142,6 +143,29 @@ test('the web game on a phone', { skip: skip || (!puppeteer && 'npm install in t
     const s = await state(page);
     t.diagnostic(`frame CPU during the race (mean of the last 120 frames): update ${s.updateMs.toFixed(2)} ms, ` +
                  `draw submission ${s.renderMs.toFixed(2)} ms, whole frame ${s.frameMs.toFixed(2)} ms`);
+    assert.deepStrictEqual(page.errors, [], 'no console errors');
+    await page.close();
+  });
+
+  await t.test('on a wide desktop window: bars beside the game, a click on Play, the keys steer', async () => {
+    const page = await browser.newPage();
+    page.errors = [];
+    page.on('console', (m) => { if (m.type() === 'error') page.errors.push(m.text()); });
+    page.on('pageerror', (e) => page.errors.push(String(e && e.message)));
+    await page.setViewport({ width: 1280, height: 720, deviceScaleFactor: 1 });
+    await page.goto(`${url}?seed=4`);
+    const home = await waitFor(page, 'the home panel', (s) => s.panel === 'home', 60);
+    const [x, , width, height] = home.viewport;
+    assert.strictEqual(height, 720);
+    assert.ok(x > 0 && Math.abs(x * 2 + width - 1280) <= 1, `the game is centred with bars beside it: ${home.viewport}`);
+    await page.mouse.click(home.playButton[0], home.playButton[1]);
+    const racing = await waitFor(page, 'the race', (s) => s.panel === 'game' && s.race === 'running', 20);
+    await page.keyboard.down('w');
+    await sleep(1500);
+    await page.keyboard.up('w');
+    const moved = (await state(page)).player;
+    assert.ok(distance(racing.player, moved) > 1.0, `W moved the racer: ${racing.player} -> ${moved}`);
+    await shoot(page, 'desktop');
     assert.deepStrictEqual(page.errors, [], 'no console errors');
     await page.close();
   });
