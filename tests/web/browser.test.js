@@ -28,20 +28,33 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 async function launch() {
   const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
                 '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-quic',
-                '--autoplay-policy=user-gesture-required'];
+];
   // Chromium's sandbox refuses root; the game's players are not root, so only then.
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   return puppeteer.launch({ executablePath: browserPath, headless: true, args });
 }
 
-// A page emulating the phone, recording what the console says in error.
-async function phonePage(browser) {
+// Every page opened is closed after its subtest, failed or not: an open game holds the
+// one-tab lock and would turn the next subtest's page away.
+let openPages = [];
+async function newPage(browser) {
   const page = await browser.newPage();
-  await page.emulate({ viewport: phone, userAgent:
-    'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/156.0 Mobile Safari/537.36' });
+  openPages.push(page);
   page.errors = [];
   page.on('console', (m) => { if (m.type() === 'error') page.errors.push(m.text()); });
   page.on('pageerror', (e) => page.errors.push(String(e && e.message)));
+  return page;
+}
+async function closePages() {
+  for (const p of openPages) if (!p.isClosed()) await p.close().catch(() => {});
+  openPages = [];
+}
+
+// A page emulating the phone, recording what the console says in error.
+async function phonePage(browser) {
+  const page = await newPage(browser);
+  await page.emulate({ viewport: phone, userAgent:
+    'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/156.0 Mobile Safari/537.36' });
   page.touch = await page.createCDPSession();
   return page;
 }
@@ -98,6 +111,7 @@ test('the web game on a phone', { skip: skip || (!puppeteer && 'npm install in t
   const { server, url } = await serve(web);
   const browser = await launch();
   t.after(async () => { await browser.close(); server.close(); });
+  t.afterEach(closePages);
 
   await t.test('loads to the home panel; a tap on Play starts the race; a drag steers', async () => {
     const page = await phonePage(browser);
@@ -113,6 +127,8 @@ test('the web game on a phone', { skip: skip || (!puppeteer && 'npm install in t
     assert.ok(home.playButton, 'the play button is on screen');
     await tap(page, home.playButton[0] / 3, home.playButton[1] / 3);
     const racing = await waitFor(page, 'the race', (s) => s.panel === 'game' && s.race === 'running', 20);
+    // (Headless Chromium lets sound start before a tap, so only its running is checked.)
+    await waitFor(page, 'the sound running', (s) => s.audio === 'running', 5);
 
     // One finger drags up from the lower middle and holds: the racer runs.
     const from = racing.player;
@@ -148,10 +164,7 @@ test('the web game on a phone', { skip: skip || (!puppeteer && 'npm install in t
   });
 
   await t.test('on a wide desktop window: bars beside the game, a click on Play, the keys steer', async () => {
-    const page = await browser.newPage();
-    page.errors = [];
-    page.on('console', (m) => { if (m.type() === 'error') page.errors.push(m.text()); });
-    page.on('pageerror', (e) => page.errors.push(String(e && e.message)));
+    const page = await newPage(browser);
     await page.setViewport({ width: 1280, height: 720, deviceScaleFactor: 1 });
     await page.goto(`${url}?seed=4`);
     const home = await waitFor(page, 'the home panel', (s) => s.panel === 'home', 60);
