@@ -56,6 +56,12 @@ async function phonePage(browser) {
   await page.emulate({ viewport: phone, userAgent:
     'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/156.0 Mobile Safari/537.36' });
   page.touch = await page.createCDPSession();
+  // The Vibration API's calls are recorded (and still made).
+  await page.evaluateOnNewDocument(() => {
+    const vibrate = typeof navigator.vibrate === 'function' ? navigator.vibrate.bind(navigator) : () => false;
+    window.vibrations = [];
+    navigator.vibrate = (pattern) => { window.vibrations.push(pattern); return vibrate(pattern); };
+  });
   return page;
 }
 
@@ -189,6 +195,8 @@ test('the web game on a phone', { skip: skip || (!puppeteer && 'npm install in t
     await page.goto(`${url}?seed=2&level=1&autoplay&steps-per-frame=8`);
     await waitFor(page, 'the level won panel', (s) => s.panel === 'levelWon', 240);
     await shoot(page, 'level-won');
+    const vibrations = await page.evaluate(() => window.vibrations);
+    assert.ok(vibrations.length > 0 && vibrations.every((ms) => ms > 0), `the race vibrated: ${vibrations}`);
     // The bot takes the reward and the next level comes; its save reaches IndexedDB.
     const saved = await waitFor(page, 'the next level, saved', (s) => s.level === 2 && s.panel === 'home' && s.flushes > 0, 120);
     await page.waitForFunction((n) => (window.Module.brickriseFlushed || 0) >= n, { timeout: 20000 }, saved.flushes);
