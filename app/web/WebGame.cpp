@@ -20,6 +20,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Time.h"
+#include "platform/input/Joystick.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/SceneObject.h"
@@ -165,6 +166,11 @@ std::string WebGame::State() const {
         const char* names[] = {"none", "won", "lost", "died"};
         s["race"] = race.playTime < 0.0 ? "waiting" : race.outcome == RaceOutcome::None ? "running"
                                                                                          : names[static_cast<int>(race.outcome)];
+        // The on-screen stick as the fingers hold it.
+        if (const Joystick* stick = _session->GetScene().FindComponent<Joystick>()) {
+            const Vec2 d = stick->Direction();
+            s["stick"] = {{"held", stick->IsHeld()}, {"x", d.x}, {"y", d.y}};
+        }
         if (levels->player) {
             const Vec3 p = levels->player->Object().Position();
             s["player"] = {p.x, p.y, p.z};

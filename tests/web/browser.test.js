@@ -136,16 +136,17 @@ test('the web game on a phone', { skip: skip || (!puppeteer && 'npm install in t
     // (Headless Chromium lets sound start before a tap, so only its running is checked.)
     await waitFor(page, 'the sound running', (s) => s.audio === 'running', 5);
 
-    // One finger drags up from the lower middle and holds: the racer runs.
+    // One finger drags up from the lower middle and holds: the stick points up, the racer runs.
     const from = racing.player;
     await touches(page, 'touchStart', [[195, 650, 1]]);
     for (let y = 650; y >= 560; y -= 15) {
       await touches(page, 'touchMove', [[195, y, 1]]);
       await sleep(30);
     }
-    await sleep(1500);
-    const afterOne = (await state(page)).player;
-    assert.ok(distance(from, afterOne) > 1.0, `the racer moved under one finger: ${from} -> ${afterOne}`);
+    await sleep(700);
+    const held = await state(page);
+    assert.ok(held.stick.held && held.stick.y > 0.5 && Math.abs(held.stick.x) < 0.3, `the stick points up: ${JSON.stringify(held.stick)}`);
+    assert.ok(distance(from, held.player) > 1.0, `the racer moved under one finger: ${from} -> ${held.player}`);
 
     // A second finger goes down and drags the other way: the first keeps the stick.
     await touches(page, 'touchStart', [[195, 560, 1], [300, 300, 2]]);
@@ -153,13 +154,10 @@ test('the web game on a phone', { skip: skip || (!puppeteer && 'npm install in t
       await touches(page, 'touchMove', [[195, 560, 1], [300, y, 2]]);
       await sleep(30);
     }
-    await sleep(1000);
-    const afterTwo = (await state(page)).player;
-    const one = [afterOne[0] - from[0], afterOne[2] - from[2]];
-    const two = [afterTwo[0] - afterOne[0], afterTwo[2] - afterOne[2]];
-    assert.ok(Math.hypot(...two) > 0.5, 'still running with two fingers down');
-    assert.ok(one[0] * two[0] + one[1] * two[1] > 0, `same direction with a second finger: ${one} then ${two}`);
+    const two = (await state(page)).stick;
+    assert.ok(two.held && two.y > 0.5 && Math.abs(two.x) < 0.3, `the second finger took nothing: ${JSON.stringify(two)}`);
     await touches(page, 'touchEnd', []);
+    await waitFor(page, 'the stick let go', (s) => !s.stick.held, 5);
     await shoot(page, 'race');
 
     const s = await state(page);
