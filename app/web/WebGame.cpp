@@ -1,5 +1,7 @@
 #include "app/web/WebGame.h"
 
+#include <emscripten.h>
+
 #include <cstdio>
 #include <random>
 
@@ -17,7 +19,6 @@
 #include "game/scene/models/PropPoser.h"
 #include "game/scene/models/RacerPoser.h"
 #include "platform/audio/sdl/SdlAudioBackend.h"
-#include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Time.h"
 #include "platform/input/Joystick.h"
@@ -91,8 +92,7 @@ void WebGame::FinishLoading() {
     _loading.reset();
     _loader.reset();
     if (!_session) {
-        _failure = "the game scene did not load";
-        Log::Error("Brickrise: " + _failure);
+        Fail("the game scene did not load");
         return;
     }
     _flusher = std::make_unique<SaveFlusher>(Paths::DataDirectory() / "data.json");
@@ -121,9 +121,15 @@ void WebGame::Frame(float seconds) {
         }, seconds);
         _flusher->Poll();
     } catch (const std::exception& e) {
-        _failure = e.what();
-        std::fprintf(stderr, "brickrise: %s\n", e.what());
+        Fail(e.what());
     }
+}
+
+void WebGame::Fail(const std::string& why) {
+    // The game stops here; the page says why instead of showing a frozen frame.
+    _failure = why;
+    std::fprintf(stderr, "brickrise: %s\n", why.c_str());
+    EM_ASM({ if (Module.brickriseFailed) Module.brickriseFailed(UTF8ToString($0)); }, why.c_str());
 }
 
 std::string WebGame::Panel() const {

@@ -43,6 +43,7 @@ public:
 
 private:
     void FinishLoading();
+    void Fail(const std::string& why);
     std::string Panel() const;
 
     GameOptions _options;

@@ -17,6 +17,13 @@
 namespace {
 br::WebGame* gGame = nullptr;   // lives as long as the page
 std::string gState;
+
+// The program ends before the game starts; the page shows why.
+int Refuse(const std::string& why, int code) {
+    std::fprintf(stderr, "brickrise: %s\n", why.c_str());
+    EM_ASM({ if (Module.brickriseFailed) Module.brickriseFailed(UTF8ToString($0)); }, why.c_str());
+    return code;
+}
 } // namespace
 
 extern "C" {
@@ -37,10 +44,8 @@ int main(int argc, char** argv) {
             const char* text = argv[++i];
             int n = 0;
             auto [end, ec] = std::from_chars(text, text + std::strlen(text), n);
-            if (ec != std::errc() || *end != '\0' || n < 0 || n > 60) {
-                std::fprintf(stderr, "brickrise: --steps-per-frame: expected 0 to 60, got '%s'\n", text);
-                return 2;
-            }
+            if (ec != std::errc() || *end != '\0' || n < 0 || n > 60)
+                return Refuse(std::string("--steps-per-frame: expected 0 to 60, got '") + text + "'", 2);
             web.stepsPerFrame = n;
             continue;
         }
@@ -48,25 +53,15 @@ int main(int argc, char** argv) {
     }
     br::GameOptions options;
     const br::GameOptions::Parsed parsed = br::GameOptions::Parse(static_cast<int>(args.size()), args.data(), options);
-    if (!parsed.ok) {
-        std::fprintf(stderr, "brickrise: %s\n", parsed.error.c_str());
-        return 2;
-    }
+    if (!parsed.ok) return Refuse(parsed.error, 2);
     if (options.level) {
         const std::string problem = br::LevelManager::LayoutProblem(*options.level);
-        if (!problem.empty()) {
-            std::fprintf(stderr, "brickrise: --level %d: %s\n", *options.level, problem.c_str());
-            return 2;
-        }
+        if (!problem.empty()) return Refuse("--level " + std::to_string(*options.level) + ": " + problem, 2);
     }
     if (!options.dataDir) options.dataDir = "/data";
     gGame = new br::WebGame(options, web);
     std::string error;
-    if (!gGame->Start(error)) {
-        std::fprintf(stderr, "brickrise: cannot start: %s\n", error.c_str());
-        EM_ASM({ if (Module.brickriseFailed) Module.brickriseFailed(UTF8ToString($0)); }, error.c_str());
-        return 1;
-    }
+    if (!gGame->Start(error)) return Refuse("cannot start: " + error, 1);
     br::BrowserLoop::Start([](float seconds) { gGame->Frame(seconds); });
     return 0;
 }

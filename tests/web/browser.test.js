@@ -187,6 +187,13 @@ test('the web game on a phone', { skip: skip || (!puppeteer && 'npm install in t
     await page.close();
   });
 
+  await t.test('an address asking for a layout that does not exist says so on the page', async () => {
+    const page = await phonePage(browser);
+    await page.goto(`${url}?level=61`);
+    await page.waitForFunction(() => /level layout 61 does not exist/.test(document.body.innerText), { timeout: 30000 });
+    assert.strictEqual((await state(page)).panel, 'starting', 'no game started');
+  });
+
   await t.test('a won level is saved and is there after a reload; a second tab is turned away', async () => {
     const page = await phonePage(browser);
     // The bot plays, 8 game frames to an animation frame so that the race takes seconds.
