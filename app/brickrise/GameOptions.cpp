@@ -6,6 +6,7 @@
 #include "game/flow/LevelManager.h"
 #include "platform/core/OptionValues.h"
 
+
 namespace br {
 namespace {
 

@@ -1,5 +1,7 @@
 #include "platform/core/OptionValues.h"
 
+#include "platform/core/NumberText.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -29,10 +31,9 @@ std::string OptionValues::Whole(std::string_view text, std::uint64_t min, std::u
 std::string OptionValues::Number(std::string_view text, double min, double max, std::string_view what, double& out,
                                  bool aboveMin) {
     double v = 0.0;
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, v);
+    const bool read = ParseDouble(text, v);
     const bool inRange = aboveMin ? v > min : v >= min;
-    if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(v) || !inRange || v > max) {
+    if (!read || !std::isfinite(v) || !inRange || v > max) {
         const std::string range = aboveMin ? " above " + Format(min) + " and up to " + Format(max)
                                            : " from " + Format(min) + " to " + Format(max);
         return "expected " + std::string(what) + range + ", got " + Quote(text);

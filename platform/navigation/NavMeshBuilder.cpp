@@ -560,6 +560,9 @@ int UsableCores() {
 // with a workspace of its own. Tiles do not depend on one another, so the results are the
 // same on any number of threads.
 void RunTasks(const TileBuild& b, std::vector<TileTask>& tasks, const std::vector<std::size_t>& order, int threads) {
+#ifdef BR_SINGLE_THREAD
+    threads = 1;   // a build without threads (the web's: they need cross-origin isolation there)
+#endif
     std::atomic<std::size_t> next{0};
     auto work = [&] {
         std::unique_ptr<TileWorkspace> w;

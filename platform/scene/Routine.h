@@ -1,5 +1,5 @@
 #pragma once
-#include <coroutine>
+#include "platform/scene/Coroutine.h"
 #include <cstddef>
 #include <exception>
 #include <utility>
@@ -17,13 +17,13 @@ public:
     struct promise_type {
         float waitSeconds = -1.0f;   // >= 0: wait this much game time from the suspension
         bool waitFrame = false;
-        std::coroutine_handle<promise_type> child;    // innermost routine runs first
-        std::coroutine_handle<promise_type> parent;
+        coro::coroutine_handle<promise_type> child;    // innermost routine runs first
+        coro::coroutine_handle<promise_type> parent;
         bool done = false;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept {
+        Routine get_return_object() { return Routine(coro::coroutine_handle<promise_type>::from_promise(*this)); }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept {
             done = true;
             return {};
         }
@@ -34,7 +34,7 @@ public:
         static void* operator new(std::size_t size) { return RoutineFramePool::Allocate(size); }
         static void operator delete(void* frame, std::size_t size) noexcept { RoutineFramePool::Free(frame, size); }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     Routine() = default;
     explicit Routine(Handle h) : _handle(h) {}

@@ -36,6 +36,11 @@ bool DesktopUrlOpener::OpenUrl(std::string_view url) {
 }
 
 int DesktopUrlOpener::Spawn(const std::vector<std::string>& argv) {
+#ifdef __EMSCRIPTEN__
+    // No processes in a browser or under Node; the page installs an opener of its own.
+    (void)argv;
+    return ENOSYS;
+#else
     std::vector<char*> args;
     args.reserve(argv.size() + 1);
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
@@ -50,6 +55,7 @@ int DesktopUrlOpener::Spawn(const std::vector<std::string>& argv) {
     posix_spawn_file_actions_destroy(&actions);
     if (err == 0) _children.push_back(pid);
     return err;
+#endif
 }
 
 void DesktopUrlOpener::ReapFinished() {

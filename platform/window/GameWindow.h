@@ -59,6 +59,11 @@ public:
     // 0 when the run ended as asked, 1 when the screenshot could not be written.
     // QuitRequested() tells a run the player ended from one that reached its end.
     int Run(Scene& scene, const StepFunction& step, const RunOptions& options, std::FILE* out = stdout);
+    // The same frames for a loop the caller owns (a browser's animation frames): Begin once
+    // when `scene` comes on screen, then one RunFrame per frame with its game time. The
+    // frame's times are recorded as Run records them.
+    void BeginFrames(Scene& scene);
+    void RunFrame(Scene& scene, const StepFunction& step, float seconds);
     // Asks Run to return after the current frame.
     void RequestQuit() { _quit = true; }
     bool QuitRequested() const { return _quit; }

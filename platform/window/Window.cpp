@@ -83,8 +83,13 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
         int profile, major, minor;
         GlslDialect dialect;
     };
+#ifdef __EMSCRIPTEN__
+    // A page has WebGL 2, which is OpenGL ES 3.0.
+    const Attempt attempts[] = {{SDL_GL_CONTEXT_PROFILE_ES, 3, 0, GlslDialect::Es300}};
+#else
     const Attempt attempts[] = {{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, GlslDialect::Core330},
                                 {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, GlslDialect::Es300}};
+#endif
     for (const Attempt& a : attempts) {
         SDL_GL_ResetAttributes();
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, a.profile);
@@ -162,6 +167,11 @@ void Window::SetFullscreen(bool fullscreen) {
 }
 
 bool Window::SetVsync(bool vsync) {
+#ifdef __EMSCRIPTEN__
+    // The browser paces frames to the display itself; SDL's interval would need a main loop.
+    _vsync = vsync;
+    return true;
+#endif
     // Adaptive sync first where asked for; plain sync, then none, where it is refused.
     bool ok = false;
     if (vsync) ok = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
