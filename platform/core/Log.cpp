@@ -32,6 +32,14 @@ void Log::Write(LogLevel level, std::string_view message) {
     }
 }
 
+std::string Log::Quote(std::string_view value, std::size_t limit) {
+    if (value.size() <= limit) return "\"" + std::string(value) + "\"";
+    // Cut on a character boundary so the line stays valid UTF-8.
+    std::size_t cut = limit;
+    while (cut > 0 && (static_cast<unsigned char>(value[cut]) & 0xC0) == 0x80) --cut;
+    return "\"" + std::string(value.substr(0, cut)) + "...\" (" + std::to_string(value.size()) + " bytes)";
+}
+
 void Log::SetVerbose(bool verbose) { gVerbose = verbose; }
 bool Log::Verbose() { return gVerbose; }
 

@@ -13,6 +13,7 @@
 #include "game/persistence/IDataPersistence.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Scene.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempDir.h"
 
 namespace br {
@@ -153,11 +154,13 @@ TEST_F(DataPersistenceManagerTest, SetNewGameDataThatCannotBeWrittenStillReaches
     old.numberOfCoins = "5";
     ASSERT_TRUE(handler.Save(old));
     Assemble();
-    fs::create_directory(handler.TemporaryPath());   // the next write fails
     GameData given;
     given.numberOfCoins = "6000";
     LogCapture log;
-    dpm->SetNewGameData(given);
+    {
+        test::FileSizeLimit limit(16);   // the next write fails
+        dpm->SetNewGameData(given);
+    }
     EXPECT_EQ(log.Errors().size(), 1u);
     EXPECT_EQ(a->coins, "6000");
     EXPECT_EQ(OnDisk().value_or(GameData{}).numberOfCoins, "5");
