@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/core/AtomicFile.h"
+#include "platform/core/Log.h"
 
 namespace br {
 namespace {
@@ -37,6 +38,9 @@ FileWriterQueue::~FileWriterQueue() {
         _wake.notify_all();
         _thread.join();   // the thread writes everything still waiting before it ends
     }
+    // A failure nobody came back for is still said.
+    for (const auto& slot : _slots)
+        if (slot->hasResult && !slot->result.ok()) Log::Error("Cannot write " + slot->target.string() + ": " + slot->result.message);
 }
 
 FileWriterQueue& FileWriterQueue::Shared() {

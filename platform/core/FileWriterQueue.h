@@ -30,7 +30,8 @@ public:
     static constexpr std::chrono::milliseconds kDefaultSettle{20};
 
     explicit FileWriterQueue(Mode mode = Mode::Inline, std::chrono::milliseconds settle = kDefaultSettle);
-    // Writes what is still waiting, then stops the thread.
+    // Writes what is still waiting, then stops the thread; logs a failed write whose result
+    // nobody took.
     ~FileWriterQueue();
     FileWriterQueue(const FileWriterQueue&) = delete;
     FileWriterQueue& operator=(const FileWriterQueue&) = delete;

@@ -80,8 +80,9 @@ void DesktopNotifications::Write() {
                         {"customData", s.customData}});
     }
     // The titles carry emoji; keep them readable in the file rather than \u escapes.
-    const std::string error = servicefiles::WriteAtomically(File(), json.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n");
-    if (!error.empty()) Log::Error("Notifications: " + error);
+    std::string bytes = json.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+    // A start's cancel and eleven sends reach the threaded writer as one write.
+    servicefiles::Write(File(), FileWriterQueue::Kind::Replace, bytes, "Notifications", _loggedFailures);
 }
 
 } // namespace br
