@@ -30,8 +30,14 @@ function(br_test_suite name dir)
   add_executable(${name} ${_srcs})
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main ${ARGN})
   target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "BR_ASSET_DIR=${CMAKE_SOURCE_DIR}/assets")
+  # Suites whose code runs threads carry the label "threads" (the tsan preset runs those).
+  if(name IN_LIST BR_THREAD_SUITES)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+      PROPERTIES ENVIRONMENT "BR_ASSET_DIR=${CMAKE_SOURCE_DIR}/assets" LABELS threads)
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+      PROPERTIES ENVIRONMENT "BR_ASSET_DIR=${CMAKE_SOURCE_DIR}/assets")
+  endif()
 endfunction()
 
 # Include paths and definitions that stay inside a layer (library headers kept out of game/).

@@ -154,7 +154,7 @@ std::string RaceReport::ToJson() const {
 }
 
 bool RaceReport::Write(const std::filesystem::path& file, std::string& error) const {
-    const FileResult written = AtomicFile::Replace(file, ToJson());
+    const FileResult written = AtomicFile::Replace(file, ToJson(), AtomicFile::Folders::MustExist);
     if (!written) error = written.message;
     return written.ok();
 }

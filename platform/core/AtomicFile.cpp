@@ -119,7 +119,7 @@ int OpenTemporary(char (&tmp)[PATH_MAX]) {
 
 } // namespace
 
-FileResult AtomicFile::Replace(const fs::path& target, std::string_view bytes) {
+FileResult AtomicFile::Replace(const fs::path& target, std::string_view bytes, Folders folders) {
     char file[PATH_MAX];
     if (const int err = ResolveLinks(target.c_str(), file); err != 0)
         return FileResult::Fail(err, Reason("cannot follow " + target.string(), err));
@@ -131,7 +131,7 @@ FileResult AtomicFile::Replace(const fs::path& target, std::string_view bytes) {
     std::memcpy(pattern, tmp, sizeof tmp);
 
     int fd = OpenTemporary(tmp);
-    if (fd < 0 && errno == ENOENT) {
+    if (fd < 0 && errno == ENOENT && folders == Folders::Make) {
         // The folder is missing: make it (and its parents), then try once more.
         char dir[PATH_MAX];
         FolderOf(file, dir);
@@ -143,7 +143,7 @@ FileResult AtomicFile::Replace(const fs::path& target, std::string_view bytes) {
     }
     if (fd < 0) {
         const int err = errno;
-        return FileResult::Fail(err, Reason("cannot create a temporary file beside " + std::string(file), err));
+        return FileResult::Fail(err, Reason("cannot write " + std::string(file), err));
     }
     auto abandon = [&](const char* what, bool open) {
         const int err = errno;

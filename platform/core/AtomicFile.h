@@ -14,12 +14,16 @@ public:
     // Temporary files are named "<target name>.tmp-XXXXXX" beside the file they replace.
     static constexpr std::string_view kTemporaryMark = ".tmp-";
 
+    enum class Folders { Make, MustExist };
+
     // Replaces `target` with `bytes`: a temporary file with a unique name in the target's
     // folder is written, synced and renamed over it, then the folder is synced. A symlinked
-    // target stays a link: the file it points to is replaced. Missing folders are made. A
-    // write beyond the file-size limit fails with EFBIG instead of killing the process. On
-    // failure the old file is left as it was and no temporary file remains.
-    static FileResult Replace(const std::filesystem::path& target, std::string_view bytes);
+    // target stays a link: the file it points to is replaced. Missing folders are made, or
+    // are a failure (ENOENT) with MustExist. A write beyond the file-size limit fails with
+    // EFBIG instead of killing the process. On failure the old file is left as it was and no
+    // temporary file remains.
+    static FileResult Replace(const std::filesystem::path& target, std::string_view bytes,
+                              Folders folders = Folders::Make);
 
     // Appends `bytes` with one write on a file opened for appending (made when missing), so
     // appends from one process never interleave. Not synced: for logs whose tail may be lost.

@@ -46,7 +46,7 @@ bool Screenshot::WritePng(const std::filesystem::path& file, int width, int heig
         error = "cannot encode the picture for " + file.string();
         return false;
     }
-    const FileResult written = AtomicFile::Replace(file, png);
+    const FileResult written = AtomicFile::Replace(file, png, AtomicFile::Folders::MustExist);
     if (!written) error = written.message;
     return written.ok();
 }

@@ -22,7 +22,7 @@ LevelFiles::WriteReport LevelFiles::GenerateAll(const std::filesystem::path& dir
             report.kept.push_back(n);
             continue;
         }
-        const FileResult written = AtomicFile::Replace(file, LevelLayoutToJson(LevelGenerator::Generate(n)));
+        const FileResult written = AtomicFile::Replace(file, LevelLayoutToJson(LevelGenerator::Generate(n)), AtomicFile::Folders::MustExist);
         if (!written) {
             report.error = written.message;
             return report;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -25,6 +26,7 @@ struct TextCase {
     const char* name;
     GameData record;
 };
+void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
 
 class GameDataPrinting : public ::testing::TestWithParam<TextCase> {};
 

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <set>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -51,6 +52,7 @@ struct LinkCase {
     std::vector<std::pair<const char*, const char*>> links;   // link -> what it names
     const char* written;                                      // the file that must get the bytes
 };
+void PrintTo(const LinkCase& c, std::ostream* os) { *os << c.name; }
 
 class AtomicFileLinks : public AtomicFileTest, public ::testing::WithParamInterface<LinkCase> {};
 
@@ -101,6 +103,13 @@ TEST_F(AtomicFileTest, AWriteBeyondTheFileSizeLimitFailsWithEfbigAndKeepsTheOldF
     EXPECT_NE(r.message.find("cannot write"), std::string::npos) << r.message;
     EXPECT_EQ(test::ReadBytes(file), "before");
     EXPECT_TRUE(test::TemporaryFiles(dir.Path()).empty());
+}
+
+TEST_F(AtomicFileTest, AFolderThatMustExistIsNotMade) {
+    // A report or screenshot aimed at a folder that is not there is a mistake to tell.
+    const FileResult r = AtomicFile::Replace(dir / "no/such/report.json", "{}", AtomicFile::Folders::MustExist);
+    EXPECT_EQ(r.error, ENOENT);
+    EXPECT_FALSE(fs::exists(dir / "no"));
 }
 
 TEST_F(AtomicFileTest, FailuresNameThePathAndTheReason) {
