@@ -34,7 +34,8 @@ std::string RenderMember(const std::string& name, const Json& value, std::size_t
     // "{\n    " ... "\n}" around the member at depth 1.
     std::string text = dumped.substr(2 + kIndent, dumped.size() - (2 + kIndent) - 2);
     if (depth > 1) {
-        const std::string deeper = "\n" + std::string((depth - 1) * kIndent, ' ');
+        std::string deeper(1, '\n');
+        deeper.append((depth - 1) * kIndent, ' ');
         for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + deeper.size()))
             text.replace(at, 1, deeper);
     }
@@ -55,7 +56,12 @@ void KeepUnknown(const Json& j, const std::array<const char*, N>& known, std::si
     }
 }
 
-Json ValueOf(const UnknownKey& u) { return Json::parse("{" + u.text + "}").front(); }
+Json ValueOf(const UnknownKey& u) {
+    std::string object(1, '{');
+    object.append(u.text);
+    object.push_back('}');
+    return Json::parse(object).front();
+}
 
 Json SkinToJson(const SkinData& s) {
     Json skins = Json::array();
