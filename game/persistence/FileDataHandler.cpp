@@ -104,7 +104,7 @@ FileDataHandler<T>::FileDataHandler(fs::path dataDirPath, std::string dataFileNa
     : _dataDirPath(std::move(dataDirPath)),
       _dataFileName(std::move(dataFileName)),
       _encryptionCodeWord(std::move(encryptionCodeWord)),
-      _writer(writer) {
+      _fixedWriter(writer) {
     if (_encryptionCodeWord.empty()) _encryptionCodeWord = std::string(kDefaultCodeWord);
 }
 
@@ -210,11 +210,7 @@ template <class T> bool FileDataHandler<T>::Save(const T& data) {
         _refusalLogged = true;
         return false;
     }
-    if (!_writer) _writer = &FileWriterQueue::Shared();
-    if (_slot < 0) {
-        _slot = _writer->Open(FullPath(), FileWriterQueue::Kind::Replace, kRecordRoom);
-        _buffer.reserve(kRecordRoom);
-    }
+    Writer();
     _buffer.clear();
     data.AppendJson(_buffer);
     Scramble(_buffer);
@@ -229,15 +225,29 @@ template <class T> bool FileDataHandler<T>::Save(const T& data) {
     return true;
 }
 
+template <class T> FileWriterQueue& FileDataHandler<T>::Writer() {
+    FileWriterQueue& now = _fixedWriter ? *_fixedWriter : FileWriterQueue::Shared();
+    if (_slot < 0 || _writerId != now.Id()) {
+        _writer = &now;
+        _writerId = now.Id();
+        _slot = now.Open(FullPath(), FileWriterQueue::Kind::Replace, kRecordRoom);
+        _buffer.reserve(kRecordRoom);
+    }
+    return now;
+}
+
 template <class T> void FileDataHandler<T>::ReportWrites() {
-    if (!_writer || _slot < 0) return;
+    if (_slot < 0) return;
+    // A queue that was replaced has written (or reported) everything it held.
+    if ((_fixedWriter ? _fixedWriter : &FileWriterQueue::Shared())->Id() != _writerId) return;
     FileResult result;
     if (_writer->TakeResult(_slot, result)) Report(result);
 }
 
 template <class T> bool FileDataHandler<T>::Flush() {
     if (_refused) return false;
-    if (!_writer || _slot < 0) return true;
+    if (_slot < 0) return true;
+    if ((_fixedWriter ? _fixedWriter : &FileWriterQueue::Shared())->Id() != _writerId) return _lastWriteOk;
     _writer->Flush();
     ReportWrites();
     return _lastWriteOk;

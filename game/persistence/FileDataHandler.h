@@ -20,7 +20,8 @@ public:
     static constexpr std::string_view kDefaultCodeWord = "Br1ckR1se7Kq";
     static constexpr std::size_t kCodeWordLength = 12;
 
-    // `writer`: the queue saves go through; nullptr takes the shared one when first saving.
+    // `writer`: the queue saves go through; nullptr: the shared one at each save (so a queue
+    // installed or removed later is followed, and a destroyed one never used).
     FileDataHandler(std::filesystem::path dataDirPath, std::string dataFileName,
                     std::string encryptionCodeWord = std::string(kDefaultCodeWord), FileWriterQueue* writer = nullptr);
     ~FileDataHandler();
@@ -72,11 +73,15 @@ private:
     void Scramble(std::string& text) const;
     void Report(const FileResult& result);
     void KeepAside(const std::string& bytes);
+    // The queue to use now, with this file's slot in it.
+    FileWriterQueue& Writer();
 
     std::filesystem::path _dataDirPath;
     std::string _dataFileName;
     std::string _encryptionCodeWord;
-    FileWriterQueue* _writer;
+    FileWriterQueue* _fixedWriter;
+    FileWriterQueue* _writer = nullptr;   // the one _slot belongs to
+    std::uint64_t _writerId = 0;
     int _slot = -1;
     std::string _buffer;
     std::set<int> _loggedFailures;

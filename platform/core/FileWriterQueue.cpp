@@ -3,6 +3,7 @@
 #include <pthread.h>
 #include <signal.h>
 
+#include <atomic>
 #include <utility>
 
 #include "platform/core/AtomicFile.h"
@@ -11,9 +12,11 @@
 namespace br {
 namespace {
 FileWriterQueue* gShared = nullptr;
+std::atomic<std::uint64_t> gNextId{1};
 } // namespace
 
-FileWriterQueue::FileWriterQueue(Mode mode, std::chrono::milliseconds settle) : _mode(mode), _settle(settle) {
+FileWriterQueue::FileWriterQueue(Mode mode, std::chrono::milliseconds settle)
+    : _mode(mode), _id(gNextId.fetch_add(1)), _settle(settle) {
     if (_mode != Mode::Threaded) return;
     // The thread takes no process signals: Ctrl+C and SIGTERM stay with the game's thread,
     // and a file-size signal of its writes is handled where they are made.

@@ -57,6 +57,9 @@ public:
     bool TakeResult(Slot slot, FileResult& out);
 
     Mode GetMode() const { return _mode; }
+    // Different for every queue made in the process, so a holder of a slot can tell that the
+    // shared queue was replaced (an address may be reused by the next queue).
+    std::uint64_t Id() const { return _id; }
     struct Stats {
         std::uint64_t requests = 0;   // Submit calls
         std::uint64_t writes = 0;     // writes made (requests that were coalesced are not)
@@ -77,6 +80,7 @@ private:
     void Run();
 
     const Mode _mode;
+    const std::uint64_t _id;
     const std::chrono::milliseconds _settle;
     mutable std::mutex _mutex;
     std::condition_variable _wake;
