@@ -35,6 +35,30 @@ std::string Cut(std::string text) {
     return text;
 }
 
+// A real save nests three deep. Far deeper text is refused before it is parsed: the parser's
+// ordered objects copy their values recursively as they grow.
+constexpr std::size_t kNestingLimit = 64;
+
+bool NestedDeeperThan(std::string_view text, std::size_t limit) {
+    std::size_t depth = 0;
+    bool inString = false, escaped = false;
+    for (char c : text) {
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') inString = false;
+            continue;
+        }
+        if (c == '"') inString = true;
+        else if (c == '[' || c == '{') {
+            if (++depth > limit) return true;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return false;
+}
+
 enum class ReadOutcome { Missing, Read, Unreadable };
 
 // The whole file, or why it could not be read. Opens without blocking so a pipe or device in
@@ -175,6 +199,8 @@ template <class T> std::optional<T> FileDataHandler<T>::Load() {
     try {
         if (text.empty()) throw std::runtime_error("the file is empty");
         Scramble(text);
+        if (NestedDeeperThan(text, kNestingLimit))
+            throw std::runtime_error("the text is nested deeper than " + std::to_string(kNestingLimit) + " levels");
         T record = T::FromJson(nlohmann::ordered_json::parse(text));
         _found = Found::Record;
         return record;

@@ -1,5 +1,6 @@
 #include "game/persistence/GameData.h"
 
+#include <algorithm>
 #include <array>
 #include <stdexcept>
 #include <string_view>
@@ -42,6 +43,27 @@ std::string RenderMember(const std::string& name, const Json& value, std::size_t
     return text;
 }
 
+// Limits on what is kept of keys this version does not know: printing is recursive, so a
+// hostile file nested a hundred thousand deep must not reach it, and a huge value would be
+// rewritten by every save.
+constexpr std::size_t kUnknownDepthLimit = 64;
+constexpr std::size_t kUnknownTextLimit = 64 * 1024;
+
+// Counted without recursion, stopping at `limit`.
+std::size_t NestingDepth(const Json& value, std::size_t limit) {
+    std::vector<std::pair<const Json*, std::size_t>> stack{{&value, 1}};
+    std::size_t deepest = 0;
+    while (!stack.empty()) {
+        const auto [v, depth] = stack.back();
+        stack.pop_back();
+        deepest = std::max(deepest, depth);
+        if (deepest > limit) return deepest;
+        if (v->is_structured())
+            for (const Json& child : *v) stack.push_back({&child, depth + 1});
+    }
+    return deepest;
+}
+
 // Keys of `j` outside `known`, each with the number of known keys before it.
 template <std::size_t N>
 void KeepUnknown(const Json& j, const std::array<const char*, N>& known, std::size_t depth, std::vector<UnknownKey>& out) {
@@ -52,7 +74,15 @@ void KeepUnknown(const Json& j, const std::array<const char*, N>& known, std::si
             ++seen;
             continue;
         }
-        out.push_back({seen, it.key(), RenderMember(it.key(), it.value(), depth)});
+        std::string text;
+        if (NestingDepth(it.value(), kUnknownDepthLimit) <= kUnknownDepthLimit)
+            text = RenderMember(it.key(), it.value(), depth);
+        if (text.empty() || text.size() > kUnknownTextLimit) {
+            Log::Warning("Saved game: the unknown key " + Log::Quote(it.key()) +
+                         " is too deep or too large to keep; it is left out of the next save");
+            continue;
+        }
+        out.push_back({seen, it.key(), std::move(text)});
     }
 }
 

@@ -201,6 +201,18 @@ TEST_F(FileDataHandlerTest, ASaveFileThatCannotBeReadIsReportedOnceAndNeverWritt
     EXPECT_FALSE(fs::exists(handler.UnreadablePath()));
 }
 
+TEST_F(FileDataHandlerTest, TextNestedTooDeepIsADamagedSaveNotACrash) {
+    // Parsed into ordered objects, a value this deep followed by another key is copied
+    // recursively when the object grows, which overflows the stack at every start.
+    const std::string deep = "{\"a\": " + std::string(200000, '[') + std::string(200000, ']') + ", \"b\": 1}";
+    test::WriteBytes(File(), ScrambledJson(deep));
+    LogCapture log;
+    EXPECT_FALSE(handler.Load());
+    EXPECT_EQ(handler.LastFound(), Handler::Found::Damaged);
+    EXPECT_TRUE(log.Contains("nested"));
+    EXPECT_EQ(test::ReadBytes(handler.KeptAs()), ScrambledJson(deep));
+}
+
 TEST_F(FileDataHandlerTest, ReadProblemIsEmptyForAMissingOrReadableFile) {
     EXPECT_EQ(Handler::ReadProblem(File()), "");
     test::WriteBytes(File(), "anything");

@@ -145,5 +145,22 @@ TEST(GameDataUnknownKeys, SurviveASaveOfChangedValuesThroughTheFile) {
     EXPECT_EQ(keys.back(), "emptyThings");
 }
 
+TEST(GameDataUnknownKeys, TooDeepOrTooLargeOnesAreLeftOutWithAWarning) {
+    // Printing a value nested this deep would overflow the stack at every start.
+    std::string deep = "{\"levelNumber\": \"6\", \"big\": \"" + std::string(100000, 'b') + "\", \"small\": [1], ";
+    deep += "\"deep\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
+    LogCapture log;
+    const GameData d = GameData::FromJson(Json::parse(deep));
+    EXPECT_EQ(d.levelNumber, "6");
+    ASSERT_EQ(d.unknownKeys.size(), 1u);
+    EXPECT_EQ(d.unknownKeys[0].name, "small");
+    EXPECT_EQ(log.Lines().size(), 2u);
+    EXPECT_TRUE(log.Contains("\"deep\""));
+    EXPECT_TRUE(log.Contains("\"big\""));
+    std::string mine;
+    d.AppendJson(mine);
+    EXPECT_EQ(Json::parse(mine)["small"], Json::array({1}));
+}
+
 } // namespace
 } // namespace br
