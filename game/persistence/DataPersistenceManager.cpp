@@ -43,8 +43,6 @@ void DataPersistenceManager::Flush() {
     if (_fileDataHandler) _fileDataHandler->Flush();
 }
 
-bool DataPersistenceManager::Saving() const { return _fileDataHandler && !_fileDataHandler->SavingRefused(); }
-
 std::string DataPersistenceManager::SaveProblem(const std::filesystem::path& dataDir) {
     return FileDataHandler<GameData>::ReadProblem(dataDir / fileName);
 }

@@ -42,9 +42,6 @@ public:
     void SetNewGameData(const GameData& data);
     // Waits until every save asked for is on disk (tests, the end of a run).
     void Flush();
-    // False when the save file exists but could not be read: the game plays on without
-    // writing over it.
-    bool Saving() const;
     // Why the save in `dataDir` exists but cannot be read; empty when it can, or is missing.
     static std::string SaveProblem(const std::filesystem::path& dataDir);
     // The current record as pretty-printed JSON, not scrambled.

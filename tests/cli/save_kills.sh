@@ -2,12 +2,12 @@
 # Crash safety: a headless run of many races killed with SIGKILL at random moments, again and
 # again on one data folder. After every kill the save reads and the level never goes back;
 # the next start clears what the killed run left. BR_KILLS sets the number of kills (100),
-# BR_KILL_MAX_MS the latest moment of a kill after the start (1500).
+# BR_KILL_MAX_MS the latest moment of a kill after the start (2000).
 set -uo pipefail
 game=$1
 read_save=${BR_SAVE_READ:?the save_read helper}
 kills=${BR_KILLS:-100}
-max_ms=${BR_KILL_MAX_MS:-1500}
+max_ms=${BR_KILL_MAX_MS:-2000}
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 failures=0
