@@ -51,7 +51,8 @@ public:
     // write. Threaded: success (the request is queued); the write's own result comes from
     // TakeResult once it is done.
     FileResult Submit(Slot slot, std::string& bytes);
-    // Waits until every request made before the call is written (or has failed).
+    // Waits until every request made before the call is written (or has failed). Meant for the
+    // one thread that makes the requests.
     void Flush();
     // The result of the latest write of `slot` finished since the last call, if there is one.
     bool TakeResult(Slot slot, FileResult& out);

@@ -38,6 +38,9 @@ run --data-dir "$dir/folder"
 expect_refused "a folder as the save" "the saved game $dir/folder/data.json cannot be read"
 [ -d "$dir/folder/data.json/inside" ] || fail "the folder in the save's place was touched"
 ls "$dir/folder" | grep -qv '^data.json$' && fail "files were written beside the unreadable save: $(ls "$dir/folder")"
+# The window run stops the same way, before it opens a window (so without a display too).
+err=$("$game" --frames 1 --data-dir "$dir/folder" 2>&1 >/dev/null); rc=$?
+expect_refused "a folder as the save, window run" "the saved game $dir/folder/data.json cannot be read"
 
 # What a player of another account (not root) meets.
 if [ "$(id -u)" -eq 0 ] && command -v setpriv >/dev/null; then
