@@ -195,6 +195,23 @@ TEST_F(DataPersistenceManagerTest, BackgroundWritesThatFailAreLoggedOncePerKindU
     FileWriterQueue::SetShared(nullptr);
 }
 
+TEST_F(DataPersistenceManagerTest, AFailedBackgroundSaveIsLoggedOnALaterFrameWithoutAnyoneWaiting) {
+    FileWriterQueue writer(FileWriterQueue::Mode::Threaded, std::chrono::milliseconds(0));
+    FileWriterQueue::SetShared(&writer);
+    Assemble();
+    LogCapture log;
+    {
+        test::FileSizeLimit limit(16);
+        EXPECT_TRUE(dpm->SaveData());
+        writer.Flush();   // the write is done (and failed) before the frame
+    }
+    EXPECT_TRUE(log.Errors().empty());
+    scene.Tick(1.0f / 60);
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_NE(log.Errors()[0].find((dir / "data.json").string()), std::string::npos);
+    FileWriterQueue::SetShared(nullptr);
+}
+
 TEST_F(DataPersistenceManagerTest, ASaveStillWaitingIsWrittenWhenTheManagerGoes) {
     FileWriterQueue writer(FileWriterQueue::Mode::Threaded, std::chrono::seconds(10));
     FileWriterQueue::SetShared(&writer);
