@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/FileWriterQueue.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/services/ServiceFiles.h"
@@ -27,6 +28,8 @@ void DesktopNotifications::Init() {
     _initDirectory = _directory.empty() ? Paths::DataDirectory() : _directory;
     _scheduled.clear();
     const fs::path file = File();
+    // What this process asked to write must be there before it is read back.
+    FileWriterQueue::Shared().Flush();
     std::error_code ec;
     if (!fs::exists(file, ec)) return;
     std::ifstream in(file);
