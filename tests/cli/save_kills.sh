@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Crash safety: a headless run of many races killed with SIGKILL at random moments, again and
-# again on one data folder. After every kill the save reads and the level never goes back;
+# Crash safety: a headless run of many races killed with SIGKILL at random moments (half of
+# them as soon as a write has begun), again and again on one data folder. After every kill the save reads and the level never goes back;
 # the next start clears what the killed run left. BR_KILLS sets the number of kills (100),
 # BR_KILL_MAX_MS the latest moment of a kill after the start (2000).
 set -uo pipefail
@@ -21,7 +21,19 @@ for i in $(seq "$kills"); do
   "$game" --headless --autoplay --races 1000 --race-limit 120 --seed "$i" --data-dir "$dir" >/dev/null 2>"$dir/err" &
   pid=$!
   ms=$((RANDOM % max_ms + 20))
-  sleep "$(printf '%d.%03d' $((ms / 1000)) $((ms % 1000)))"
+  if [ $((i % 2)) -eq 0 ]; then
+    # Every other kill waits for a write to begin (a temporary file appears) and kills then,
+    # so many kills land inside a save; it falls back to the random moment.
+    deadline=$(($(date +%s%3N) + ms))
+    shopt -s nullglob
+    while [ "$(date +%s%3N)" -lt "$deadline" ]; do
+      files=("$dir"/*.tmp-*)
+      [ ${#files[@]} -gt 0 ] && break
+    done
+    shopt -u nullglob
+  else
+    sleep "$(printf '%d.%03d' $((ms / 1000)) $((ms % 1000)))"
+  fi
   kill -9 "$pid" 2>/dev/null
   wait "$pid" 2>/dev/null
   if grep -q "another game is running" "$dir/err"; then fail "kill $i: the lock outlived the killed run"; fi
