@@ -31,9 +31,15 @@ function(br_test_suite name dir)
   target_link_libraries(${name} PRIVATE br_test_doubles GTest::gtest GTest::gmock GTest::gtest_main ${ARGN})
   target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}")
   # Cases are named by their suite's name generator; without one, the index, never a dump of
-  # the parameter's bytes in the test's name.
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
-    PROPERTIES ENVIRONMENT "BR_ASSET_DIR=${CMAKE_SOURCE_DIR}/assets")
+  # the parameter's bytes in the test's name. Suites whose code runs threads carry the label
+  # "threads" (the tsan preset runs those).
+  if(name IN_LIST BR_THREAD_SUITES)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
+      PROPERTIES ENVIRONMENT "BR_ASSET_DIR=${CMAKE_SOURCE_DIR}/assets" LABELS threads)
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
+      PROPERTIES ENVIRONMENT "BR_ASSET_DIR=${CMAKE_SOURCE_DIR}/assets")
+  endif()
 endfunction()
 
 # Include paths and definitions that stay inside a layer (library headers kept out of game/).

@@ -13,11 +13,14 @@
 #include "app/brickrise/WindowRun.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
+#include "game/persistence/DataPersistenceManager.h"
 #include "game/persistence/Settings.h"
 #include "game/resources/ConfigFile.h"
 #include "game/scene/GameSession.h"
 #include "platform/core/Counted.h"
 #include "platform/core/FrameStats.h"
+#include "platform/core/DataDirectory.h"
+#include "platform/core/FileWriterQueue.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Time.h"
@@ -61,6 +64,17 @@ int GameApp::Run() {
             return 2;
         }
     }
+    // Saves and service files are written off the game's thread; leaving Run writes what
+    // is still waiting (a normal end, Ctrl+C, SIGTERM and the window's close all come here).
+    FileWriterQueue writer(FileWriterQueue::Mode::Threaded);
+    FileWriterQueue::SetShared(&writer);
+    struct Uninstall {
+        ~Uninstall() { FileWriterQueue::SetShared(nullptr); }
+    } uninstall;
+    // Held until the run ends: nothing is written before the folder and the save are known
+    // to be usable, and a second game on the same folder is turned away.
+    DataDirectory data;
+    if (const int code = OpenDataDirectory(data); code != 0) return code;
     try {
         if (!_options.headless) return WindowRun(_options, _out, _err, _stop).Run();
         return RunHeadless();
@@ -70,6 +84,27 @@ int GameApp::Run() {
         std::fprintf(_err, "brickrise: cannot start: %s\n", e.what());
     }
     return 1;
+}
+
+int GameApp::OpenDataDirectory(DataDirectory& data) {
+    const std::filesystem::path dir = _options.dataDir ? *_options.dataDir : Paths::DataDirectory();
+    std::string error;
+    if (!data.Open(dir, error)) {
+        std::fprintf(_err, "brickrise: %s\n", error.c_str());
+        return 2;
+    }
+    const std::string problem = DataPersistenceManager::SaveProblem(dir);
+    if (!problem.empty()) {
+        std::fprintf(_err,
+                     "brickrise: the saved game %s cannot be read (%s); it is left as it is and the game does "
+                     "not start, so that nothing is written over it\n",
+                     (dir / DataPersistenceManager::fileName).string().c_str(), problem.c_str());
+        return 2;
+    }
+    if (data.LeftoversRemoved() > 0)
+        Log::Info("Removed " + std::to_string(data.LeftoversRemoved()) + " temporary file(s) a stopped run left in " +
+                  dir.string());
+    return 0;
 }
 
 int GameApp::RunHeadless() {

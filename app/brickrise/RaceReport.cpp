@@ -1,6 +1,9 @@
 #include "app/brickrise/RaceReport.h"
 
 #include <algorithm>
+
+#include "platform/core/AtomicFile.h"
+
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -197,28 +200,9 @@ std::string RaceReport::ToJson() const {
 }
 
 bool RaceReport::Write(const std::filesystem::path& file, std::string& error) const {
-    const std::filesystem::path temp = file.string() + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            error = "cannot write " + temp.string();
-            return false;
-        }
-        out << ToJson();
-        out.flush();
-        if (!out) {
-            error = "cannot write " + temp.string();
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, file, ec);
-    if (ec) {
-        error = "cannot replace " + file.string() + ": " + ec.message();
-        std::filesystem::remove(temp, ec);
-        return false;
-    }
-    return true;
+    const FileResult written = AtomicFile::Replace(file, ToJson(), AtomicFile::Folders::MustExist);
+    if (!written) error = written.message;
+    return written.ok();
 }
 
 } // namespace br

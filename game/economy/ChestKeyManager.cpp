@@ -61,11 +61,11 @@ void ChestKeyManager::LoadData(GameData& data) {
     // More than 3 keys would open the panel with keys that no chest count was made for.
     const auto keys = DecimalText::Parse(_numberOfKey);
     if (!keys || *keys < 0 || *keys > _maxNumberOfKey) {
-        Log::Warning("Saved numberOfKey \"" + _numberOfKey + "\" is not a key count of 0 to 3; using 0");
+        Log::Warning("Saved numberOfKey " + Log::Quote(_numberOfKey) + " is not a key count of 0 to 3; using 0");
         _numberOfKey = std::string("0");
     }
     if (!DecimalText::Parse(_keyLevelNumber)) {
-        Log::Warning("Saved keyLevelNumber \"" + _keyLevelNumber + "\" is not a number; using 0");
+        Log::Warning("Saved keyLevelNumber " + Log::Quote(_keyLevelNumber) + " is not a number; using 0");
         _keyLevelNumber = std::string("0");
     }
 }

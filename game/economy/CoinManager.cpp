@@ -74,7 +74,7 @@ void CoinManager::LoadData(GameData& data) {
     _numberOfCoins = data.numberOfCoins;
     if (!DecimalText::Parse(_numberOfCoins)) {
         const std::string fresh = GameData{}.numberOfCoins;
-        Log::Warning("Saved numberOfCoins \"" + _numberOfCoins + "\" is not a number; using " + fresh);
+        Log::Warning("Saved numberOfCoins " + Log::Quote(_numberOfCoins) + " is not a number; using " + fresh);
         _numberOfCoins = fresh;
     }
 }

@@ -26,7 +26,7 @@ std::string Checked(const std::string& saved, const UpgradeData& data, const cha
     const int last = std::max(0, static_cast<int>(data.priceValue.size()) - 1);
     int level = 0;
     if (!ParseLevel(saved, level)) {
-        Log::Warning(std::string("Upgrades: saved ") + field + " \"" + saved + "\" is not a level; using 0");
+        Log::Warning(std::string("Upgrades: saved ") + field + " " + Log::Quote(saved) + " is not a level; using 0");
         return "0";
     }
     if (level < 0 || level > last) {

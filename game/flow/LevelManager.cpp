@@ -233,13 +233,13 @@ void LevelManager::LoadData(GameData& data) {
     _currentLevelNumber = data.currentLevelNumber;
     const auto level = DecimalText::Parse(_levelNumber);
     if (!level || *level < 1) {
-        Log::Warning("Saved levelNumber \"" + _levelNumber + "\" is not a level number; using 1");
+        Log::Warning("Saved levelNumber " + Log::Quote(_levelNumber) + " is not a level number; using 1");
         _levelNumber = std::string("1");   // not a literal assignment: GCC 12 warns falsely (-Wrestrict)
     }
     // A layout outside 1..60 has no level resource.
     const auto layout = DecimalText::Parse(_currentLevelNumber);
     if (!layout || *layout < 1 || *layout > numberOfLevels()) {
-        Log::Warning("Saved currentLevelNumber \"" + _currentLevelNumber + "\" is not a layout number; using 1");
+        Log::Warning("Saved currentLevelNumber " + Log::Quote(_currentLevelNumber) + " is not a layout number; using 1");
         _currentLevelNumber = std::string("1");
     }
 }

@@ -10,11 +10,14 @@
 namespace br {
 
 DataPersistenceManager::DataPersistenceManager() : saveCodeWord(FileDataHandler<GameData>::kDefaultCodeWord) {}
-DataPersistenceManager::~DataPersistenceManager() = default;
+DataPersistenceManager::~DataPersistenceManager() {
+    if (_fileDataHandler) _fileDataHandler->Flush();
+}
 
 void DataPersistenceManager::OnCreate() {
     Singleton<DataPersistenceManager>::OnCreate();
-    _fileDataHandler = std::make_unique<FileDataHandler<GameData>>(Paths::DataDirectory(), fileName, saveCodeWord);
+    _fileDataHandler =
+        std::make_unique<FileDataHandler<GameData>>(Paths::DataDirectory(), fileName, saveCodeWord, writer);
     FindAllDataPersistence();
     LoadData();
 }
@@ -32,6 +35,18 @@ void DataPersistenceManager::LoadData() {
         if (e.owner) e.data->LoadData(_gameData);
 }
 
+void DataPersistenceManager::OnFrame(float) {
+    if (_fileDataHandler) _fileDataHandler->ReportWrites();
+}
+
+void DataPersistenceManager::Flush() {
+    if (_fileDataHandler) _fileDataHandler->Flush();
+}
+
+std::string DataPersistenceManager::SaveProblem(const std::filesystem::path& dataDir) {
+    return FileDataHandler<GameData>::ReadProblem(dataDir / fileName);
+}
+
 bool DataPersistenceManager::SaveData() {
     if (!_fileDataHandler) return false;
     for (Entry& e : _dataPersistenceObjects)
@@ -45,12 +60,16 @@ void DataPersistenceManager::SetNewGameData(const GameData& data) {
     // Loading back what was written proves the file holds it; if the write failed, reading
     // would hand out the old file (or a fresh record) instead of `data`, so keep `data`.
     std::optional<GameData> back;
-    if (_fileDataHandler->Save(_gameData)) back = _fileDataHandler->Load();
+    if (_fileDataHandler->Save(_gameData) && _fileDataHandler->Flush()) back = _fileDataHandler->Load();
     _gameData = back ? *back : data;
     for (Entry& e : _dataPersistenceObjects)
         if (e.owner) e.data->LoadData(_gameData);
 }
 
-std::string DataPersistenceManager::jsonString() const { return _gameData.ToJson().dump(4, ' ', true); }
+std::string DataPersistenceManager::jsonString() const {
+    std::string text;
+    _gameData.AppendJson(text);
+    return text;
+}
 
 } // namespace br

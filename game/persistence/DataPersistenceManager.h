@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 
 namespace br {
 
+class FileWriterQueue;
 class IDataPersistence;
 template <class T> class FileDataHandler;
 
@@ -20,17 +22,28 @@ public:
 
     // editor: the save code word, 12 ASCII letters/digits (checked by the scene assembly)
     std::string saveCodeWord;
+    // set by the assembly: the queue saves go through; nullptr takes the shared one
+    FileWriterQueue* writer = nullptr;
 
     DataPersistenceManager();
+    // Waits for the saves asked for to be written.
     ~DataPersistenceManager() override;
 
     void OnCreate() override;
+    // Logs saves that failed in the background.
+    void OnFrame(float dt) override;
 
-    // Asks every listed component for its values, then writes the whole record. False when
-    // the write failed (logged; the previous file stays as it was).
+    // Asks every listed component for its values, then hands the whole record to the writer,
+    // which replaces the file off the game's thread (or at once, with an inline writer). False
+    // when the save was refused or an inline write failed (logged; the previous file stays as
+    // it was). The game's state never waits on the write.
     bool SaveData();
     // Makes `data` the record and writes it at once, then loads it back into every component.
     void SetNewGameData(const GameData& data);
+    // Waits until every save asked for is on disk (tests, the end of a run).
+    void Flush();
+    // Why the save in `dataDir` exists but cannot be read; empty when it can, or is missing.
+    static std::string SaveProblem(const std::filesystem::path& dataDir);
     // The current record as pretty-printed JSON, not scrambled.
     std::string jsonString() const;
     const GameData& gameData() const { return _gameData; }

@@ -19,7 +19,7 @@ std::optional<int> DecimalText::Parse(std::string_view text) {
 
 int DecimalText::ParseOr(std::string_view text, int fallback, std::string_view what) {
     if (auto v = Parse(text)) return *v;
-    Log::Warning(std::string(what) + " \"" + std::string(text) + "\" is not a decimal integer; using " +
+    Log::Warning(std::string(what) + " " + Log::Quote(text) + " is not a decimal integer; using " +
                  std::to_string(fallback));
     return fallback;
 }

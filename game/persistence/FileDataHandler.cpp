@@ -1,101 +1,141 @@
 #include "game/persistence/FileDataHandler.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
 #include "game/persistence/GameData.h"
+#include "platform/core/FileWriterQueue.h"
 #include "platform/core/Log.h"
 
 namespace br {
 namespace fs = std::filesystem;
 namespace {
 
-std::runtime_error ErrnoError(const std::string& what, int err) {
-    return std::runtime_error(what + ": " + std::strerror(err));
+const char* const kLoadMessage = "Error ocurred when trying to load data to file: ";
+const char* const kSaveMessage = "Error ocurred when trying to save data to file: ";
+// Room for a record with every catalogue's flags, so a save never grows its buffers.
+constexpr std::size_t kRecordRoom = 16 * 1024;
+// A parser's description can quote the bad text; the log gets the start of it.
+constexpr std::size_t kReasonLimit = 300;
+
+std::string Cut(std::string text) {
+    if (text.size() > kReasonLimit) {
+        std::size_t cut = kReasonLimit;
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+        text.resize(cut);
+        text += "...";
+    }
+    return text;
 }
 
-std::string ReadWholeFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw ErrnoError("cannot open the file", errno);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) throw ErrnoError("cannot read the file", errno);
-    return std::move(text).str();
+// A real save nests three deep. Far deeper text is refused before it is parsed: the parser's
+// ordered objects copy their values recursively as they grow.
+constexpr std::size_t kNestingLimit = 64;
+
+bool NestedDeeperThan(std::string_view text, std::size_t limit) {
+    std::size_t depth = 0;
+    bool inString = false, escaped = false;
+    for (char c : text) {
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') inString = false;
+            continue;
+        }
+        if (c == '"') inString = true;
+        else if (c == '[' || c == '{') {
+            if (++depth > limit) return true;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return false;
 }
 
-// Closes fd (if open) and removes the temporary file; keeps errno of the failure.
-void Abandon(int fd, const fs::path& tmp) {
-    const int saved = errno;
-    if (fd >= 0) ::close(fd);
-    ::unlink(tmp.c_str());
-    errno = saved;
+enum class ReadOutcome { Missing, Read, Unreadable };
+
+// The whole file, or why it could not be read. Opens without blocking so a pipe or device in
+// the file's place cannot hang the start.
+ReadOutcome ReadWholeFile(const fs::path& path, std::string& text, std::string& reason) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return ReadOutcome::Missing;   // a link to nothing: a fresh start
+        reason = std::string("cannot open the file: ") + std::strerror(errno);
+        return ReadOutcome::Unreadable;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
+        ::close(fd);
+        reason = S_ISDIR(st.st_mode) ? std::string("cannot read the file: ") + std::strerror(err)
+                                     : std::string("it is not a regular file");
+        return ReadOutcome::Unreadable;
+    }
+    text.clear();
+    char chunk[16384];
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            reason = std::string("cannot read the file: ") + std::strerror(errno);
+            ::close(fd);
+            return ReadOutcome::Unreadable;
+        }
+        if (n == 0) break;
+        text.append(chunk, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return ReadOutcome::Read;
 }
 
-void WriteAtomically(const fs::path& target, const fs::path& tmp, std::string_view bytes) {
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) throw ErrnoError("cannot create " + tmp.string(), errno);
+bool WriteNew(const fs::path& path, const std::string& bytes, int& err) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        err = errno;
+        return false;
+    }
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
-            if (n == 0) errno = EIO;
-            const int err = errno;
-            Abandon(fd, tmp);
-            throw ErrnoError("cannot write " + tmp.string(), err);
+            err = n == 0 ? EIO : errno;
+            ::close(fd);
+            ::unlink(path.c_str());
+            return false;
         }
         done += static_cast<std::size_t>(n);
     }
-    if (::fsync(fd) != 0) {
-        const int err = errno;
-        Abandon(fd, tmp);
-        throw ErrnoError("cannot sync " + tmp.string(), err);
-    }
-    if (::close(fd) != 0) {
-        const int err = errno;
-        Abandon(-1, tmp);
-        throw ErrnoError("cannot close " + tmp.string(), err);
-    }
-    if (::rename(tmp.c_str(), target.c_str()) != 0) {
-        const int err = errno;
-        Abandon(-1, tmp);
-        throw ErrnoError("cannot replace the file", err);
-    }
-    // The rename is only durable once the directory entry is on disk. The new file is in
-    // place either way, so a failure here is worth a warning, not a failed save.
-    const fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-    int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        if (::fsync(dirFd) != 0 && errno != EINVAL)
-            Log::Warning("Saved game: cannot sync the directory " + dir.string() + ": " + std::strerror(errno));
-        ::close(dirFd);
-    }
+    const bool ok = ::fsync(fd) == 0;
+    err = ok ? 0 : errno;
+    ::close(fd);
+    if (!ok) ::unlink(path.c_str());
+    return ok;
 }
 
 } // namespace
 
 template <class T>
-FileDataHandler<T>::FileDataHandler(fs::path dataDirPath, std::string dataFileName, std::string encryptionCodeWord)
+FileDataHandler<T>::FileDataHandler(fs::path dataDirPath, std::string dataFileName, std::string encryptionCodeWord,
+                                    FileWriterQueue* writer)
     : _dataDirPath(std::move(dataDirPath)),
       _dataFileName(std::move(dataFileName)),
-      _encryptionCodeWord(std::move(encryptionCodeWord)) {
+      _encryptionCodeWord(std::move(encryptionCodeWord)),
+      _fixedWriter(writer) {
     if (_encryptionCodeWord.empty()) _encryptionCodeWord = std::string(kDefaultCodeWord);
 }
 
+template <class T> FileDataHandler<T>::~FileDataHandler() { Flush(); }
+
 template <class T> fs::path FileDataHandler<T>::UnreadablePath() const {
     return _dataDirPath / (_dataFileName + ".unreadable");
-}
-
-template <class T> fs::path FileDataHandler<T>::TemporaryPath() const {
-    return _dataDirPath / (_dataFileName + ".tmp");
 }
 
 template <class T> bool FileDataHandler<T>::IsValidCodeWord(std::string_view codeWord) {
@@ -107,48 +147,136 @@ template <class T> bool FileDataHandler<T>::IsValidCodeWord(std::string_view cod
     return true;
 }
 
-template <class T> std::string FileDataHandler<T>::EncryptDecrypt(std::string_view data) const {
-    std::string out(data.size(), '\0');
+template <class T> void FileDataHandler<T>::Scramble(std::string& text) const {
     const std::size_t len = _encryptionCodeWord.size();
-    for (std::size_t i = 0; i < data.size(); ++i)
-        out[i] = static_cast<char>(static_cast<unsigned char>(data[i]) ^
-                                   static_cast<unsigned char>(_encryptionCodeWord[i % len]));
+    for (std::size_t i = 0; i < text.size(); ++i)
+        text[i] = static_cast<char>(static_cast<unsigned char>(text[i]) ^
+                                    static_cast<unsigned char>(_encryptionCodeWord[i % len]));
+}
+
+template <class T> std::string FileDataHandler<T>::EncryptDecrypt(std::string_view data) const {
+    std::string out(data);
+    Scramble(out);
     return out;
+}
+
+template <class T> std::string FileDataHandler<T>::ReadProblem(const fs::path& file) {
+    std::string text, reason;
+    return ReadWholeFile(file, text, reason) == ReadOutcome::Unreadable ? reason : std::string();
+}
+
+template <class T> void FileDataHandler<T>::KeepAside(const std::string& bytes) {
+    const fs::path full = FullPath();
+    int err = 0;
+    for (int n = 1; n <= 9999; ++n) {
+        fs::path kept = n == 1 ? UnreadablePath() : _dataDirPath / (_dataFileName + ".unreadable-" + std::to_string(n));
+        if (WriteNew(kept, bytes, err)) {
+            _keptAs = kept;
+            // A link stays: the next save replaces the file it points to, and the copy is kept.
+            std::error_code ec;
+            if (fs::is_regular_file(fs::symlink_status(full, ec))) ::unlink(full.c_str());
+            return;
+        }
+        if (err != EEXIST) break;
+    }
+    _refused = true;   // no copy, so the damaged file must not be written over either
 }
 
 template <class T> std::optional<T> FileDataHandler<T>::Load() {
     const fs::path full = FullPath();
-    std::error_code ec;
-    if (fs::symlink_status(full, ec).type() == fs::file_type::not_found) return std::nullopt;
-    bool keep = false;
+    _found = Found::Nothing;
+    _keptAs.clear();
+    std::string text, reason;
+    const ReadOutcome read = ReadWholeFile(full, text, reason);
+    if (read == ReadOutcome::Missing) return std::nullopt;
+    if (read == ReadOutcome::Unreadable) {
+        _found = Found::Unreadable;
+        _refused = true;
+        Log::Error(kLoadMessage + full.string() + "\n" + reason +
+                   "; it is left as it is and this game's progress is not saved over it");
+        return std::nullopt;
+    }
     try {
-        const std::string text = ReadWholeFile(full);
-        keep = !text.empty() && fs::is_regular_file(full, ec);
         if (text.empty()) throw std::runtime_error("the file is empty");
-        return T::FromJson(nlohmann::ordered_json::parse(EncryptDecrypt(text)));
+        Scramble(text);
+        if (NestedDeeperThan(text, kNestingLimit))
+            throw std::runtime_error("the text is nested deeper than " + std::to_string(kNestingLimit) + " levels");
+        T record = T::FromJson(nlohmann::ordered_json::parse(text));
+        _found = Found::Record;
+        return record;
     } catch (const std::exception& e) {
-        Log::Error("Error ocurred when trying to load data to file: " + full.string() + "\n" + e.what());
+        _found = Found::Damaged;
+        reason = Cut(e.what());
     }
-    if (keep) {
-        fs::rename(full, UnreadablePath(), ec);
-        if (ec)
-            Log::Error("Saved game: cannot keep the unreadable file as " + UnreadablePath().string() + ": " +
-                       ec.message());
+    if (!text.empty()) {
+        Scramble(text);   // back to the bytes of the file
+        KeepAside(text);
+        reason += _keptAs.empty() ? "\nIt could not be kept aside, so it is not saved over."
+                                  : "\nIt is kept as " + _keptAs.string() + ".";
     }
+    Log::Error(kLoadMessage + full.string() + "\n" + reason);
     return std::nullopt;
 }
 
+template <class T> void FileDataHandler<T>::Report(const FileResult& result) {
+    _lastWriteOk = result.ok();
+    if (result.ok()) {
+        _loggedFailures.clear();
+        return;
+    }
+    if (_loggedFailures.insert(result.error).second)
+        Log::Error(kSaveMessage + FullPath().string() + "\n" + result.message);
+}
+
 template <class T> bool FileDataHandler<T>::Save(const T& data) {
-    const fs::path full = FullPath();
-    try {
-        fs::create_directories(_dataDirPath);
-        const std::string json = data.ToJson().dump(4, ' ', true);
-        WriteAtomically(full, TemporaryPath(), EncryptDecrypt(json));
-        return true;
-    } catch (const std::exception& e) {
-        Log::Error("Error ocurred when trying to save data to file: " + full.string() + "\n" + e.what());
+    if (_refused) {
+        if (!_refusalLogged)
+            Log::Error(kSaveMessage + FullPath().string() +
+                       "\nthe file there could not be read at the start, so it is not written over");
+        _refusalLogged = true;
         return false;
     }
+    Writer();
+    _buffer.clear();
+    data.AppendJson(_buffer);
+    Scramble(_buffer);
+    const FileResult result = _writer->Submit(_slot, _buffer);
+    if (_writer->GetMode() == FileWriterQueue::Mode::Inline) {
+        FileResult taken;
+        _writer->TakeResult(_slot, taken);
+        Report(result);
+        return result.ok();
+    }
+    ReportWrites();
+    return true;
+}
+
+template <class T> FileWriterQueue& FileDataHandler<T>::Writer() {
+    FileWriterQueue& now = _fixedWriter ? *_fixedWriter : FileWriterQueue::Shared();
+    if (_slot < 0 || _writerId != now.Id()) {
+        _writer = &now;
+        _writerId = now.Id();
+        _slot = now.Open(FullPath(), FileWriterQueue::Kind::Replace, kRecordRoom);
+        _buffer.reserve(kRecordRoom);
+    }
+    return now;
+}
+
+template <class T> void FileDataHandler<T>::ReportWrites() {
+    if (_slot < 0) return;
+    // A queue that was replaced has written (or reported) everything it held.
+    if ((_fixedWriter ? _fixedWriter : &FileWriterQueue::Shared())->Id() != _writerId) return;
+    FileResult result;
+    if (_writer->TakeResult(_slot, result)) Report(result);
+}
+
+template <class T> bool FileDataHandler<T>::Flush() {
+    if (_refused) return false;
+    if (_slot < 0) return true;
+    if ((_fixedWriter ? _fixedWriter : &FileWriterQueue::Shared())->Id() != _writerId) return _lastWriteOk;
+    _writer->Flush();
+    ReportWrites();
+    return _lastWriteOk;
 }
 
 template class FileDataHandler<GameData>;

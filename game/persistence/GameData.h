@@ -23,11 +23,17 @@ struct GameData {
     std::string pushUpgradeLevelNumber = "0";
     std::string numberOfKey = "0";
     std::string keyLevelNumber = "0";
+    std::vector<UnknownKey> unknownKeys;   // top-level keys this version does not read
 
     nlohmann::ordered_json ToJson() const;
+    // Appends the record as pretty-printed JSON with an indent of 4, exactly as
+    // ToJson().dump(4, ' ', true) prints it, unknown keys in their places. Allocates nothing
+    // when `out` has the room.
+    void AppendJson(std::string& out) const;
     // The record the object describes. A missing field keeps its default; a field of the
     // wrong type keeps its default with a logged warning, so one bad field cannot wipe the
-    // rest. Throws std::runtime_error when `json` is not an object.
+    // rest; keys it does not know are kept. Throws std::runtime_error when `json` is not an
+    // object.
     static GameData FromJson(const nlohmann::ordered_json& json);
 
     friend bool operator==(const GameData&, const GameData&) = default;

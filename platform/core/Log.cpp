@@ -32,6 +32,24 @@ void Log::Write(LogLevel level, std::string_view message) {
     }
 }
 
+std::string Log::Quote(std::string_view value, std::size_t limit) {
+    // Appended rather than added up from literals: GCC 12 at -O3 warns of an overlap there.
+    std::string out(1, '"');
+    if (value.size() <= limit) {
+        out.append(value);
+        out.push_back('"');
+        return out;
+    }
+    // Cut on a character boundary so the line stays valid UTF-8.
+    std::size_t cut = limit;
+    while (cut > 0 && (static_cast<unsigned char>(value[cut]) & 0xC0) == 0x80) --cut;
+    out.append(value.substr(0, cut));
+    out.append("...\" (");
+    out.append(std::to_string(value.size()));
+    out.append(" bytes)");
+    return out;
+}
+
 void Log::SetVerbose(bool verbose) { gVerbose = verbose; }
 bool Log::Verbose() { return gVerbose; }
 

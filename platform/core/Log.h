@@ -17,6 +17,11 @@ public:
     static void Error(std::string_view message);
     static void Write(LogLevel level, std::string_view message);
 
+    // `value` in double quotes for a log line, cut to its first `limit` bytes (with the whole
+    // length said) so a huge bad value cannot flood the log.
+    static std::string Quote(std::string_view value, std::size_t limit = kQuoteLimit);
+    static constexpr std::size_t kQuoteLimit = 200;
+
     static void SetVerbose(bool verbose);
     static bool Verbose();
 };

@@ -36,11 +36,9 @@ void DesktopAnalytics::ProgressionEvent(ProgressionStatus status, const std::str
         if (servicefiles::EndsInsideLine(file)) line.insert(line.begin(), '\n');
         _checkedEnd = true;
     }
-    const std::string error = servicefiles::AppendLine(file, line);
-    if (!error.empty()) {
-        Log::Error("Analytics: " + error);
-        _checkedEnd = false;   // a failed write may have left part of the line
-    }
+    const std::size_t failures = _loggedFailures.size();
+    servicefiles::Write(file, FileWriterQueue::Kind::Append, line, "Analytics", _loggedFailures);
+    if (_loggedFailures.size() != failures) _checkedEnd = false;   // a failed write may have left part of a line
 }
 
 } // namespace br

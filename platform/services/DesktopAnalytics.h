@@ -2,6 +2,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <set>
 
 #include "platform/services/AnalyticsService.h"
 
@@ -32,6 +33,7 @@ private:
     std::filesystem::path _directory;
     std::filesystem::path _initDirectory;
     bool _checkedEnd = false;
+    std::set<int> _loggedFailures;
 };
 
 } // namespace br

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/FileWriterQueue.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/services/ServiceFiles.h"
@@ -27,6 +28,8 @@ void DesktopNotifications::Init() {
     _initDirectory = _directory.empty() ? Paths::DataDirectory() : _directory;
     _scheduled.clear();
     const fs::path file = File();
+    // What this process asked to write must be there before it is read back.
+    FileWriterQueue::Shared().Flush();
     std::error_code ec;
     if (!fs::exists(file, ec)) return;
     std::ifstream in(file);
@@ -80,8 +83,9 @@ void DesktopNotifications::Write() {
                         {"customData", s.customData}});
     }
     // The titles carry emoji; keep them readable in the file rather than \u escapes.
-    const std::string error = servicefiles::WriteAtomically(File(), json.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n");
-    if (!error.empty()) Log::Error("Notifications: " + error);
+    std::string bytes = json.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+    // A start's cancel and eleven sends reach the threaded writer as one write.
+    servicefiles::Write(File(), FileWriterQueue::Kind::Replace, bytes, "Notifications", _loggedFailures);
 }
 
 } // namespace br

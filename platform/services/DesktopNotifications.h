@@ -2,6 +2,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,8 @@ struct ScheduledNotification {
 // The desktop build's notifications. A desktop has no notification tray to schedule into,
 // so the scheduled reminders are kept where they can be seen: notifications.json in the data
 // directory, a JSON array of {title, text, due (UTC, ISO 8601), smallIcon, largeIcon,
-// customData}. The file is replaced atomically after every change; reminders whose time has
+// customData}. The file is replaced atomically after every change (through the shared
+// writer, which coalesces a burst of changes); reminders whose time has
 // passed count as shown and are dropped when the service starts.
 class DesktopNotifications : public NotificationService {
 public:
@@ -50,6 +52,7 @@ private:
     std::filesystem::path _directory;
     std::filesystem::path _initDirectory;   // resolved at Init when none was chosen
     std::vector<ScheduledNotification> _scheduled;
+    std::set<int> _loggedFailures;
 };
 
 } // namespace br

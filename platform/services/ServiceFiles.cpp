@@ -1,5 +1,7 @@
 #include "platform/services/ServiceFiles.h"
 
+#include "platform/core/Log.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,23 +15,6 @@ namespace br::servicefiles {
 namespace fs = std::filesystem;
 namespace {
 
-std::string ErrnoText(const std::string& what, int err) { return what + ": " + std::strerror(err); }
-
-// Writes all of `bytes`; false with errno set on failure.
-bool WriteAll(int fd, std::string_view bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (n == 0) errno = EIO;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 bool Digits(std::string_view text, std::size_t at, std::size_t count, int& out) {
     if (at + count > text.size()) return false;
     out = 0;
@@ -42,45 +27,18 @@ bool Digits(std::string_view text, std::size_t at, std::size_t count, int& out) 
 
 } // namespace
 
-std::string WriteAtomically(const fs::path& target, std::string_view bytes) {
-    const fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-    std::error_code ec;
-    fs::create_directories(dir, ec);
-    if (ec) return "cannot create " + dir.string() + ": " + ec.message();
-    const fs::path tmp = fs::path(target).concat(".tmp");
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return ErrnoText("cannot create " + tmp.string(), errno);
-    auto abandon = [&](const std::string& what, bool open) {
-        const int err = errno;
-        if (open) ::close(fd);
-        ::unlink(tmp.c_str());
-        return ErrnoText(what, err);
-    };
-    if (!WriteAll(fd, bytes)) return abandon("cannot write " + tmp.string(), true);
-    if (::fsync(fd) != 0) return abandon("cannot sync " + tmp.string(), true);
-    if (::close(fd) != 0) return abandon("cannot close " + tmp.string(), false);
-    if (::rename(tmp.c_str(), target.c_str()) != 0) return abandon("cannot replace " + target.string(), false);
-    // The new file is in place; syncing the directory only makes the rename durable, so a
-    // failure here does not undo the write.
-    const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        (void)::fsync(dirFd);
-        ::close(dirFd);
+void Write(const fs::path& target, FileWriterQueue::Kind kind, std::string& bytes, const char* who,
+           std::set<int>& logged) {
+    FileWriterQueue& writer = FileWriterQueue::Shared();
+    const FileWriterQueue::Slot slot = writer.Open(target, kind);
+    FileResult result = writer.Submit(slot, bytes);
+    FileResult done;
+    if (writer.TakeResult(slot, done)) result = std::move(done);
+    if (result.ok()) {
+        logged.clear();
+        return;
     }
-    return {};
-}
-
-std::string AppendLine(const fs::path& target, std::string_view line) {
-    const fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-    std::error_code ec;
-    fs::create_directories(dir, ec);
-    if (ec) return "cannot create " + dir.string() + ": " + ec.message();
-    const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    if (fd < 0) return ErrnoText("cannot open " + target.string(), errno);
-    std::string error;
-    if (!WriteAll(fd, line)) error = ErrnoText("cannot write " + target.string(), errno);
-    if (::close(fd) != 0 && error.empty()) error = ErrnoText("cannot close " + target.string(), errno);
-    return error;
+    if (logged.insert(result.error).second) Log::Error(std::string(who) + ": " + result.message);
 }
 
 bool EndsInsideLine(const fs::path& file) {

@@ -2,23 +2,23 @@
 #include <chrono>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+
+#include "platform/core/FileWriterQueue.h"
 
 namespace br {
 
 // Helpers for the desktop services that keep their state in the data directory.
 namespace servicefiles {
 
-// Replaces `target` with `bytes` so that a crash leaves the old file or the new one, never
-// half of either: a temporary file beside it, written, synced, renamed over the target, then
-// the directory synced. Creates the directory when missing. Returns an empty string on
-// success, else what went wrong.
-std::string WriteAtomically(const std::filesystem::path& target, std::string_view bytes);
-
-// Appends `line` (which ends in '\n') with one write on a file opened for appending, so
-// lines from one process never interleave. Returns an empty string on success.
-std::string AppendLine(const std::filesystem::path& target, std::string_view line);
+// Hands `bytes` to the shared file writer for `target` (replaced atomically, or appended)
+// and logs, as "<who>: ...", a failed write it learns of: this one's with an inline writer, an
+// earlier one's with a threaded writer. Each kind of failure (errno) is logged once in
+// `logged` until a write succeeds. `bytes` comes back empty.
+void Write(const std::filesystem::path& target, FileWriterQueue::Kind kind, std::string& bytes, const char* who,
+           std::set<int>& logged);
 
 // Whether the file exists, is not empty and its last byte is not '\n' (a line cut short).
 bool EndsInsideLine(const std::filesystem::path& file);

@@ -1,10 +1,12 @@
 #include "platform/window/Screenshot.h"
 
 #include <cstring>
+#include <string>
 #include <system_error>
 
 #include <stb_image_write.h>
 
+#include "platform/core/AtomicFile.h"
 #include "platform/render/gl/Gl.h"
 
 namespace br {
@@ -35,22 +37,18 @@ bool Screenshot::WritePng(const std::filesystem::path& file, int width, int heig
         error = "no picture to write";
         return false;
     }
-    std::filesystem::path temp = file;
-    temp += ".part";
-    if (!stbi_write_png(temp.string().c_str(), width, height, 4, rgba.data(), width * 4)) {
-        error = "cannot write " + temp.string();
-        std::error_code ignored;
-        std::filesystem::remove(temp, ignored);
+    // Encoded in memory, then replaced like every other file the game writes.
+    std::string png;
+    auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+    };
+    if (!stbi_write_png_to_func(append, &png, width, height, 4, rgba.data(), width * 4)) {
+        error = "cannot encode the picture for " + file.string();
         return false;
     }
-    std::error_code ec;
-    std::filesystem::rename(temp, file, ec);
-    if (ec) {
-        error = "cannot replace " + file.string() + ": " + ec.message();
-        std::filesystem::remove(temp, ec);
-        return false;
-    }
-    return true;
+    const FileResult written = AtomicFile::Replace(file, png, AtomicFile::Folders::MustExist);
+    if (!written) error = written.message;
+    return written.ok();
 }
 
 } // namespace br

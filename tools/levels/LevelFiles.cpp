@@ -1,42 +1,12 @@
 #include "tools/levels/LevelFiles.h"
 
-#include <fstream>
 #include <system_error>
 
 #include "game/level/LevelLayout.h"
+#include "platform/core/AtomicFile.h"
 #include "tools/levels/LevelGenerator.h"
 
 namespace br {
-
-namespace {
-
-bool WriteAtomically(const std::filesystem::path& file, const std::string& text, std::string& error) {
-    std::filesystem::path tmp = file;
-    tmp += ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            error = "cannot write " + tmp.string();
-            return false;
-        }
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.flush();
-        if (!out) {
-            error = "cannot write " + tmp.string();
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(tmp, file, ec);
-    if (ec) {
-        error = "cannot replace " + file.string() + ": " + ec.message();
-        std::filesystem::remove(tmp, ec);
-        return false;
-    }
-    return true;
-}
-
-} // namespace
 
 LevelFiles::WriteReport LevelFiles::GenerateAll(const std::filesystem::path& dir, const std::set<int>& keep) {
     WriteReport report;
@@ -52,7 +22,11 @@ LevelFiles::WriteReport LevelFiles::GenerateAll(const std::filesystem::path& dir
             report.kept.push_back(n);
             continue;
         }
-        if (!WriteAtomically(file, LevelLayoutToJson(LevelGenerator::Generate(n)), report.error)) return report;
+        const FileResult written = AtomicFile::Replace(file, LevelLayoutToJson(LevelGenerator::Generate(n)), AtomicFile::Folders::MustExist);
+        if (!written) {
+            report.error = written.message;
+            return report;
+        }
         report.written.push_back(n);
     }
     return report;

@@ -17,7 +17,7 @@ public:
 
     // Writes 1.json … 60.json into `dir` (created if missing). Numbers in `keep` whose file
     // already exists are left as they are, so hand edits survive. Each file is replaced
-    // atomically (temporary file, then rename).
+    // atomically (AtomicFile).
     static WriteReport GenerateAll(const std::filesystem::path& dir, const std::set<int>& keep);
 
     // "3,7,12" -> {3, 7, 12}; false with a reason for anything else or a number outside 1..60.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -11,8 +12,10 @@
 #include "game/persistence/DataPersistenceManager.h"
 #include "game/persistence/FileDataHandler.h"
 #include "game/persistence/IDataPersistence.h"
+#include "platform/core/FileWriterQueue.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Scene.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempDir.h"
 
 namespace br {
@@ -153,14 +156,75 @@ TEST_F(DataPersistenceManagerTest, SetNewGameDataThatCannotBeWrittenStillReaches
     old.numberOfCoins = "5";
     ASSERT_TRUE(handler.Save(old));
     Assemble();
-    fs::create_directory(handler.TemporaryPath());   // the next write fails
     GameData given;
     given.numberOfCoins = "6000";
     LogCapture log;
-    dpm->SetNewGameData(given);
+    {
+        test::FileSizeLimit limit(16);   // the next write fails
+        dpm->SetNewGameData(given);
+    }
     EXPECT_EQ(log.Errors().size(), 1u);
     EXPECT_EQ(a->coins, "6000");
     EXPECT_EQ(OnDisk().value_or(GameData{}).numberOfCoins, "5");
+}
+
+TEST_F(DataPersistenceManagerTest, BackgroundWritesThatFailAreLoggedOncePerKindUntilOneSucceeds) {
+    FileWriterQueue writer(FileWriterQueue::Mode::Threaded, std::chrono::milliseconds(0));
+    FileWriterQueue::SetShared(&writer);
+    Assemble();
+    LogCapture log;
+    auto saveCoins = [&](const char* coins) {
+        a->coins = coins;
+        b->coins = coins;
+        EXPECT_TRUE(dpm->SaveData());   // queued: the game goes on
+        dpm->Flush();
+    };
+    {
+        test::FileSizeLimit limit(16);
+        for (int i = 0; i < 5; ++i) saveCoins("1000");
+        EXPECT_EQ(log.Errors().size(), 1u);
+    }
+    saveCoins("2000");
+    EXPECT_EQ(OnDisk().value_or(GameData{}).numberOfCoins, "2000");
+    {
+        test::FileSizeLimit limit(16);
+        saveCoins("3000");   // a new run of failures is said again
+    }
+    EXPECT_EQ(log.Errors().size(), 2u);
+    EXPECT_NE(log.Errors()[0].find("File too large"), std::string::npos) << log.Errors()[0];
+    FileWriterQueue::SetShared(nullptr);
+}
+
+TEST_F(DataPersistenceManagerTest, AFailedBackgroundSaveIsLoggedOnALaterFrameWithoutAnyoneWaiting) {
+    FileWriterQueue writer(FileWriterQueue::Mode::Threaded, std::chrono::milliseconds(0));
+    FileWriterQueue::SetShared(&writer);
+    Assemble();
+    LogCapture log;
+    {
+        test::FileSizeLimit limit(16);
+        EXPECT_TRUE(dpm->SaveData());
+        writer.Flush();   // the write is done (and failed) before the frame
+    }
+    EXPECT_TRUE(log.Errors().empty());
+    scene.Tick(1.0f / 60);
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_NE(log.Errors()[0].find((dir / "data.json").string()), std::string::npos);
+    FileWriterQueue::SetShared(nullptr);
+}
+
+TEST_F(DataPersistenceManagerTest, ASaveStillWaitingIsWrittenWhenTheManagerGoes) {
+    FileWriterQueue writer(FileWriterQueue::Mode::Threaded, std::chrono::seconds(10));
+    FileWriterQueue::SetShared(&writer);
+    {
+        Scene own;
+        auto& manager = own.CreateObject("DataPersistenceManager").AddComponent<DataPersistenceManager>();
+        auto& owner = own.CreateObject("A").AddComponent<CoinOwner>("a");
+        own.FinishAssembly();
+        owner.coins = "4242";
+        manager.SaveData();
+    }
+    EXPECT_EQ(OnDisk().value_or(GameData{}).numberOfCoins, "4242");
+    FileWriterQueue::SetShared(nullptr);
 }
 
 TEST_F(DataPersistenceManagerTest, JsonStringIsTheUnscrambledRecord) {

@@ -13,6 +13,7 @@
 #include "game/persistence/FileDataHandler.h"
 #include "game/persistence/GameData.h"
 #include "platform/core/Log.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempDir.h"
 
 namespace br {
@@ -160,21 +161,62 @@ INSTANTIATE_TEST_SUITE_P(
                       LoadCase{"NotAnObject", ScrambledJson("[\"100\", \"1\"]"), true, true}),
     [](const ::testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.name); });
 
-TEST_F(FileDataHandlerTest, AnUnreadableFileReplacesAnOlderUnreadableOne) {
-    test::WriteBytes(handler.UnreadablePath(), "older");
-    test::WriteBytes(File(), "newer garbage");
-    LogCapture log;
-    EXPECT_FALSE(handler.Load());
-    EXPECT_EQ(test::ReadBytes(handler.UnreadablePath()), "newer garbage");
+TEST_F(FileDataHandlerTest, EveryDamagedFileIsKeptUnderANameOfItsOwnAndTheLogSaysWhich) {
+    test::WriteBytes(handler.UnreadablePath(), "first");
+    test::WriteBytes(dir / "data.json.unreadable-2", "second");
+    for (const std::string& bytes : {std::string("third garbage"), std::string("fourth garbage")}) {
+        test::WriteBytes(File(), bytes);
+        LogCapture log;
+        EXPECT_FALSE(handler.Load());
+        EXPECT_EQ(handler.LastFound(), Handler::Found::Damaged);
+        ASSERT_FALSE(handler.KeptAs().empty());
+        EXPECT_EQ(test::ReadBytes(handler.KeptAs()), bytes);
+        ASSERT_EQ(log.Errors().size(), 1u);
+        EXPECT_NE(log.Errors()[0].find("kept as " + handler.KeptAs().string()), std::string::npos) << log.Errors()[0];
+    }
+    EXPECT_EQ(test::ReadBytes(handler.UnreadablePath()), "first");
+    EXPECT_EQ(test::ReadBytes(dir / "data.json.unreadable-2"), "second");
+    EXPECT_EQ(test::ReadBytes(dir / "data.json.unreadable-3"), "third garbage");
+    EXPECT_EQ(test::ReadBytes(dir / "data.json.unreadable-4"), "fourth garbage");
 }
 
-TEST_F(FileDataHandlerTest, ASaveFileThatIsADirectoryIsReportedAndLeftAlone) {
+TEST_F(FileDataHandlerTest, ASaveFileThatCannotBeReadIsReportedOnceAndNeverWrittenOver) {
     fs::create_directory(File());
+    test::WriteBytes(File() / "inside", "kept");
     LogCapture log;
     EXPECT_FALSE(handler.Load());
+    EXPECT_EQ(handler.LastFound(), Handler::Found::Unreadable);
     ASSERT_EQ(log.Errors().size(), 1u);
     EXPECT_EQ(log.Errors()[0].rfind(kLoadMessage + File().string() + "\n", 0), 0u);
+    EXPECT_NE(log.Errors()[0].find("Is a directory"), std::string::npos) << log.Errors()[0];
+    EXPECT_FALSE(Handler::ReadProblem(File()).empty());
+
+    // Saving is refused from then on, said once.
+    EXPECT_TRUE(handler.SavingRefused());
+    EXPECT_FALSE(handler.Save(GameData{}));
+    EXPECT_FALSE(handler.Save(GameData{}));
+    EXPECT_EQ(log.Errors().size(), 2u);
     EXPECT_TRUE(fs::is_directory(File()));
+    EXPECT_EQ(test::ReadBytes(File() / "inside"), "kept");
+    EXPECT_FALSE(fs::exists(handler.UnreadablePath()));
+}
+
+TEST_F(FileDataHandlerTest, TextNestedTooDeepIsADamagedSaveNotACrash) {
+    // Parsed into ordered objects, a value this deep followed by another key is copied
+    // recursively when the object grows, which overflows the stack at every start.
+    const std::string deep = "{\"a\": " + std::string(200000, '[') + std::string(200000, ']') + ", \"b\": 1}";
+    test::WriteBytes(File(), ScrambledJson(deep));
+    LogCapture log;
+    EXPECT_FALSE(handler.Load());
+    EXPECT_EQ(handler.LastFound(), Handler::Found::Damaged);
+    EXPECT_TRUE(log.Contains("nested"));
+    EXPECT_EQ(test::ReadBytes(handler.KeptAs()), ScrambledJson(deep));
+}
+
+TEST_F(FileDataHandlerTest, ReadProblemIsEmptyForAMissingOrReadableFile) {
+    EXPECT_EQ(Handler::ReadProblem(File()), "");
+    test::WriteBytes(File(), "anything");
+    EXPECT_EQ(Handler::ReadProblem(File()), "");
 }
 
 TEST_F(FileDataHandlerTest, AWrongTypedOrMissingFieldTakesItsDefaultAndTheRestIsKept) {
@@ -218,7 +260,7 @@ TEST_F(FileDataHandlerTest, TheFirstSaveCreatesMissingDirectoriesAndLaterSavesRe
     GameData small;
     ASSERT_TRUE(nested.Save(small));
     EXPECT_EQ(nested.Load().value_or(big), small);
-    EXPECT_FALSE(fs::exists(nested.TemporaryPath()));
+    EXPECT_TRUE(test::TemporaryFiles(dir / "a/b/c").empty());
 }
 
 TEST_F(FileDataHandlerTest, ADirectoryThatCannotBeMadeFailsTheSaveWithItsMessage) {
@@ -232,26 +274,6 @@ TEST_F(FileDataHandlerTest, ADirectoryThatCannotBeMadeFailsTheSaveWithItsMessage
     EXPECT_EQ(log.Errors()[0].rfind(want, 0), 0u) << log.Errors()[0];
 }
 
-// The file-size limit makes write() fail part-way (EFBIG) the way a full disk does.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &_old);
-        _oldSignal = signal(SIGXFSZ, SIG_IGN);
-        rlimit l = _old;
-        l.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &l);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &_old);
-        signal(SIGXFSZ, _oldSignal);
-    }
-
-private:
-    rlimit _old{};
-    sighandler_t _oldSignal;
-};
-
 TEST_F(FileDataHandlerTest, AFailedSaveLeavesThePreviousFileAsItWas) {
     GameData before;
     before.numberOfCoins = "777";
@@ -262,13 +284,13 @@ TEST_F(FileDataHandlerTest, AFailedSaveLeavesThePreviousFileAsItWas) {
     after.numberOfCoins = "1";
     LogCapture log;
     {
-        FileSizeLimit limit(64);
+        test::FileSizeLimit limit(64);
         EXPECT_FALSE(handler.Save(after));
     }
     ASSERT_EQ(log.Errors().size(), 1u);
     EXPECT_EQ(log.Errors()[0].rfind(kSaveMessage + File().string() + "\n", 0), 0u);
     EXPECT_EQ(test::ReadBytes(File()), bytes);
-    EXPECT_FALSE(fs::exists(handler.TemporaryPath()));
+    EXPECT_TRUE(test::TemporaryFiles(dir.Path()).empty());
     EXPECT_EQ(handler.Load().value_or(GameData{}).numberOfCoins, "777");
 
     // The next save writes the whole record again.
@@ -276,14 +298,13 @@ TEST_F(FileDataHandlerTest, AFailedSaveLeavesThePreviousFileAsItWas) {
     EXPECT_EQ(handler.Load().value_or(GameData{}).numberOfCoins, "1");
 }
 
-TEST_F(FileDataHandlerTest, ATemporaryFileThatCannotBeMadeFailsTheSaveAndKeepsThePreviousFile) {
-    GameData before;
-    before.levelNumber = "33";
-    ASSERT_TRUE(handler.Save(before));
-    fs::create_directory(handler.TemporaryPath());
-    LogCapture log;
-    EXPECT_FALSE(handler.Save(GameData{}));
-    EXPECT_EQ(log.Errors().size(), 1u);
+TEST_F(FileDataHandlerTest, WhatIsLeftAtTheOlderFixedTemporaryNameDoesNotBlockASave) {
+    // A killed or concurrent run of an older version left this behind; every save has a
+    // temporary name of its own now.
+    fs::create_directory(dir / "data.json.tmp");
+    GameData data;
+    data.levelNumber = "33";
+    EXPECT_TRUE(handler.Save(data));
     EXPECT_EQ(handler.Load().value_or(GameData{}).levelNumber, "33");
 }
 

@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/services/DesktopNotifications.h"
 #include "platform/services/ServiceFiles.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempDir.h"
 
 namespace br {
@@ -110,15 +111,15 @@ TEST_F(DesktopNotificationsTest, AFailedWriteIsLoggedAndKeepsTheOldFile) {
     DesktopNotifications n = Make();
     n.Init();
     n.Send(Reminder("kept", 1h));
-    // A folder where the temporary file goes: the write fails even for root.
-    std::filesystem::create_directory(dir / "notifications.json.tmp");
     LogCapture log;
-    n.Send(Reminder("lost", 2h));
+    {
+        test::FileSizeLimit limit(64);   // the write fails part-way, as on a full disk, even for root
+        n.Send(Reminder("lost", 2h));
+    }
     ASSERT_EQ(log.Errors().size(), 1u);
     EXPECT_NE(log.Errors()[0].find("notifications.json"), std::string::npos);
     EXPECT_EQ(File().size(), 1u);
     EXPECT_EQ(n.Scheduled().size(), 2u);   // still scheduled; the next change writes both
-    std::filesystem::remove(dir / "notifications.json.tmp");
     n.Send(Reminder("third", 3h));
     EXPECT_EQ(File().size(), 3u);
 }
