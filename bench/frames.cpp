@@ -29,6 +29,8 @@
 #include "platform/core/FrameStats.h"
 #include "platform/core/Paths.h"
 
+#include "bench/support/AutoplayRace.h"
+
 namespace br {
 namespace {
 
@@ -41,20 +43,7 @@ struct RaceFrames {
 };
 
 RaceFrames PlayRace(int layout) {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("brickrise-frames-bench-" + std::to_string(getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    GameData save;
-    save.levelNumber = std::to_string(layout);
-    save.currentLevelNumber = std::to_string(layout);
-    FileDataHandler<GameData>(dir, "data.json", GameConfig::Load(Paths::AssetDirectory() / "config").saveCodeWord)
-        .Save(save);
-    GameSceneOptions options;
-    options.dataDir = dir;
-    options.seed = 30;
-    options.autoplay = true;
-    options.headless = true;
+    const GameSceneOptions options = bench::AutoplayRaceAt(layout, "frames");
     RaceFrames out;
     out.race.Reserve(1 << 16);
     out.load.Reserve(1 << 12);
@@ -83,7 +72,7 @@ RaceFrames PlayRace(int layout) {
             }
         }
     }
-    std::filesystem::remove_all(dir);
+    std::filesystem::remove_all(options.dataDir);
     return out;
 }
 

@@ -27,6 +27,7 @@
 #include "platform/core/Paths.h"
 #include "platform/scene/Scene.h"
 
+#include "bench/support/AutoplayRace.h"
 #include "bench/support/CountingAllocator.h"
 
 namespace br {
@@ -42,19 +43,7 @@ void BM_WholeRace(benchmark::State& state) {
     int outcome = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const std::filesystem::path dir =
-            std::filesystem::temp_directory_path() / ("brickrise-race-bench-" + std::to_string(getpid()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        GameData save;
-        save.levelNumber = std::to_string(layout);
-        save.currentLevelNumber = std::to_string(layout);
-        FileDataHandler<GameData>(dir, "data.json", GameConfig::Load(Paths::AssetDirectory() / "config").saveCodeWord)
-            .Save(save);
-        GameSceneOptions options;
-        options.dataDir = dir;
-        options.seed = 30;
-        options.autoplay = true;
+        const GameSceneOptions options = bench::AutoplayRaceAt(layout, "race");
         GameSession session(options);
         session.Start();
         LevelManager& lm = *session.Refs().levelManager;
@@ -93,7 +82,7 @@ void BM_WholeRace(benchmark::State& state) {
         outcome = static_cast<int>(race.outcome);
 
         state.PauseTiming();
-        std::filesystem::remove_all(dir);
+        std::filesystem::remove_all(options.dataDir);
         state.ResumeTiming();
     }
     state.counters["game_s_per_wall_s"] = wallSeconds > 0.0 ? gameSeconds / wallSeconds : 0.0;
