@@ -1,10 +1,13 @@
 #pragma once
 #include <atomic>
 #include <cstdio>
+#include <functional>
 
 #include "app/brickrise/GameOptions.h"
 
 namespace br {
+
+class GameSession;
 
 // Runs the game as the command line asked and gives the process's exit code.
 class GameApp {
@@ -15,6 +18,9 @@ public:
     int Run();
     // Asks a running loop to finish after its current frame (signal handlers call this).
     static void RequestStop() { _stop.store(true); }
+
+    // Tests: called once the headless session has started, before its first frame.
+    std::function<void(GameSession&)> afterStart;
 
 private:
     int RunHeadless();

@@ -8,6 +8,8 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/scene/GameSession.h"
+#include "game/scene/LoadErrorMessage.h"
+#include "platform/ui/Canvas.h"
 #include "game/scene/LoadingSceneBuilder.h"
 #include "game/scene/models/BrickPoser.h"
 #include "game/scene/models/GameModels.h"
@@ -115,8 +117,16 @@ int WindowRun::Run() {
     RaceReport report(scene.seed);
     const std::size_t racesWanted = static_cast<std::size_t>(_options.races.value_or(0));
     GameWindow* loop = game.get();
+    bool loadFailed = false;
     auto step = [&](float seconds) {
         session.Step(seconds);
+        if (refs.levelManager && !loadFailed && !refs.levelManager->loadError().empty()) {
+            // The player is told instead of left on an empty level; a run nobody watches ends.
+            loadFailed = true;
+            std::fprintf(_err, "brickrise: %s\n", refs.levelManager->loadError().c_str());
+            if (refs.canvas) LoadErrorMessage::Show(session.GetScene(), refs.canvas->Object(), refs.levelManager->loadError());
+            if (measured || _options.autoplay) loop->RequestQuit();
+        }
         if (refs.levelManager) {
             report.Observe(*refs.levelManager);
             if (racesWanted > 0 && report.Decided(*refs.levelManager) && report.Races().size() >= racesWanted)
@@ -125,6 +135,7 @@ int WindowRun::Run() {
         if (_stop.load()) loop->RequestQuit();
     };
     int code = game->Run(session.GetScene(), step, run, _out);
+    if (loadFailed) code = 1;
 
     if (refs.levelManager) report.Finish(*refs.levelManager, session.Time());
     if (refs.autoplayShopper) report.SetLedger(*refs.autoplayShopper);

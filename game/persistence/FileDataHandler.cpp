@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -12,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/persistence/GameData.h"
+#include "platform/core/JsonInput.h"
 #include "platform/core/Log.h"
 
 namespace br {
@@ -22,9 +24,15 @@ std::runtime_error ErrnoError(const std::string& what, int err) {
     return std::runtime_error(what + ": " + std::strerror(err));
 }
 
+// Far above any save this game writes (a few KiB); a larger file is not one of ours.
+constexpr std::uintmax_t kMaxSaveBytes = 64u << 20;
+
 std::string ReadWholeFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw ErrnoError("cannot open the file", errno);
+    std::error_code sizeError;
+    if (fs::is_regular_file(path, sizeError) && fs::file_size(path, sizeError) > kMaxSaveBytes)
+        throw std::runtime_error("the file is larger than 64 MiB");
     std::ostringstream text;
     text << in.rdbuf();
     if (in.bad()) throw ErrnoError("cannot read the file", errno);
@@ -125,7 +133,17 @@ template <class T> std::optional<T> FileDataHandler<T>::Load() {
         const std::string text = ReadWholeFile(full);
         keep = !text.empty() && fs::is_regular_file(full, ec);
         if (text.empty()) throw std::runtime_error("the file is empty");
-        return T::FromJson(nlohmann::ordered_json::parse(EncryptDecrypt(text)));
+        // Tolerant: what is too deep, too long or too big reads as null, so that field alone
+        // falls back to its default.
+        JsonLimits limits;
+        limits.maxBytes = kMaxSaveBytes;
+        limits.maxDepth = 8;
+        limits.maxItems = 4 * SkinData::kMaxFlags;
+        limits.tolerant = true;
+        nlohmann::ordered_json json;
+        JsonProblem problem;
+        if (!ParseJson(EncryptDecrypt(text), limits, json, problem)) throw std::runtime_error(problem.Format("the text"));
+        return T::FromJson(json);
     } catch (const std::exception& e) {
         Log::Error("Error ocurred when trying to load data to file: " + full.string() + "\n" + e.what());
     }

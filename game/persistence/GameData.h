@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 
 #include <nlohmann/json_fwd.hpp>
@@ -23,6 +24,9 @@ struct GameData {
     std::string pushUpgradeLevelNumber = "0";
     std::string numberOfKey = "0";
     std::string keyLevelNumber = "0";
+
+    // Longer texts are not counters: such a field keeps its default.
+    static constexpr std::size_t kMaxTextLength = 32;
 
     nlohmann::ordered_json ToJson() const;
     // The record the object describes. A missing field keeps its default; a field of the

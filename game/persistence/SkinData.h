@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -8,6 +9,9 @@ namespace br {
 // The saved state of one skin type: an unlock flag per item (index = skin number) and the
 // selected skin number as decimal text.
 struct SkinData {
+    // A save's flags past this many are not read: far more than any catalogue holds.
+    static constexpr std::size_t kMaxFlags = 1024;
+
     std::vector<bool> skins;
     std::string skinNumber = "0";
 
