@@ -198,6 +198,7 @@ public:
     explicit Reader(std::vector<LevelIssue>& issues) : _issues(issues) {}
 
     void Fail(const std::string& path, std::string message) { _issues.push_back({path, std::move(message)}); }
+    std::size_t IssueCount() const { return _issues.size(); }
 
     // True when `j` is an object; names any key that is not in `keys`.
     bool Object(const json& j, const std::string& path, std::initializer_list<std::string_view> keys) {
@@ -358,9 +359,10 @@ private:
 };
 
 void ReadRect(Reader& r, const json& j, const std::string& path, FloorLayout& f) {
+    const std::size_t before = r.IssueCount();
     r.Vec2Field(j, path, "min", f.min, true);
     r.Vec2Field(j, path, "max", f.max, true);
-    if (!j.contains("min") || !j.contains("max")) return;
+    if (r.IssueCount() != before) return;   // the corners themselves are wrong
     if (f.max.x <= f.min.x || f.max.y <= f.min.y)
         r.Fail(Join(path, "max"), "must be greater than min in x and z");
     else if (f.max.x - f.min.x > kMaxFloorSize || f.max.y - f.min.y > kMaxFloorSize)

@@ -133,17 +133,7 @@ template <class T> std::optional<T> FileDataHandler<T>::Load() {
         const std::string text = ReadWholeFile(full);
         keep = !text.empty() && fs::is_regular_file(full, ec);
         if (text.empty()) throw std::runtime_error("the file is empty");
-        // Tolerant: what is too deep, too long or too big reads as null, so that field alone
-        // falls back to its default.
-        JsonLimits limits;
-        limits.maxBytes = kMaxSaveBytes;
-        limits.maxDepth = 8;
-        limits.maxItems = 4 * SkinData::kMaxFlags;
-        limits.tolerant = true;
-        nlohmann::ordered_json json;
-        JsonProblem problem;
-        if (!ParseJson(EncryptDecrypt(text), limits, json, problem)) throw std::runtime_error(problem.Format("the text"));
-        return T::FromJson(json);
+        return Decode(text);
     } catch (const std::exception& e) {
         Log::Error("Error ocurred when trying to load data to file: " + full.string() + "\n" + e.what());
     }
@@ -154,6 +144,20 @@ template <class T> std::optional<T> FileDataHandler<T>::Load() {
                        ec.message());
     }
     return std::nullopt;
+}
+
+template <class T> T FileDataHandler<T>::Decode(std::string_view fileText) const {
+    // Tolerant: what is too deep, too long or too big reads as null, so that field alone
+    // falls back to its default.
+    JsonLimits limits;
+    limits.maxBytes = kMaxSaveBytes;
+    limits.maxDepth = 8;
+    limits.maxItems = 4 * SkinData::kMaxFlags;
+    limits.tolerant = true;
+    nlohmann::ordered_json json;
+    JsonProblem problem;
+    if (!ParseJson(EncryptDecrypt(fileText), limits, json, problem)) throw std::runtime_error(problem.Format("the text"));
+    return T::FromJson(json);
 }
 
 template <class T> bool FileDataHandler<T>::Save(const T& data) {

@@ -132,8 +132,11 @@ private:
         return &(*f.container)[f.key];
     }
 
+    // Names the object or array itself, not the item that overflowed it.
     bool TooMany() {
-        return Fail("holds more than " + std::to_string(_limits.maxItems) + " items");
+        Fail("holds more than " + std::to_string(_limits.maxItems) + " items");
+        _problem.path = Path(false);
+        return false;
     }
 
     bool Value(Json&& v) {
@@ -175,11 +178,14 @@ private:
         return true;
     }
 
-    std::string Path() const {
+    // The path of the value being read; without `pending`, of the container it goes into.
+    std::string Path(bool pending = true) const {
         std::string p;
-        for (std::size_t i = 0; i < _frames.size(); ++i) {
+        const std::size_t n = _frames.size();
+        for (std::size_t i = 0; i < n; ++i) {
             const Frame& f = _frames[i];
-            const bool innermost = i + 1 == _frames.size();
+            const bool innermost = i + 1 == n;
+            if (innermost && !pending) break;
             if (f.array) {
                 // An open child sits at the last index; the value being read comes next.
                 const std::size_t index = innermost ? f.count : (f.count == 0 ? 0 : f.count - 1);
