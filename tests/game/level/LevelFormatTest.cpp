@@ -8,6 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include "game/level/LevelLayout.h"
+#include "tests/support/TempDir.h"
+#include "tools/levels/LevelChecker.h"
 #include "tools/levels/LevelGenerator.h"
 
 namespace br {
@@ -347,6 +349,17 @@ TEST(LevelFormat, LayoutsMadeInCodeKeepTheBounds) {
         for (const LevelIssue& i : issues) report += i.Format("levels/17.json") + "\n";
         EXPECT_NE(report.find(c.expected), std::string::npos) << report;
     }
+}
+
+// `brickrise-levels check` read a number beyond a double's range with an uncaught
+// exception and aborted; it reports the file like any other problem now.
+TEST(LevelFormat, TheCheckerReportsAHugeNumberInsteadOfAborting) {
+    test::TempDir dir;
+    const std::string text = LevelLayoutToJson(SmallLayout());
+    test::WriteBytes(dir / "17.json", Replaced(text, "\"y\": 0", "\"y\": -1e400"));
+    LevelCheckReport report = LevelChecker::CheckFile((dir / "17.json").string(), "levels/17.json");
+    ASSERT_EQ(report.problems.size(), 1u);
+    EXPECT_EQ(report.problems[0], "levels/17.json: stages[0].floors[0].y: the number -1e400 is beyond the range of a double");
 }
 
 TEST(LevelGeneration, SameBytesEveryRunAndEveryLayoutSound) {
