@@ -208,7 +208,7 @@ public:
         }
         for (auto it = j.begin(); it != j.end(); ++it) {
             bool known = std::find(keys.begin(), keys.end(), it.key()) != keys.end();
-            if (!known) Fail(Join(path, it.key()), "unknown key");
+            if (!known) Fail(Join(path, QuoteForMessage(it.key())), "unknown key");
         }
         return true;
     }
@@ -294,7 +294,7 @@ public:
             if (s == c) return i;
             ++i;
         }
-        Fail(p, "must be one of " + list + ", is \"" + s + "\"");
+        Fail(p, "must be one of " + list + ", is \"" + QuoteForMessage(s) + "\"");
         return -2;
     }
 

@@ -310,6 +310,8 @@ bool WholeNumber(const Json& v, long long lo, long long hi, long long& out, std:
 
 } // namespace
 
+std::string QuoteForMessage(std::string_view text) { return Quote(text); }
+
 std::string JsonProblem::Format(std::string_view file) const {
     std::string s(file);
     s += ": ";

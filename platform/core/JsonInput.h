@@ -47,6 +47,9 @@ bool ReadWholeNumber(const nlohmann::ordered_json& v, long long lo, long long hi
 // A finite number in [lo, hi].
 bool ReadNumber(const nlohmann::json& v, double lo, double hi, double& out, std::string& problem);
 
+// A piece of a file for a message: at most 40 bytes, control characters shown as '?'.
+std::string QuoteForMessage(std::string_view text);
+
 // Short, locale-free text of a number for messages: "2.5", "-3", "1e+20".
 std::string NumberText(double v);
 
