@@ -639,6 +639,16 @@ private:
                 Size(w.height, 5.0f, Join(wp, "height"));
             }
         }
+        double area = 0.0;
+        const auto add = [&area](const FloorLayout& f) {
+            if (f.max.x > f.min.x && f.max.y > f.min.y) area += double(f.max.x - f.min.x) * double(f.max.y - f.min.y);
+        };
+        for (const StageLayout& s : _l.stages)
+            for (const FloorLayout& f : s.floors) add(f);
+        add(_l.lastStage.floor);
+        for (const CoinGroundLayout& g : _l.lastStage.coinGrounds) add(g.floor);
+        if (area > kMaxFloorArea)
+            Fail("stages", "floors cover " + Num(area) + " m² in all; at most " + Num(kMaxFloorArea));
         const LastStageLayout& l = _l.lastStage;
         FloorLimits(l.floor, "lastStage.floor");
         if (l.edge) Rect(l.edge->min, l.edge->max, "lastStage.edge");

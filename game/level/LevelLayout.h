@@ -27,6 +27,7 @@ inline constexpr int kPodiumPoints = 3;
 // what a real level needs (assets/levels/FORMAT.md lists them).
 inline constexpr float kMaxCoordinate = 1000.0f;      // every x, y and z, metres from the origin
 inline constexpr float kMaxFloorSize = 200.0f;        // floors and walls across, in x and in z
+inline constexpr float kMaxFloorArea = 100000.0f;     // all floors together, m²: the navigation build grows with it
 inline constexpr int kMaxStages = 16;
 inline constexpr int kMaxFloorsPerStage = 64;
 inline constexpr int kMaxBrickPointsPerStage = 500;

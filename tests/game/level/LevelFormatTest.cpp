@@ -332,6 +332,10 @@ TEST(LevelFormat, LayoutsMadeInCodeKeepTheBounds) {
          "stages[0].bridges[1].steps: must be between 2 and 200, is 10000"},
         {"bridge 1e20 wide", [](LevelLayout& l) { l.stages[0].bridges[1].width = 1e20f; },
          "stages[0].bridges[1].width: must be between 0 and 8, is 1e+20"},
+        {"floors over a square kilometre", [](LevelLayout& l) {
+             for (int i = 0; i < 30; ++i) l.stages[1].floors.push_back({{-100.0f, 0.0f}, {100.0f, 200.0f}, 2.0f, 1.0f});
+         },
+         "stages: floors cover 1200727.5 m² in all; at most 100000"},
         {"brick points past the layout's bound",
          [](LevelLayout& l) {
              for (StageLayout& s : l.stages) s.brickPoints.assign(kMaxBrickPointsPerStage, s.brickPoints[0]);
