@@ -9,7 +9,6 @@
 #include "game/flow/LevelManager.h"
 #include "game/scene/GameSession.h"
 #include "game/scene/LoadErrorMessage.h"
-#include "platform/ui/Canvas.h"
 #include "game/scene/LoadingSceneBuilder.h"
 #include "game/scene/models/BrickPoser.h"
 #include "game/scene/models/GameModels.h"
@@ -21,6 +20,7 @@
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneLoader.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/draw/Inspector.h"
 #include "platform/window/GameWindow.h"
 

@@ -140,11 +140,7 @@ void SkinManager::SetRandomUnlockedSkins(std::vector<int>& list, const SkinData&
     std::vector<int> unique;
     unique.reserve(candidates.size());
     std::vector<bool> seen;
-    for (int c : candidates) {
-        if (c < 0) {
-            if (std::find(unique.begin(), unique.end(), c) == unique.end()) unique.push_back(c);
-            continue;
-        }
+    for (int c : candidates) {   // skin numbers: never negative
         const auto k = static_cast<std::size_t>(c);
         if (k >= seen.size()) seen.resize(k + 1, false);
         if (seen[k]) continue;
