@@ -54,7 +54,10 @@ double ConfigFile::Number(std::string_view key, double fallback) const {
     const json& v = Value(key);
     if (v.is_null()) return fallback;
     if (!v.is_number()) Fail(key, "must be a number");
-    return v.get<double>();
+    const double d = v.get<double>();
+    // Every tuning value is held as a float; past this it would be infinite or meaningless.
+    if (!(std::abs(d) <= kMaxNumber)) Fail(key, "must be between -1e9 and 1e9, is " + NumberText(d));
+    return d;
 }
 
 int ConfigFile::Integer(std::string_view key, int fallback) const { return Integer(key, fallback, INT32_MIN, INT32_MAX); }

@@ -27,6 +27,8 @@ public:
     const std::string& Name() const { return _name; }
     bool Has(std::string_view key) const;
     std::string String(std::string_view key, std::string_view fallback) const;
+    // A number within ±kMaxNumber.
+    static constexpr double kMaxNumber = 1e9;
     double Number(std::string_view key, double fallback) const;
     int Integer(std::string_view key, int fallback) const;
     // A whole number in [lo, hi] (2.0 counts; 2.5 and 1e10 are errors).

@@ -43,6 +43,8 @@ TEST(ConfigInput, BadNumbersNameTheFileAndTheSetting) {
          "config/test.json: coefficients entries must be between 1 and 1000, is 18446744073709551615"},
         {"price as a huge float", upgrades, R"({"amount": [{"price": 1e300, "value": 1}]})",
          "config/test.json: amount[0].price must be between 0 and 1000000000, is 1e+300"},
+        {"number a float cannot hold", game, R"({"musicVolume": 1e300})",
+         "config/test.json: musicVolume must be between -1e9 and 1e9, is 1e+300"},
         {"not JSON", game, R"({"musicVolume": )", "config/test.json: is not valid JSON: line 1"},
         {"nested past any config", game, R"({"music": [[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[1]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]})",
          "config/test.json: music[0]"},
