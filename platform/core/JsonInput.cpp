@@ -340,21 +340,24 @@ bool ReadTextFile(const std::filesystem::path& file, std::size_t maxBytes, std::
         problem = "cannot be read";
         return false;
     }
-    // Reads one byte past the limit instead of trusting the size a special file reports.
-    out.assign(maxBytes + 1, '\0');
-    in.read(out.data(), static_cast<std::streamsize>(out.size()));
+    // In pieces until the end or one byte past the limit, instead of trusting the size a
+    // special file reports.
+    out.clear();
+    char piece[64 * 1024];
+    while (in) {
+        in.read(piece, sizeof piece);
+        out.append(piece, static_cast<std::size_t>(in.gcount()));
+        if (out.size() > maxBytes) {
+            problem = "is larger than " + Bytes(maxBytes);
+            out.clear();
+            return false;
+        }
+    }
     if (in.bad()) {
         problem = std::string("cannot be read: ") + std::strerror(errno);
         out.clear();
         return false;
     }
-    const auto got = static_cast<std::size_t>(in.gcount());
-    if (got > maxBytes) {
-        problem = "is larger than " + Bytes(maxBytes);
-        out.clear();
-        return false;
-    }
-    out.resize(got);
     return true;
 }
 
