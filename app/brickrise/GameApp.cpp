@@ -122,6 +122,7 @@ int GameApp::RunHeadless() {
     GameSession session(scene);
     session.Start();
     _stop.store(false);
+    if (afterStart) afterStart(session);
 
     const GameSceneRefs& refs = session.Refs();
     RaceReport report(scene.seed);
@@ -134,6 +135,7 @@ int GameApp::RunHeadless() {
     using Clock = std::chrono::steady_clock;
     const auto frame = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(Time::kHeadlessFrame));
     auto next = Clock::now();
+    bool loadFailed = false;
     for (std::uint64_t i = 0; !_stop.load(); ++i) {
         if (_options.seconds && i >= limit) break;
         const double frameStart = ThreadCpuMs();
@@ -141,6 +143,12 @@ int GameApp::RunHeadless() {
         const double frameMs = ThreadCpuMs() - frameStart;
         if (refs.levelManager) {
             const LevelManager& levels = *refs.levelManager;
+            // No race can start without a level: stopping beats spinning on an empty scene.
+            if (!levels.loadError().empty()) {
+                std::fprintf(_err, "brickrise: %s\n", levels.loadError().c_str());
+                loadFailed = true;
+                break;
+            }
             report.NoteFrame(levels, frameMs);
             report.Observe(levels);
             if (view) view->Frame(levels, session.Time());
@@ -178,7 +186,7 @@ int GameApp::RunHeadless() {
             std::fprintf(_out, "Level %d (layout %d): %s after %.1f s\n", race.levelNumber, race.layout,
                          race.outcome.c_str(), race.seconds);
     }
-    int code = 0;
+    int code = loadFailed ? 1 : 0;
     if (_options.report) {
         std::string error;
         if (report.Write(*_options.report, error)) {

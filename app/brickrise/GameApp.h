@@ -1,12 +1,14 @@
 #pragma once
 #include <atomic>
 #include <cstdio>
+#include <functional>
 
 #include "app/brickrise/GameOptions.h"
 
 namespace br {
 
 class DataDirectory;
+class GameSession;
 
 // Runs the game as the command line asked and gives the process's exit code.
 class GameApp {
@@ -18,6 +20,9 @@ public:
     int Run();
     // Asks a running loop to finish after its current frame (signal handlers call this).
     static void RequestStop() { _stop.store(true); }
+
+    // Tests: called once the headless session has started, before its first frame.
+    std::function<void(GameSession&)> afterStart;
 
 private:
     // 0 once the data folder is held and its save readable, else the exit code (said on _err).

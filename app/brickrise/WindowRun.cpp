@@ -11,6 +11,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/scene/GameSession.h"
+#include "game/scene/LoadErrorMessage.h"
 #include "game/scene/LoadingSceneBuilder.h"
 #include "game/scene/models/BrickPoser.h"
 #include "game/scene/models/GameModels.h"
@@ -24,6 +25,7 @@
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneLoader.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/draw/Inspector.h"
 #include "platform/window/GameWindow.h"
 
@@ -134,10 +136,18 @@ int WindowRun::Run() {
     // goes on until the window is closed.
     const std::size_t racesWanted = _options.autoplay ? static_cast<std::size_t>(_options.races.value_or(1)) : 0;
     GameWindow* loop = game.get();
+    bool loadFailed = false;
     auto step = [&](float seconds) {
         const double frameStart = ThreadCpuMs();
         session.Step(seconds);
         const double frameMs = ThreadCpuMs() - frameStart;
+        if (refs.levelManager && !loadFailed && !refs.levelManager->loadError().empty()) {
+            // The player is told instead of left on an empty level; a run nobody watches ends.
+            loadFailed = true;
+            std::fprintf(_err, "brickrise: %s\n", refs.levelManager->loadError().c_str());
+            if (refs.canvas) LoadErrorMessage::Show(session.GetScene(), refs.canvas->Object(), refs.levelManager->loadError());
+            if (measured || _options.autoplay) loop->RequestQuit();
+        }
         if (refs.levelManager) {
             report.NoteFrame(*refs.levelManager, frameMs);
             report.Observe(*refs.levelManager);
@@ -147,6 +157,7 @@ int WindowRun::Run() {
         if (_stop.load()) loop->RequestQuit();
     };
     int code = game->Run(session.GetScene(), step, run, _out);
+    if (loadFailed) code = 1;
 
     if (refs.levelManager) report.Finish(*refs.levelManager, session.Time());
     if (refs.autoplayShopper) report.SetLedger(*refs.autoplayShopper);

@@ -15,7 +15,7 @@ using nlohmann::json;
 bool ReadVec3(const json& v, Vec3& out) {
     if (!v.is_array() || v.size() != 3) return false;
     for (std::size_t i = 0; i < 3; ++i) {
-        if (!v[i].is_number() || !std::isfinite(v[i].get<double>())) return false;
+        if (!v[i].is_number() || !(std::abs(v[i].get<double>()) <= ConfigFile::kMaxNumber)) return false;
         out[static_cast<int>(i)] = v[i].get<float>();
     }
     return true;

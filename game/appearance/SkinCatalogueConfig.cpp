@@ -2,7 +2,11 @@
 
 #include <stdexcept>
 
+#include <cstdint>
+
 #include <nlohmann/json.hpp>
+
+#include "platform/core/JsonInput.h"
 
 #include "platform/resources/Resources.h"
 
@@ -32,8 +36,11 @@ std::vector<SkinEntry> ReadList(const nlohmann::json& root, const char* key, boo
             Fail(file, at + ".name", "must be a non-empty string");
         entry.name = name->get<std::string>();
         auto price = e.find("price");
-        if (price == e.end() || !price->is_number_integer()) Fail(file, at + ".price", "must be an integer");
-        entry.price = price->get<int>();
+        long long p = 0;
+        std::string problem = "must be an integer";
+        if (price == e.end() || !price->is_number() || !ReadWholeNumber(*price, INT32_MIN, INT32_MAX, p, problem))
+            Fail(file, at + ".price", problem);
+        entry.price = static_cast<int>(p);
         if (i == 0 && entry.price > 0) Fail(file, at + ".price", "the first entry must be free");
         if (isColor) {
             const std::string want = "Colors/" + std::to_string(i);

@@ -130,10 +130,17 @@ void SkinManager::SetRandomUnlockedSkins(std::vector<int>& list, const SkinData&
     for (std::size_t i = 0; i < skinData.skins.size(); ++i)
         if (skinData.skins[i]) candidates.push_back(static_cast<int>(i));
 
+    // First occurrences in order, in one pass: the flag array may be long.
     std::vector<int> unique;
     unique.reserve(candidates.size());
-    for (int c : candidates)
-        if (std::find(unique.begin(), unique.end(), c) == unique.end()) unique.push_back(c);
+    std::vector<bool> seen;
+    for (int c : candidates) {   // skin numbers: never negative
+        const auto k = static_cast<std::size_t>(c);
+        if (k >= seen.size()) seen.resize(k + 1, false);
+        if (seen[k]) continue;
+        seen[k] = true;
+        unique.push_back(c);
+    }
 
     const int player = skinData.intSkinNumber();
     std::erase(unique, player);

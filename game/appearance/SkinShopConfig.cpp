@@ -18,7 +18,9 @@ SkinShopConfig SkinShopConfig::From(const ConfigFile& file) {
     if (!origin.is_null()) {
         if (!origin.is_array() || origin.size() != 3) file.Fail("previewOrigin", "must be [x, y, z]");
         for (int i = 0; i < 3; ++i) {
-            if (!origin[static_cast<std::size_t>(i)].is_number()) file.Fail("previewOrigin", "must be [x, y, z]");
+            const nlohmann::json& e = origin[static_cast<std::size_t>(i)];
+            if (!e.is_number() || !(std::abs(e.get<double>()) <= ConfigFile::kMaxNumber))
+                file.Fail("previewOrigin", "must be [x, y, z], each between -1e9 and 1e9");
             c.previewOrigin[i] = origin[static_cast<std::size_t>(i)].get<float>();
         }
     }

@@ -1,5 +1,7 @@
 #include "game/characters/RacerConfig.h"
 
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "game/resources/ConfigFile.h"
@@ -26,8 +28,10 @@ Vec3 Vector(const ConfigFile& file, const char* key, Vec3 fallback) {
     if (!v.is_array() || v.size() != 3) file.Fail(key, "must be an array of three numbers");
     Vec3 out;
     for (int i = 0; i < 3; ++i) {
-        if (!v[static_cast<std::size_t>(i)].is_number()) file.Fail(key, "must be an array of three numbers");
-        out[i] = v[static_cast<std::size_t>(i)].get<float>();
+        const nlohmann::json& e = v[static_cast<std::size_t>(i)];
+        if (!e.is_number() || !(std::abs(e.get<double>()) <= ConfigFile::kMaxNumber))
+            file.Fail(key, "must be an array of three numbers between -1e9 and 1e9");
+        out[i] = e.get<float>();
     }
     return out;
 }

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/resources/ConfigFile.h"
+#include "platform/core/JsonInput.h"
 
 namespace br {
 
@@ -24,10 +25,11 @@ std::vector<int> Coefficients(const ConfigFile& file, std::vector<int> fallback)
     if (!v.is_array() || v.empty()) file.Fail("coefficients", "must be a non-empty array of whole numbers");
     std::vector<int> out;
     for (const nlohmann::json& c : v) {
-        if (!c.is_number_integer()) file.Fail("coefficients", "must be a non-empty array of whole numbers");
-        const auto n = c.get<long long>();
+        if (!c.is_number()) file.Fail("coefficients", "must be a non-empty array of whole numbers");
+        long long n = 0;
+        std::string problem;
         // A multiplier below 1 would take coins away for watching an ad.
-        if (n < 1 || n > 1000) file.Fail("coefficients", "entries must be between 1 and 1000");
+        if (!ReadWholeNumber(c, 1, 1000, n, problem)) file.Fail("coefficients", "entries " + problem);
         out.push_back(static_cast<int>(n));
     }
     return out;

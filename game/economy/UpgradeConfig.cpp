@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/resources/ConfigFile.h"
+#include "platform/core/JsonInput.h"
 
 namespace br {
 
@@ -20,10 +21,11 @@ std::vector<PriceValue> Table(const ConfigFile& file, const char* key, bool whol
         const std::string at = std::string(key) + "[" + std::to_string(i) + "]";
         if (!e.is_object()) file.Fail(at, "must be an object with \"price\" and \"value\"");
         auto price = e.find("price");
-        if (price == e.end() || !price->is_number_integer()) file.Fail(at + ".price", "must be a whole number");
-        const auto p = price->get<long long>();
+        if (price == e.end()) file.Fail(at + ".price", "must be a whole number");
+        long long p = 0;
+        std::string problem;
         // A negative price would pay the player for buying.
-        if (p < 0 || p > 1000000000) file.Fail(at + ".price", "must be between 0 and 1000000000");
+        if (!ReadWholeNumber(*price, 0, 1000000000, p, problem)) file.Fail(at + ".price", problem);
         auto value = e.find("value");
         if (value == e.end() || !value->is_number()) file.Fail(at + ".value", "must be a number");
         const double d = value->get<double>();

@@ -124,19 +124,22 @@ Routine LevelManager::LoadLevelIE(std::uint64_t generation) {
     std::string error;
     Template level = ResourcesManager::GetLevel(_layoutInPlay, &error);
     if (!level.Valid()) {
-        Log::Error("LevelManager: level layout " + std::to_string(_layoutInPlay) + " cannot be loaded: " + error);
+        _loadError = "level layout " + std::to_string(_layoutInPlay) + " cannot be loaded: " + error;
+        Log::Error("LevelManager: " + _loadError);
         ShowLevelNumber();
         co_return;
     }
     SceneObject& copy = level.Instantiate(GetScene(), levelParent);
     Level* loaded = copy.GetComponent<Level>();
     if (!loaded) {
-        Log::Error("LevelManager: level layout " + std::to_string(_layoutInPlay) + " has no Level on its root");
+        _loadError = "level layout " + std::to_string(_layoutInPlay) + " has no Level on its root";
+        Log::Error("LevelManager: " + _loadError);
         GetScene().Destroy(copy);
         ShowLevelNumber();
         co_return;
     }
     _currentLevel = Ref<Level>(loaded);
+    _loadError.clear();
 
     for (std::size_t i = 0; i < _characters.size(); ++i)
         if (_characters[i]) _characters[i]->SetColorNumber(static_cast<int>(i));

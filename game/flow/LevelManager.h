@@ -91,6 +91,9 @@ public:
     Level* currentLevel() const;
     // The layout and level number the level in play was loaded with; 0 before a load.
     int layoutInPlay() const { return _layoutInPlay; }
+    // Why the last load built no level ("level layout 7 cannot be loaded: ..."); empty once
+    // a level loads. A run that sees it must stop or say so: no race can start.
+    const std::string& loadError() const { return _loadError; }
     int levelNumberInPlay() const { return _levelNumberInPlay; }
     // The racers by colour slot (entries may be null when the scene lacks one).
     const std::array<CharacterController*, kRacerCount>& characters() const { return _characters; }
@@ -150,6 +153,7 @@ private:
     static constexpr std::array<int, 5> _numberOfCoins{100, 150, 200, 250, 300};
 
     Ref<Level> _currentLevel;
+    std::string _loadError;
     int _layoutInPlay = 0;
     int _levelNumberInPlay = 0;
     // Counts level loads; routines and rewards of an earlier level check it and stand down.

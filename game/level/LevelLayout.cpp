@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/JsonInput.h"
+
 namespace br {
 
 using json = nlohmann::json;
@@ -160,16 +162,7 @@ std::string_view BridgeDirectionName(BridgeDirection direction) {
 
 namespace {
 
-std::string Num(double v) {
-    // Short, locale-free text for messages: up to three decimals, trailing zeros dropped.
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.3f", v);
-    std::string s = buf;
-    while (!s.empty() && s.back() == '0') s.pop_back();
-    if (!s.empty() && s.back() == '.') s.pop_back();
-    if (s == "-0") s = "0";
-    return s;
-}
+std::string Num(double v) { return NumberText(v); }
 
 std::string Point(Vec3 p) { return std::string("(").append(Num(p.x)).append(", ").append(Num(p.y)).append(", ").append(Num(p.z)).append(")"); }
 
@@ -205,6 +198,7 @@ public:
     explicit Reader(std::vector<LevelIssue>& issues) : _issues(issues) {}
 
     void Fail(const std::string& path, std::string message) { _issues.push_back({path, std::move(message)}); }
+    std::size_t IssueCount() const { return _issues.size(); }
 
     // True when `j` is an object; names any key that is not in `keys`.
     bool Object(const json& j, const std::string& path, std::initializer_list<std::string_view> keys) {
@@ -214,7 +208,7 @@ public:
         }
         for (auto it = j.begin(); it != j.end(); ++it) {
             bool known = std::find(keys.begin(), keys.end(), it.key()) != keys.end();
-            if (!known) Fail(Join(path, it.key()), "unknown key");
+            if (!known) Fail(Join(path, QuoteForMessage(it.key())), "unknown key");
         }
         return true;
     }
@@ -253,21 +247,19 @@ public:
             Fail(p, std::string("must be a number, not ") + TypeName(*v));
             return;
         }
-        double d = v->get<double>();
-        if (CheckRange(d, p, range)) out = static_cast<float>(d);
+        const double d = v->get<double>();
+        if (!std::isfinite(d)) Fail(p, "must be a finite number");
+        else if (CheckRange(d, p, range)) out = static_cast<float>(d);
     }
 
-    void Int(const json& obj, const std::string& path, std::string_view key, int& out, bool required,
-             Range range = {}) {
+    // A whole number in [lo, hi]; `out` keeps its default when the key is absent.
+    void Int(const json& obj, const std::string& path, std::string_view key, int& out, bool required, int lo, int hi) {
         const json* v = Get(obj, path, key, required);
         if (!v) return;
-        std::string p = Join(path, key);
-        if (!v->is_number_integer() && !(v->is_number_float() && IsWhole(v->get<double>()))) {
-            Fail(p, std::string("must be a whole number, not ") + (v->is_number() ? Num(v->get<double>()) : TypeName(*v)));
-            return;
-        }
-        double d = v->get<double>();
-        if (CheckRange(d, p, range)) out = static_cast<int>(d);
+        long long n = 0;
+        std::string problem;
+        if (ReadWholeNumber(*v, lo, hi, n, problem)) out = static_cast<int>(n);
+        else Fail(Join(path, key), problem);
     }
 
     void String(const json& obj, const std::string& path, std::string_view key, std::string& out, bool required) {
@@ -275,6 +267,10 @@ public:
         if (!v) return;
         if (!v->is_string()) {
             Fail(Join(path, key), std::string("must be a string, not ") + TypeName(*v));
+            return;
+        }
+        if (v->get_ref<const std::string&>().size() > kMaxNameLength) {
+            Fail(Join(path, key), "must be at most " + std::to_string(kMaxNameLength) + " bytes long");
             return;
         }
         out = v->get<std::string>();
@@ -298,10 +294,11 @@ public:
             if (s == c) return i;
             ++i;
         }
-        Fail(p, "must be one of " + list + ", is \"" + s + "\"");
+        Fail(p, "must be one of " + list + ", is \"" + QuoteForMessage(s) + "\"");
         return -2;
     }
 
+    // n coordinates, each finite and within kMaxCoordinate of the origin.
     bool Numbers(const json& v, const std::string& p, std::size_t n, float* out) {
         bool ok = v.is_array() && v.size() == n;
         if (ok)
@@ -310,7 +307,14 @@ public:
             Fail(p, "must be an array of " + std::to_string(n) + " numbers");
             return false;
         }
-        for (std::size_t i = 0; i < n; ++i) out[i] = v[i].get<float>();
+        for (std::size_t i = 0; i < n; ++i) {
+            const double d = v[i].get<double>();
+            if (!std::isfinite(d) || std::abs(d) > kMaxCoordinate) {
+                Fail(Index(p, i), "must be between " + Num(-kMaxCoordinate) + " and " + Num(kMaxCoordinate) + ", is " + Num(d));
+                return false;
+            }
+            out[i] = static_cast<float>(d);
+        }
         return true;
     }
 
@@ -333,9 +337,9 @@ public:
         if (Numbers(v, p, 3, f)) out = {f[0], f[1], f[2]};
     }
 
-    // Calls fn(element, path) for every element of an array field.
+    // Calls fn(element, path) for every element of an array field of at most `most` elements.
     template <class Fn>
-    void Array(const json& obj, const std::string& path, std::string_view key, bool required, Fn fn) {
+    void Array(const json& obj, const std::string& path, std::string_view key, bool required, std::size_t most, Fn fn) {
         const json* v = Get(obj, path, key, required);
         if (!v) return;
         std::string p = Join(path, key);
@@ -343,20 +347,27 @@ public:
             Fail(p, std::string("must be an array, not ") + TypeName(*v));
             return;
         }
+        if (v->size() > most) {
+            Fail(p, "must hold at most " + std::to_string(most) + ", has " + std::to_string(v->size()));
+            return;
+        }
         for (std::size_t i = 0; i < v->size(); ++i) fn((*v)[i], Index(p, i));
     }
 
 private:
-    static bool IsWhole(double d) { return std::isfinite(d) && std::floor(d) == d; }
     std::vector<LevelIssue>& _issues;
 };
 
 void ReadRect(Reader& r, const json& j, const std::string& path, FloorLayout& f) {
+    const std::size_t before = r.IssueCount();
     r.Vec2Field(j, path, "min", f.min, true);
     r.Vec2Field(j, path, "max", f.max, true);
+    if (r.IssueCount() != before) return;   // the corners themselves are wrong
     if (f.max.x <= f.min.x || f.max.y <= f.min.y)
-        if (j.contains("min") && j.contains("max"))
-            r.Fail(Join(path, "max"), "must be greater than min in x and z");
+        r.Fail(Join(path, "max"), "must be greater than min in x and z");
+    else if (f.max.x - f.min.x > kMaxFloorSize || f.max.y - f.min.y > kMaxFloorSize)
+        r.Fail(path, "must be at most " + Num(kMaxFloorSize) + " m across in x and z, is " + Num(f.max.x - f.min.x) +
+                         " x " + Num(f.max.y - f.min.y));
 }
 
 void ReadFloor(Reader& r, const json& j, const std::string& path, FloorLayout& f) {
@@ -371,7 +382,7 @@ void ReadBridge(Reader& r, const json& j, const std::string& path, BridgeLayout&
     r.Vec3Field(j, path, "start", b.start, true);
     int d = r.Choice(j, path, "direction", false, {"+z", "-z", "+x", "-x"});
     if (d >= 0) b.direction = static_cast<BridgeDirection>(d);
-    r.Int(j, path, "steps", b.steps, true, {2.0, 200.0});
+    r.Int(j, path, "steps", b.steps, true, 2, 200);
     r.Float(j, path, "rise", b.rise, false, {0.0, kMaxStepRise, true});
     r.Float(j, path, "depth", b.depth, false, {0.25, 2.0});
     r.Float(j, path, "width", b.width, false, {1.0, 8.0});
@@ -406,8 +417,8 @@ void ReadProp(Reader& r, const json& j, const std::string& path, PropLayout& p) 
         r.Object(j, path, {"type", "position", "yaw", "length", "height", "width"});
         r.Vec3Field(j, path, "position", p.position, true);
         r.Float(j, path, "yaw", p.yaw, false, {-360.0, 360.0});
-        r.Int(j, path, "length", p.length, true, {1.0, 40.0});
-        r.Int(j, path, "height", p.height, true, {-20.0, 20.0});
+        r.Int(j, path, "length", p.length, true, 1, 40);
+        r.Int(j, path, "height", p.height, true, -20, 20);
         r.Float(j, path, "width", p.width, false, {0.6, 4.0});
         break;
     case PropType::DeathZone:
@@ -450,22 +461,22 @@ void ReadWall(Reader& r, const json& j, const std::string& path, WallLayout& w) 
 
 void ReadStage(Reader& r, const json& j, const std::string& path, StageLayout& s) {
     if (!r.Object(j, path, {"floors", "brickPoints", "bridges", "gates", "props", "walls"})) return;
-    r.Array(j, path, "floors", true, [&](const json& e, const std::string& p) {
+    r.Array(j, path, "floors", true, kMaxFloorsPerStage, [&](const json& e, const std::string& p) {
         ReadFloor(r, e, p, s.floors.emplace_back());
     });
-    r.Array(j, path, "brickPoints", true, [&](const json& e, const std::string& p) {
+    r.Array(j, path, "brickPoints", true, kMaxBrickPointsPerStage, [&](const json& e, const std::string& p) {
         r.Point(e, p, s.brickPoints.emplace_back());
     });
-    r.Array(j, path, "bridges", true, [&](const json& e, const std::string& p) {
+    r.Array(j, path, "bridges", true, kMaxBridgesPerStage, [&](const json& e, const std::string& p) {
         ReadBridge(r, e, p, s.bridges.emplace_back());
     });
-    r.Array(j, path, "gates", false, [&](const json& e, const std::string& p) {
+    r.Array(j, path, "gates", false, kMaxGatesPerLayout, [&](const json& e, const std::string& p) {
         ReadGate(r, e, p, s.gates.emplace_back());
     });
-    r.Array(j, path, "props", false, [&](const json& e, const std::string& p) {
+    r.Array(j, path, "props", false, kMaxPropsPerStage, [&](const json& e, const std::string& p) {
         ReadProp(r, e, p, s.props.emplace_back());
     });
-    r.Array(j, path, "walls", false, [&](const json& e, const std::string& p) {
+    r.Array(j, path, "walls", false, kMaxWallsPerStage, [&](const json& e, const std::string& p) {
         ReadWall(r, e, p, s.walls.emplace_back());
     });
 }
@@ -474,7 +485,7 @@ void ReadCoinGround(Reader& r, const json& j, const std::string& path, CoinGroun
     if (!r.Object(j, path, {"bridge", "floor", "items", "chest"})) return;
     if (const json* b = r.Get(j, path, "bridge", true)) ReadBridge(r, *b, Join(path, "bridge"), g.bridge);
     if (const json* f = r.Get(j, path, "floor", true)) ReadFloor(r, *f, Join(path, "floor"), g.floor);
-    r.Int(j, path, "items", g.items, false, {0.0, 20.0});
+    r.Int(j, path, "items", g.items, false, 0, 20);
     if (j.contains("chest")) {
         Vec3 c{0.0f};
         r.Vec3Field(j, path, "chest", c, true);
@@ -500,10 +511,10 @@ void ReadLastStage(Reader& r, const json& j, const std::string& path, LastStageL
         else
             for (std::size_t i = 0; i < kPodiumPoints; ++i) r.Point((*podium)[i], Index(p, i), l.podium[i]);
     }
-    r.Array(j, path, "effects", false, [&](const json& e, const std::string& p) {
+    r.Array(j, path, "effects", false, kMaxEffects, [&](const json& e, const std::string& p) {
         r.Point(e, p, l.effects.emplace_back());
     });
-    r.Array(j, path, "coinGrounds", true, [&](const json& e, const std::string& p) {
+    r.Array(j, path, "coinGrounds", true, 2 * kCoinGroundCount, [&](const json& e, const std::string& p) {
         ReadCoinGround(r, e, p, l.coinGrounds.emplace_back());
     });
 }
@@ -523,6 +534,11 @@ public:
     Validator(const LevelLayout& l, std::vector<LevelIssue>& issues) : _l(l), _issues(issues) {}
 
     void Run() {
+        // Past these the rules below would take minutes and the builder would hang the
+        // navigation build or crash the physics world: stop at the first breach.
+        const std::size_t before = _issues.size();
+        Limits();
+        if (_issues.size() != before) return;
         const auto& stages = _l.stages;
         if (stages.size() < 2)
             Fail("stages", "must hold at least 2 stages, has " + std::to_string(stages.size()));
@@ -539,6 +555,116 @@ public:
 private:
     void Fail(const std::string& path, std::string message) { _issues.push_back({path, std::move(message)}); }
     static std::string StagePath(std::size_t i) { return "stages[" + std::to_string(i) + "]"; }
+
+    // The same bounds as the reader's, for layouts made in code (the generator, tests).
+    void Count(std::size_t n, std::size_t most, const std::string& path) {
+        if (n > most) Fail(path, "must hold at most " + std::to_string(most) + ", has " + std::to_string(n));
+    }
+    void Coordinate(float v, const std::string& path) {
+        if (!std::isfinite(v) || std::abs(v) > kMaxCoordinate)
+            Fail(path, "must be between " + Num(-kMaxCoordinate) + " and " + Num(kMaxCoordinate) + ", is " + Num(v));
+    }
+    void Coordinates(Vec3 p, const std::string& path) {
+        for (int i = 0; i < 3; ++i) Coordinate(p[i], Index(path, static_cast<std::size_t>(i)));
+    }
+    void Coordinates(Vec2 p, const std::string& path) {
+        for (int i = 0; i < 2; ++i) Coordinate(p[i], Index(path, static_cast<std::size_t>(i)));
+    }
+    void Size(float v, float most, const std::string& path) {
+        if (!std::isfinite(v) || v < 0.0f || v > most)
+            Fail(path, "must be between 0 and " + Num(most) + ", is " + Num(v));
+    }
+    void Rect(Vec2 lo, Vec2 hi, const std::string& path) {
+        Coordinates(lo, Join(path, "min"));
+        Coordinates(hi, Join(path, "max"));
+        if (hi.x - lo.x > kMaxFloorSize || hi.y - lo.y > kMaxFloorSize)
+            Fail(path, "must be at most " + Num(kMaxFloorSize) + " m across in x and z");
+    }
+    void FloorLimits(const FloorLayout& f, const std::string& path) {
+        Rect(f.min, f.max, path);
+        Coordinate(f.y, Join(path, "y"));
+        Size(f.thickness, 10.0f, Join(path, "thickness"));
+    }
+    void BridgeLimits(const BridgeLayout& b, const std::string& path) {
+        Coordinates(b.start, Join(path, "start"));
+        if (b.steps < 2 || b.steps > 200) Fail(Join(path, "steps"), "must be between 2 and 200, is " + std::to_string(b.steps));
+        Size(b.rise, kMaxStepRise, Join(path, "rise"));
+        Size(b.depth, 2.0f, Join(path, "depth"));
+        Size(b.width, 8.0f, Join(path, "width"));
+    }
+
+    void Limits() {
+        Count(_l.stages.size(), kMaxStages, "stages");
+        if (_l.BrickPointCount() > kMaxBrickPoints)
+            Fail("stages", "hold " + std::to_string(_l.BrickPointCount()) + " brick points in all; at most " +
+                               std::to_string(kMaxBrickPoints));
+        for (std::size_t i = 0; i < _l.stages.size() && i < static_cast<std::size_t>(kMaxStages); ++i) {
+            const StageLayout& s = _l.stages[i];
+            const std::string sp = StagePath(i);
+            Count(s.floors.size(), kMaxFloorsPerStage, Join(sp, "floors"));
+            Count(s.brickPoints.size(), kMaxBrickPointsPerStage, Join(sp, "brickPoints"));
+            Count(s.bridges.size(), kMaxBridgesPerStage, Join(sp, "bridges"));
+            Count(s.gates.size(), kMaxGatesPerLayout, Join(sp, "gates"));
+            Count(s.props.size(), kMaxPropsPerStage, Join(sp, "props"));
+            Count(s.walls.size(), kMaxWallsPerStage, Join(sp, "walls"));
+            for (std::size_t k = 0; k < s.floors.size(); ++k) FloorLimits(s.floors[k], Index(Join(sp, "floors"), k));
+            for (std::size_t k = 0; k < s.brickPoints.size(); ++k)
+                Coordinates(s.brickPoints[k], Index(Join(sp, "brickPoints"), k));
+            for (std::size_t k = 0; k < s.bridges.size(); ++k) BridgeLimits(s.bridges[k], Index(Join(sp, "bridges"), k));
+            for (std::size_t k = 0; k < s.gates.size(); ++k) {
+                const std::string gp = Index(Join(sp, "gates"), k);
+                Coordinates(s.gates[k].position, Join(gp, "position"));
+                Size(s.gates[k].width, 8.0f, Join(gp, "width"));
+                Coordinate(s.gates[k].yaw, Join(gp, "yaw"));
+            }
+            for (std::size_t k = 0; k < s.props.size(); ++k) {
+                const PropLayout& p = s.props[k];
+                const std::string pp = Index(Join(sp, "props"), k);
+                Coordinates(p.position, Join(pp, "position"));
+                Coordinates(p.end, Join(pp, "end"));
+                Coordinates(p.boxMin, Join(pp, "min"));
+                Coordinates(p.boxMax, Join(pp, "max"));
+                Size(p.size, 4.0f, Join(pp, "size"));
+                Size(p.width, 8.0f, Join(pp, "width"));
+                Coordinate(p.yaw, Join(pp, "yaw"));
+                if (!std::isfinite(p.speed) || std::abs(p.speed) > 1.0f) Fail(Join(pp, "speed"), "must be between -1 and 1");
+                if (p.type == PropType::Slide && (p.length < 1 || p.length > 40 || p.height < -20 || p.height > 20))
+                    Fail(pp, "a slide's length must be 1 to 40 and its height -20 to 20");
+            }
+            for (std::size_t k = 0; k < s.walls.size(); ++k) {
+                const WallLayout& w = s.walls[k];
+                const std::string wp = Index(Join(sp, "walls"), k);
+                Rect(w.min, w.max, wp);
+                Coordinate(w.y, Join(wp, "y"));
+                Size(w.height, 5.0f, Join(wp, "height"));
+            }
+        }
+        double area = 0.0;
+        const auto add = [&area](const FloorLayout& f) {
+            if (f.max.x > f.min.x && f.max.y > f.min.y) area += double(f.max.x - f.min.x) * double(f.max.y - f.min.y);
+        };
+        for (const StageLayout& s : _l.stages)
+            for (const FloorLayout& f : s.floors) add(f);
+        add(_l.lastStage.floor);
+        for (const CoinGroundLayout& g : _l.lastStage.coinGrounds) add(g.floor);
+        if (area > kMaxFloorArea)
+            Fail("stages", "floors cover " + Num(area) + " m² in all; at most " + Num(kMaxFloorArea));
+        const LastStageLayout& l = _l.lastStage;
+        FloorLimits(l.floor, "lastStage.floor");
+        if (l.edge) Rect(l.edge->min, l.edge->max, "lastStage.edge");
+        for (std::size_t k = 0; k < kPodiumPoints; ++k) Coordinates(l.podium[k], Index("lastStage.podium", k));
+        Count(l.effects.size(), kMaxEffects, "lastStage.effects");
+        for (std::size_t k = 0; k < l.effects.size(); ++k) Coordinates(l.effects[k], Index("lastStage.effects", k));
+        Count(l.coinGrounds.size(), 2 * kCoinGroundCount, "lastStage.coinGrounds");
+        for (std::size_t k = 0; k < l.coinGrounds.size(); ++k) {
+            const CoinGroundLayout& g = l.coinGrounds[k];
+            const std::string gp = CoinPath(k);
+            BridgeLimits(g.bridge, Join(gp, "bridge"));
+            FloorLimits(g.floor, Join(gp, "floor"));
+            if (g.items < 0 || g.items > 20) Fail(Join(gp, "items"), "must be between 0 and 20");
+            if (g.chest) Coordinates(*g.chest, Join(gp, "chest"));
+        }
+    }
 
     // Floors a racer of stage `i` stands on; i == stage count means the last stage.
     std::vector<const FloorLayout*> FloorsOf(std::size_t i) const {
@@ -1018,24 +1144,22 @@ void ValidateLevelLayout(const LevelLayout& layout, std::vector<LevelIssue>& iss
 LevelParseResult ParseLevelLayout(std::string_view jsonText) {
     LevelParseResult result;
     json doc;
-    try {
-        doc = json::parse(jsonText.begin(), jsonText.end());
-    } catch (const json::parse_error& e) {
-        std::string what = e.what();
-        // "[json.exception.parse_error.101] parse error at line 3, column 5: ..." -> after "] "
-        auto cut = what.find("] ");
-        result.issues.push_back({"", "not valid JSON: " + (cut == std::string::npos ? what : what.substr(cut + 2))});
+    JsonLimits limits;
+    limits.maxBytes = kMaxLayoutBytes;
+    limits.maxDepth = 16;   // a layout nests 7 deep
+    limits.maxStringBytes = 4096;
+    JsonProblem problem;
+    if (!ParseJson(jsonText, limits, doc, problem)) {
+        result.issues.push_back({problem.path, problem.message});
         return result;
     }
     Reader r(result.issues);
     LevelLayout layout;
     if (r.Object(doc, "", {"format", "layout", "name", "stages", "lastStage"})) {
-        r.Int(doc, "", "format", layout.format, true);
-        if (doc.contains("format") && doc["format"].is_number() && layout.format != kLevelFormatVersion)
-            r.Fail("format", "must be " + std::to_string(kLevelFormatVersion) + ", is " + std::to_string(layout.format));
-        r.Int(doc, "", "layout", layout.layout, true, {1.0, static_cast<double>(kLayoutCount)});
+        r.Int(doc, "", "format", layout.format, true, kLevelFormatVersion, kLevelFormatVersion);
+        r.Int(doc, "", "layout", layout.layout, true, 1, kLayoutCount);
         r.String(doc, "", "name", layout.name, false);
-        r.Array(doc, "", "stages", true, [&](const json& e, const std::string& p) {
+        r.Array(doc, "", "stages", true, kMaxStages, [&](const json& e, const std::string& p) {
             ReadStage(r, e, p, layout.stages.emplace_back());
         });
         if (const json* l = r.Get(doc, "", "lastStage", true)) ReadLastStage(r, *l, "lastStage", layout.lastStage);
@@ -1047,15 +1171,13 @@ LevelParseResult ParseLevelLayout(std::string_view jsonText) {
 }
 
 LevelParseResult LoadLevelLayoutFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text, problem;
+    if (!ReadTextFile(path, kMaxLayoutBytes, text, problem)) {
         LevelParseResult result;
-        result.issues.push_back({"", "cannot be read"});
+        result.issues.push_back({"", problem});
         return result;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseLevelLayout(text.str());
+    return ParseLevelLayout(text);
 }
 
 std::string LevelLayoutToJson(const LevelLayout& layout) {

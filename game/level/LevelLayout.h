@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,22 @@ inline constexpr int kMinBrickPointsPerStage = 4;
 inline constexpr int kMinBridgesPerStage = 4;   // each of the four racers can claim one
 inline constexpr int kCoinGroundCount = 5;
 inline constexpr int kPodiumPoints = 3;
+// Bounds that keep a hostile or mistyped layout from hanging or crashing the game: the
+// navigation build, the physics world and the rules all grow with them. Each is many times
+// what a real level needs (assets/levels/FORMAT.md lists them).
+inline constexpr float kMaxCoordinate = 1000.0f;      // every x, y and z, metres from the origin
+inline constexpr float kMaxFloorSize = 200.0f;        // floors and walls across, in x and in z
+inline constexpr float kMaxFloorArea = 100000.0f;     // all floors together, m²: the navigation build grows with it
+inline constexpr int kMaxStages = 16;
+inline constexpr int kMaxFloorsPerStage = 64;
+inline constexpr int kMaxBrickPointsPerStage = 500;
+inline constexpr int kMaxBrickPoints = 2000;          // in the whole layout
+inline constexpr int kMaxBridgesPerStage = 32;
+inline constexpr int kMaxPropsPerStage = 64;
+inline constexpr int kMaxWallsPerStage = 128;
+inline constexpr int kMaxEffects = 32;
+inline constexpr std::size_t kMaxNameLength = 200;
+inline constexpr std::size_t kMaxLayoutBytes = 1u << 20;
 // The ground ray starts this far above the feet: a step higher than this above the ramp
 // would swallow the ray's origin and the racer would not see the step it stands on.
 inline constexpr float kMaxStepRise = 0.25f;

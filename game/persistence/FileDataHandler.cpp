@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <stdexcept>
 
@@ -12,6 +13,7 @@
 
 #include "game/persistence/GameData.h"
 #include "platform/core/FileWriterQueue.h"
+#include "platform/core/JsonInput.h"
 #include "platform/core/Log.h"
 
 namespace br {
@@ -35,29 +37,10 @@ std::string Cut(std::string text) {
     return text;
 }
 
-// A real save nests three deep. Far deeper text is refused before it is parsed: the parser's
-// ordered objects copy their values recursively as they grow.
+// A real save nests three deep and takes a few KiB; deeper or larger text is not one of ours
+// (the parser's ordered objects copy their values recursively as they grow).
 constexpr std::size_t kNestingLimit = 64;
-
-bool NestedDeeperThan(std::string_view text, std::size_t limit) {
-    std::size_t depth = 0;
-    bool inString = false, escaped = false;
-    for (char c : text) {
-        if (inString) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') inString = false;
-            continue;
-        }
-        if (c == '"') inString = true;
-        else if (c == '[' || c == '{') {
-            if (++depth > limit) return true;
-        } else if ((c == ']' || c == '}') && depth > 0) {
-            --depth;
-        }
-    }
-    return false;
-}
+constexpr std::uintmax_t kMaxSaveBytes = 64u << 20;
 
 enum class ReadOutcome { Missing, Read, Unreadable };
 
@@ -198,10 +181,8 @@ template <class T> std::optional<T> FileDataHandler<T>::Load() {
     }
     try {
         if (text.empty()) throw std::runtime_error("the file is empty");
-        Scramble(text);
-        if (NestedDeeperThan(text, kNestingLimit))
-            throw std::runtime_error("the text is nested deeper than " + std::to_string(kNestingLimit) + " levels");
-        T record = T::FromJson(nlohmann::ordered_json::parse(text));
+        if (text.size() > kMaxSaveBytes) throw std::runtime_error("the file is larger than 64 MiB");
+        T record = Decode(text);
         _found = Found::Record;
         return record;
     } catch (const std::exception& e) {
@@ -209,13 +190,26 @@ template <class T> std::optional<T> FileDataHandler<T>::Load() {
         reason = Cut(e.what());
     }
     if (!text.empty()) {
-        Scramble(text);   // back to the bytes of the file
-        KeepAside(text);
+        KeepAside(text);   // the file's own bytes
         reason += _keptAs.empty() ? "\nIt could not be kept aside, so it is not saved over."
                                   : "\nIt is kept as " + _keptAs.string() + ".";
     }
     Log::Error(kLoadMessage + full.string() + "\n" + reason);
     return std::nullopt;
+}
+
+template <class T> T FileDataHandler<T>::Decode(std::string_view fileText) const {
+    // Tolerant: what is too deep, too long or too big reads as null, so that field alone
+    // falls back to its default.
+    JsonLimits limits;
+    limits.maxBytes = kMaxSaveBytes;
+    limits.maxDepth = kNestingLimit;
+    limits.maxItems = 4 * SkinData::kMaxFlags;
+    limits.tolerant = true;
+    nlohmann::ordered_json json;
+    JsonProblem problem;
+    if (!ParseJson(EncryptDecrypt(fileText), limits, json, problem)) throw std::runtime_error(problem.Format("the text"));
+    return T::FromJson(json);
 }
 
 template <class T> void FileDataHandler<T>::Report(const FileResult& result) {

@@ -64,6 +64,9 @@ public:
     // The name the first damaged file is kept under.
     std::filesystem::path UnreadablePath() const;
 
+    // The record in a file's bytes: unscrambled, parsed within bounds and read field by
+    // field. Throws std::runtime_error when the text is not a JSON object.
+    T Decode(std::string_view fileText) const;
     // Scrambles and unscrambles (it is its own inverse).
     std::string EncryptDecrypt(std::string_view data) const;
     // Exactly 12 ASCII letters or digits.

@@ -119,8 +119,15 @@ void WrongType(const std::string& key) {
 void ReadString(const Json& j, const char* key, std::string& out, const std::string& path = "") {
     auto it = j.find(key);
     if (it == j.end()) return;
-    if (it->is_string()) out = it->get<std::string>();
-    else WrongType(path + key);
+    if (!it->is_string()) {
+        WrongType(path + key);
+    } else if (it->get_ref<const std::string&>().size() > GameData::kMaxTextLength) {
+        // Every text of the record is a counter; a long one cannot be a number and would be
+        // written back on every save.
+        Log::Warning("Saved game: \"" + path + key + "\" is too long to be a number; its default is used");
+    } else {
+        out = it->get<std::string>();
+    }
 }
 
 void ReadBool(const Json& j, const char* key, bool& out) {
@@ -139,12 +146,13 @@ void ReadSkin(const Json& j, const char* key, SkinData& out) {
     }
     const std::string prefix = std::string(key) + ".";
     if (auto s = it->find("skins"); s != it->end()) {
+        // Flags past any catalogue are not worth reading (a hostile save holds millions).
+        const std::size_t n = s->is_array() ? std::min(s->size(), SkinData::kMaxFlags) : 0;
         bool allBools = s->is_array();
-        if (allBools)
-            for (const Json& e : *s) allBools = allBools && e.is_boolean();
+        for (std::size_t i = 0; allBools && i < n; ++i) allBools = (*s)[i].is_boolean();
         if (allBools) {
-            out.skins.clear();
-            for (const Json& e : *s) out.skins.push_back(e.get<bool>());
+            out.skins.assign(n, false);
+            for (std::size_t i = 0; i < n; ++i) out.skins[i] = (*s)[i].get<bool>();
         } else {
             WrongType(prefix + "skins");
         }

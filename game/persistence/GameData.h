@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 
 #include <nlohmann/json_fwd.hpp>
@@ -24,6 +25,9 @@ struct GameData {
     std::string numberOfKey = "0";
     std::string keyLevelNumber = "0";
     std::vector<UnknownKey> unknownKeys;   // top-level keys this version does not read
+
+    // Longer texts are not counters: such a field keeps its default.
+    static constexpr std::size_t kMaxTextLength = 32;
 
     nlohmann::ordered_json ToJson() const;
     // Appends the record as pretty-printed JSON with an indent of 4, exactly as

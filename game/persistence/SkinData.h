@@ -19,6 +19,9 @@ struct UnknownKey {
 // The saved state of one skin type: an unlock flag per item (index = skin number) and the
 // selected skin number as decimal text.
 struct SkinData {
+    // A save's flags past this many are not read: far more than any catalogue holds.
+    static constexpr std::size_t kMaxFlags = 1024;
+
     std::vector<bool> skins;
     std::string skinNumber = "0";
     std::vector<UnknownKey> unknownKeys;

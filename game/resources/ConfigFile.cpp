@@ -7,22 +7,26 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/JsonInput.h"
+
 namespace br {
 using nlohmann::json;
 
 ConfigFile::ConfigFile(std::string name, std::shared_ptr<const json> j) : _name(std::move(name)), _json(std::move(j)) {}
 
 ConfigFile ConfigFile::Load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw ConfigError(file.string() + ": cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), file.string());
+    std::string text, problem;
+    if (!ReadTextFile(file, JsonLimits{}.maxBytes, text, problem)) throw ConfigError(file.string() + ": " + problem);
+    return Parse(text, file.string());
 }
 
 ConfigFile ConfigFile::Parse(std::string_view text, std::string name) {
-    auto j = std::make_shared<json>(json::parse(text, nullptr, false));
-    if (j->is_discarded()) throw ConfigError(name + ": is not valid JSON");
+    auto j = std::make_shared<json>();
+    JsonProblem problem;
+    if (!ParseJson(text, JsonLimits{}, *j, problem)) {
+        const bool syntax = problem.message.rfind("not valid JSON", 0) == 0;
+        throw ConfigError(name + ": " + (problem.path.empty() ? (syntax ? "is " : "") : problem.path + " ") + problem.message);
+    }
     if (!j->is_object()) throw ConfigError(name + ": must hold one JSON object");
     return ConfigFile(std::move(name), std::move(j));
 }
@@ -50,15 +54,20 @@ double ConfigFile::Number(std::string_view key, double fallback) const {
     const json& v = Value(key);
     if (v.is_null()) return fallback;
     if (!v.is_number()) Fail(key, "must be a number");
-    return v.get<double>();
+    const double d = v.get<double>();
+    // Every tuning value is held as a float; past this it would be infinite or meaningless.
+    if (!(std::abs(d) <= kMaxNumber)) Fail(key, "must be between -1e9 and 1e9, is " + NumberText(d));
+    return d;
 }
 
-int ConfigFile::Integer(std::string_view key, int fallback) const {
+int ConfigFile::Integer(std::string_view key, int fallback) const { return Integer(key, fallback, INT32_MIN, INT32_MAX); }
+
+int ConfigFile::Integer(std::string_view key, int fallback, int lo, int hi) const {
     const json& v = Value(key);
     if (v.is_null()) return fallback;
-    if (!v.is_number_integer()) Fail(key, "must be a whole number");
-    const auto n = v.get<long long>();
-    if (n < INT32_MIN || n > INT32_MAX) Fail(key, "is out of range");
+    long long n = 0;
+    std::string problem;
+    if (!ReadWholeNumber(v, lo, hi, n, problem)) Fail(key, problem);
     return static_cast<int>(n);
 }
 

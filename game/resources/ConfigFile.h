@@ -27,8 +27,12 @@ public:
     const std::string& Name() const { return _name; }
     bool Has(std::string_view key) const;
     std::string String(std::string_view key, std::string_view fallback) const;
+    // A number within ±kMaxNumber.
+    static constexpr double kMaxNumber = 1e9;
     double Number(std::string_view key, double fallback) const;
     int Integer(std::string_view key, int fallback) const;
+    // A whole number in [lo, hi] (2.0 counts; 2.5 and 1e10 are errors).
+    int Integer(std::string_view key, int fallback, int lo, int hi) const;
     bool Bool(std::string_view key, bool fallback) const;
     // The raw value (null when missing), for tables that a subsystem reads itself.
     const nlohmann::json& Value(std::string_view key) const;

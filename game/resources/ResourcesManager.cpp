@@ -84,6 +84,17 @@ Template ResourcesManager::GetLevel(int levelNumber, std::string* error) {
     return LevelBuilder::MakeTemplate(it->second.layout, cache.options);
 }
 
+std::string ResourcesManager::CheckLevels(int count) {
+    std::string problems;
+    for (int n = 1; n <= count; ++n) {
+        std::string error;
+        if (GetLevel(n, &error).Valid()) continue;
+        if (!problems.empty()) problems += '\n';
+        problems += error.empty() ? "level layout " + std::to_string(n) + " cannot be loaded" : error;
+    }
+    return problems;
+}
+
 void ResourcesManager::SetLevelBuildOptions(LevelBuildOptions options) { Levels().options = std::move(options); }
 
 void ResourcesManager::ClearCache() { Levels().levels.clear(); }

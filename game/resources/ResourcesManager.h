@@ -24,6 +24,10 @@ public:
     // problems in `error` (each "levels/17.json: path: problem"), logged once per run;
     // nothing is built then. Layouts are read once and kept.
     static Template GetLevel(int levelNumber, std::string* error = nullptr);
+    // Reads layouts 1..count (each is kept) and describes every one that cannot be loaded,
+    // one "levels/17.json: path: problem" per line; empty when all load. The game checks
+    // the layouts it can reach at start, so no later level load fails on a bad file.
+    static std::string CheckLevels(int count);
     // What the game scene lends every level it builds (the key template); set by the scene
     // assembly before the first level loads.
     static void SetLevelBuildOptions(LevelBuildOptions options);

@@ -3,6 +3,7 @@
 #include "game/persistence/FileDataHandler.h"
 #include "game/persistence/GameData.h"
 #include "game/resources/ConfigFile.h"
+#include "platform/core/JsonInput.h"
 
 namespace br {
 
@@ -12,7 +13,7 @@ GameConfig GameConfig::From(const ConfigFile& file) {
     GameConfig c;
     c.saveCodeWord = file.String("saveCodeWord", c.saveCodeWord);
     if (!FileDataHandler<GameData>::IsValidCodeWord(c.saveCodeWord))
-        file.Fail("saveCodeWord", "must be exactly 12 ASCII letters or digits, got \"" + c.saveCodeWord + "\"");
+        file.Fail("saveCodeWord", "must be exactly 12 ASCII letters or digits, got \"" + QuoteForMessage(c.saveCodeWord) + "\"");
     c.buttonSound = file.String("buttonSound", c.buttonSound);
     c.music = file.String("music", c.music);
     const double volume = file.Number("musicVolume", c.musicVolume);

@@ -3,6 +3,9 @@
 #include <cmath>
 #include <limits>
 
+#include "game/level/LevelLayout.h"
+#include "game/resources/ResourcesManager.h"
+#include "game/resources/ConfigFile.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/AudioLibrary.h"
 #include "platform/core/Paths.h"
@@ -17,6 +20,10 @@ GameSession::GameSession(GameSceneOptions options)
     : _options(std::move(options)), _sounds(std::make_unique<AudioLibrary>()), _scene(std::make_unique<Scene>()) {
     const std::filesystem::path assets = _options.assetDir.empty() ? Paths::AssetDirectory() : _options.assetDir;
     _config = GameConfig::Load(assets / "config");
+    // Progression reaches every layout in turn: one that cannot be loaded would strand the
+    // player when it comes, so the start stops now, naming the file.
+    if (const std::string problems = ResourcesManager::CheckLevels(kLayoutCount); !problems.empty())
+        throw ConfigError("a level layout cannot be loaded:\n" + problems);
     // A broken recipe is logged by the library and only that sound is missing.
     _sounds->Load(assets / "sounds.json");
 }

@@ -16,8 +16,9 @@ class Scene;
 // the game tests both drive it frame by frame.
 class GameSession {
 public:
-    // Reads assets/config/game.json and assets/sounds.json; throws ConfigError when a setting
-    // cannot be used. Nothing is created until Start().
+    // Reads assets/config/game.json and assets/sounds.json and checks the 60 level layouts;
+    // throws ConfigError when a setting cannot be used or a layout cannot be loaded. Nothing
+    // is created until Start().
     explicit GameSession(GameSceneOptions options);
     ~GameSession();
     GameSession(const GameSession&) = delete;

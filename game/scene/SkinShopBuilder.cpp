@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/JsonInput.h"
 #include "game/appearance/ColorSelector.h"
 #include "game/appearance/Image3D.h"
 #include "game/appearance/ShopPreview.h"
@@ -78,10 +79,11 @@ MeshRenderer& Part(Scene& scene, SceneObject& parent, const std::string& name, M
 }
 
 SkinCatalogueConfig LoadCatalogues(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw ConfigError(file.string() + ": cannot be read");
-    const nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
-    if (json.is_discarded()) throw ConfigError(file.string() + ": is not valid JSON");
+    std::string text, problem;
+    if (!ReadTextFile(file, JsonLimits{}.maxBytes, text, problem)) throw ConfigError(file.string() + ": " + problem);
+    nlohmann::json json;
+    JsonProblem bad;
+    if (!ParseJson(text, JsonLimits{}, json, bad)) throw ConfigError(bad.Format(file.string()));
     return SkinCatalogueConfig::FromJson(json, "config/skins.json");
 }
 

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "game/resources/ConfigFile.h"
+#include "platform/core/JsonInput.h"
 #include "platform/services/UrlService.h"
 
 namespace br {
@@ -12,15 +13,15 @@ ServicesConfig ServicesConfig::From(const ConfigFile& file) {
     ServicesConfig c;
     const std::string store = file.String("store", StoreTypeName(c.store));
     const auto parsed = ParseStoreType(store);
-    if (!parsed) file.Fail("store", "must be \"Bazaar\", \"Myket\" or \"GooglePlay\", got \"" + store + "\"");
+    if (!parsed) file.Fail("store", "must be \"Bazaar\", \"Myket\" or \"GooglePlay\", got \"" + QuoteForMessage(store) + "\"");
     c.store = *parsed;
     c.applicationId = file.String("applicationId", c.applicationId);
     if (!IsApplicationId(c.applicationId))
         file.Fail("applicationId", "must be an Android package name such as com.example.game, got \"" +
-                                       c.applicationId + "\"");
+                                       QuoteForMessage(c.applicationId) + "\"");
     c.socialPage = file.String("socialPage", c.socialPage);
     if (!UrlService::IsWebAddress(c.socialPage))
-        file.Fail("socialPage", "must be an http or https address, got \"" + c.socialPage + "\"");
+        file.Fail("socialPage", "must be an http or https address, got \"" + QuoteForMessage(c.socialPage) + "\"");
     return c;
 }
 

@@ -5,19 +5,25 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/JsonInput.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 
 namespace br {
 
 bool AudioLibrary::Load(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) {
-        Log::Error("Cannot read sounds file " + file.string());
+    std::string text, problem;
+    if (!ReadTextFile(file, JsonLimits{}.maxBytes, text, problem)) {
+        Log::Error("Cannot read sounds file " + file.string() + ": " + problem);
         return false;
     }
-    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
+    nlohmann::json doc;
+    JsonProblem bad;
+    if (!ParseJson(text, JsonLimits{}, doc, bad)) {
+        Log::Error("Sounds file " + bad.Format(file.string()));
+        return false;
+    }
+    if (!doc.is_object()) {
         Log::Error("Sounds file " + file.string() + " is not a JSON object of recipes");
         return false;
     }

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/JsonInput.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/render/Material.h"
@@ -161,16 +162,17 @@ std::shared_ptr<const json> Resources::LoadJson(std::string_view path, ResourceE
     if (!file) {
         entry.error = {std::string(path), reason};
     } else {
-        std::ifstream in(*file, std::ios::binary);
         std::error_code ec;
-        if (!in) {
-            entry.error = {file->string(), fs::exists(*file, ec) ? "cannot be read" : "no such file"};
+        std::string text, problem;
+        if (!fs::exists(*file, ec)) {
+            entry.error = {file->string(), "no such file"};
+        } else if (!ReadTextFile(*file, JsonLimits{}.maxBytes, text, problem)) {
+            entry.error = {file->string(), problem};
         } else {
-            try {
-                entry.doc = std::make_shared<const json>(json::parse(in));
-            } catch (const json::parse_error& e) {
-                entry.error = {file->string(), std::string("invalid JSON: ") + e.what()};
-            }
+            auto doc = std::make_shared<json>();
+            JsonProblem bad;
+            if (ParseJson(text, JsonLimits{}, *doc, bad)) entry.doc = std::move(doc);
+            else entry.error = {file->string(), "invalid JSON: " + (bad.path.empty() ? std::string() : bad.path + ": ") + bad.message};
         }
     }
     if (!entry.doc) {

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/FileWriterQueue.h"
+#include "platform/core/JsonInput.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/services/ServiceFiles.h"
@@ -32,12 +33,15 @@ void DesktopNotifications::Init() {
     FileWriterQueue::Shared().Flush();
     std::error_code ec;
     if (!fs::exists(file, ec)) return;
-    std::ifstream in(file);
+    std::string text, problem;
     nlohmann::json json;
-    try {
-        json = nlohmann::json::parse(in);
-    } catch (const std::exception& e) {
-        Log::Warning("Notifications: " + file.string() + " is not JSON (" + e.what() + "); starting with none");
+    JsonProblem bad;
+    if (!ReadTextFile(file, JsonLimits{}.maxBytes, text, problem)) {
+        Log::Warning("Notifications: " + file.string() + " " + problem + "; starting with none");
+        return;
+    }
+    if (!ParseJson(text, JsonLimits{}, json, bad)) {
+        Log::Warning("Notifications: " + bad.Format(file.string()) + "; starting with none");
         return;
     }
     if (!json.is_array()) {

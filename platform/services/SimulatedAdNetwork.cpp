@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/JsonInput.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 
@@ -51,16 +52,15 @@ void ReadNumber(const nlohmann::json& json, const std::filesystem::path& file, c
 
 SimulatedAdSettings SimulatedAdSettings::Load(const std::filesystem::path& file) {
     SimulatedAdSettings s;
-    std::ifstream in(file);
-    if (!in) {
+    std::string text, problem;
+    if (!ReadTextFile(file, JsonLimits{}.maxBytes, text, problem)) {
         Log::Error(file.string() + ": cannot read the ad settings; using the defaults");
         return s;
     }
     nlohmann::json json;
-    try {
-        json = nlohmann::json::parse(in);
-    } catch (const std::exception& e) {
-        Log::Error(file.string() + ": not JSON (" + e.what() + "); using the default ad settings");
+    JsonProblem bad;
+    if (!ParseJson(text, JsonLimits{}, json, bad)) {
+        Log::Error(file.string() + ": not JSON (" + bad.Format("") .substr(2) + "); using the default ad settings");
         return s;
     }
     if (!json.is_object()) {

@@ -1,4 +1,5 @@
 // The level file format: reading, the rules a layout keeps, and the generated layouts.
+#include <cmath>
 #include <functional>
 #include <set>
 #include <string>
@@ -7,6 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include "game/level/LevelLayout.h"
+#include "tests/support/TempDir.h"
+#include "tools/levels/LevelChecker.h"
 #include "tools/levels/LevelGenerator.h"
 
 namespace br {
@@ -199,6 +202,168 @@ TEST(LevelFormat, MissingFileIsReported) {
     LevelParseResult r = LoadLevelLayoutFile("/nonexistent/levels/99.json");
     ASSERT_FALSE(r.Ok());
     EXPECT_EQ(r.Describe("levels/99.json"), "levels/99.json: (root): cannot be read");
+}
+
+// Inputs that once aborted the game and the level tool, hung the navigation build (even
+// past SIGTERM), crashed the physics world or took minutes: each is now an error naming the
+// path, found before anything is built.
+struct HostileCase {
+    const char* name;
+    std::function<std::string(const std::string&)> make;   // from the small layout's text
+    const char* expected;
+};
+
+std::string Edited(const std::string& text, const std::function<void(ojson&)>& edit) {
+    ojson j = ojson::parse(text);
+    edit(j);
+    return j.dump();
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    text.replace(text.find(from), from.size(), to);
+    return text;
+}
+
+TEST(LevelFormat, HostileLayoutsAreRefusedWithTheirPath) {
+    const auto floorOfHalfSize = [](double h) {
+        return [h](const std::string& t) {
+            return Edited(t, [h](ojson& j) {
+                j["stages"][0]["floors"][0]["min"] = {-h, -h};
+                j["stages"][0]["floors"][0]["max"] = {h, h};
+            });
+        };
+    };
+    const auto manyPoints = [](std::size_t n) {
+        return [n](const std::string& t) {
+            return Edited(t, [n](ojson& j) {
+                ojson points = ojson::array();
+                for (std::size_t i = 0; i < n; ++i) points.push_back({static_cast<double>(i % 300) * 0.05 - 7.5, 0, 1 + static_cast<double>(i / 300) * 0.05});
+                j["stages"][0]["brickPoints"] = points;
+            });
+        };
+    };
+    const HostileCase cases[] = {
+        {"number beyond a double", [](const std::string& t) { return Replaced(t, "\"y\": 0", "\"y\": 1e400"); },
+         "levels/17.json: stages[0].floors[0].y: the number 1e400 is beyond the range of a double"},
+        {"format as a huge float", [](const std::string& t) { return Edited(t, [](ojson& j) { j["format"] = 1e10; }); },
+         "levels/17.json: format: must be 1, is 1e+10"},
+        {"steps as a huge float", [](const std::string& t) { return Edited(t, [](ojson& j) { j["stages"][0]["bridges"][0]["steps"] = 1e300; }); },
+         "levels/17.json: stages[0].bridges[0].steps: must be between 2 and 200, is 1e+300"},
+        {"steps past 64 bits", [](const std::string& t) { return Edited(t, [](ojson& j) { j["stages"][0]["bridges"][0]["steps"] = 18446744073709551615ull; }); },
+         "levels/17.json: stages[0].bridges[0].steps: must be between 2 and 200, is 18446744073709551615"},
+        {"floor half-size 1e6 (hung the navigation build)", floorOfHalfSize(1e6),
+         "levels/17.json: stages[0].floors[0].min[0]: must be between -1000 and 1000, is -1000000"},
+        {"floor half-size 1e7 (exited on a vector size)", floorOfHalfSize(1e7),
+         "levels/17.json: stages[0].floors[0].min[0]: must be between -1000 and 1000, is -10000000"},
+        {"floor half-size 1e20 (crashed the physics world)", floorOfHalfSize(1e20),
+         "levels/17.json: stages[0].floors[0].min[0]: must be between -1000 and 1000, is -1e+20"},
+        {"floor wider than a level", floorOfHalfSize(150),
+         "levels/17.json: stages[0].floors[0]: must be at most 200 m across in x and z, is 300 x 300"},
+        {"brick point far away", [](const std::string& t) { return Edited(t, [](ojson& j) { j["stages"][1]["brickPoints"][0] = {0, 2, 5e4}; }); },
+         "levels/17.json: stages[1].brickPoints[0][2]: must be between -1000 and 1000, is 50000"},
+        {"1e5 brick points (took minutes)", manyPoints(100000), "levels/17.json: (root): is larger than 1 MiB"},
+        {"20000 short brick points",
+         [](const std::string& t) {
+             std::string points = "[0,0,0]";
+             for (int i = 1; i < 20000; ++i) points += ",[0,0,0]";
+             return Replaced(t, "\"brickPoints\": [", "\"brickPoints\": [" + points + ",");
+         },
+         "levels/17.json: stages[0].brickPoints: holds more than 10000 items"},
+        {"brick points past the stage's bound", manyPoints(kMaxBrickPointsPerStage + 1),
+         "levels/17.json: stages[0].brickPoints: must hold at most 500, has 501"},
+        {"1e5 floors (took minutes)",
+         [](const std::string& t) {
+             return Edited(t, [](ojson& j) {
+                 ojson floors = ojson::array();
+                 for (int i = 0; i < 100000; ++i) floors.push_back(j["stages"][0]["floors"][0]);
+                 j["stages"][0]["floors"] = floors;
+             });
+         },
+         "levels/17.json: (root): is larger than 1 MiB"},
+        {"floors past the stage's bound",
+         [](const std::string& t) {
+             return Edited(t, [](ojson& j) {
+                 ojson floors = ojson::array();
+                 for (int i = 0; i <= kMaxFloorsPerStage; ++i) floors.push_back(j["stages"][0]["floors"][0]);
+                 j["stages"][0]["floors"] = floors;
+             });
+         },
+         "levels/17.json: stages[0].floors: must hold at most 64, has 65"},
+        {"too many stages",
+         [](const std::string& t) {
+             return Edited(t, [](ojson& j) {
+                 for (int i = 0; i < kMaxStages; ++i) j["stages"].push_back(j["stages"][0]);
+             });
+         },
+         "levels/17.json: stages: must hold at most 16, has 18"},
+        {"arrays nested deep",
+         [](const std::string& t) { return Replaced(t, "\"y\": 0", "\"y\": " + std::string(100000, '[') + std::string(100000, ']')); },
+         ": nested deeper than 16 levels"},
+        {"long name", [](const std::string& t) { return Edited(t, [](ojson& j) { j["name"] = std::string(300, 'x'); }); },
+         "levels/17.json: name: must be at most 200 bytes long"},
+        {"larger than a layout can be", [](const std::string& t) { return t + std::string(kMaxLayoutBytes, ' '); },
+         "levels/17.json: (root): is larger than 1 MiB"},
+    };
+    const std::string good = LevelLayoutToJson(SmallLayout());
+    for (const HostileCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        LevelParseResult r = ParseLevelLayout(c.make(good));
+        EXPECT_FALSE(r.Ok());
+        EXPECT_NE(Issues(r).find(c.expected), std::string::npos) << "report:\n" << Issues(r);
+    }
+}
+
+// Layouts made in code (the generator, tests) reach the builder without the reader: the
+// rules hold the same bounds, so the builder never gets a level it would hang or crash on.
+TEST(LevelFormat, LayoutsMadeInCodeKeepTheBounds) {
+    struct Case {
+        const char* name;
+        std::function<void(LevelLayout&)> breakIt;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"floor half-size 1e6", [](LevelLayout& l) { l.stages[0].floors[0].min = {-1e6f, -1e6f}; },
+         "stages[0].floors[0].min[0]: must be between -1000 and 1000, is -1000000"},
+        {"coordinate not a number", [](LevelLayout& l) { l.stages[1].brickPoints[2].y = std::nanf(""); },
+         "stages[1].brickPoints[2][1]: must be between -1000 and 1000, is nan"},
+        {"infinite podium", [](LevelLayout& l) { l.lastStage.podium[1].x = INFINITY; },
+         "lastStage.podium[1][0]: must be between -1000 and 1000, is inf"},
+        {"bridge of 10000 steps", [](LevelLayout& l) { l.stages[0].bridges[1].steps = 10000; },
+         "stages[0].bridges[1].steps: must be between 2 and 200, is 10000"},
+        {"bridge 1e20 wide", [](LevelLayout& l) { l.stages[0].bridges[1].width = 1e20f; },
+         "stages[0].bridges[1].width: must be between 0 and 8, is 1e+20"},
+        {"floors over a square kilometre", [](LevelLayout& l) {
+             for (int i = 0; i < 30; ++i) l.stages[1].floors.push_back({{-100.0f, 0.0f}, {100.0f, 200.0f}, 2.0f, 1.0f});
+         },
+         "stages: floors cover 1200727.5 m² in all; at most 100000"},
+        {"brick points past the layout's bound",
+         [](LevelLayout& l) {
+             for (StageLayout& s : l.stages) s.brickPoints.assign(kMaxBrickPointsPerStage, s.brickPoints[0]);
+             for (int i = 0; i < 3; ++i) l.stages.push_back(l.stages[0]);
+         },
+         "stages: hold 2500 brick points in all; at most 2000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LevelLayout l = SmallLayout();
+        c.breakIt(l);
+        std::vector<LevelIssue> issues;
+        ValidateLevelLayout(l, issues);
+        std::string report;
+        for (const LevelIssue& i : issues) report += i.Format("levels/17.json") + "\n";
+        EXPECT_NE(report.find(c.expected), std::string::npos) << report;
+    }
+}
+
+// `brickrise-levels check` read a number beyond a double's range with an uncaught
+// exception and aborted; it reports the file like any other problem now.
+TEST(LevelFormat, TheCheckerReportsAHugeNumberInsteadOfAborting) {
+    test::TempDir dir;
+    const std::string text = LevelLayoutToJson(SmallLayout());
+    test::WriteBytes(dir / "17.json", Replaced(text, "\"y\": 0", "\"y\": -1e400"));
+    LevelCheckReport report = LevelChecker::CheckFile((dir / "17.json").string(), "levels/17.json");
+    ASSERT_EQ(report.problems.size(), 1u);
+    EXPECT_EQ(report.problems[0], "levels/17.json: stages[0].floors[0].y: the number -1e400 is beyond the range of a double");
 }
 
 TEST(LevelGeneration, SameBytesEveryRunAndEveryLayoutSound) {

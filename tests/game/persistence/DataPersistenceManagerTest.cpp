@@ -199,6 +199,7 @@ TEST_F(DataPersistenceManagerTest, AFailedBackgroundSaveIsLoggedOnALaterFrameWit
     FileWriterQueue writer(FileWriterQueue::Mode::Threaded, std::chrono::milliseconds(0));
     FileWriterQueue::SetShared(&writer);
     Assemble();
+    writer.Flush();   // whatever the start wrote is on disk before the limit
     LogCapture log;
     {
         test::FileSizeLimit limit(16);

@@ -201,16 +201,18 @@ TEST_F(FileDataHandlerTest, ASaveFileThatCannotBeReadIsReportedOnceAndNeverWritt
     EXPECT_FALSE(fs::exists(handler.UnreadablePath()));
 }
 
-TEST_F(FileDataHandlerTest, TextNestedTooDeepIsADamagedSaveNotACrash) {
-    // Parsed into ordered objects, a value this deep followed by another key is copied
-    // recursively when the object grows, which overflows the stack at every start.
-    const std::string deep = "{\"a\": " + std::string(200000, '[') + std::string(200000, ']') + ", \"b\": 1}";
+TEST_F(FileDataHandlerTest, AValueNestedTooDeepReadsAsNothingAndTheRestLoads) {
+    // Parsed into ordered objects, a value this deep followed by another key would be copied
+    // recursively when the object grows, which overflows the stack at every start; read
+    // within bounds, it is nothing and the progress beside it loads.
+    const std::string deep =
+        "{\"a\": " + std::string(200000, '[') + std::string(200000, ']') + ", \"levelNumber\": \"9\"}";
     test::WriteBytes(File(), ScrambledJson(deep));
     LogCapture log;
-    EXPECT_FALSE(handler.Load());
-    EXPECT_EQ(handler.LastFound(), Handler::Found::Damaged);
-    EXPECT_TRUE(log.Contains("nested"));
-    EXPECT_EQ(test::ReadBytes(handler.KeptAs()), ScrambledJson(deep));
+    const std::optional<GameData> loaded = handler.Load();
+    ASSERT_TRUE(loaded.has_value());
+    EXPECT_EQ(handler.LastFound(), Handler::Found::Record);
+    EXPECT_EQ(loaded->levelNumber, "9");
 }
 
 TEST_F(FileDataHandlerTest, ReadProblemIsEmptyForAMissingOrReadableFile) {
