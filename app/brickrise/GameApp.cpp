@@ -66,7 +66,11 @@ int GameApp::Run() {
     }
     // Saves and service files are written off the game's thread; leaving Run writes what
     // is still waiting (a normal end, Ctrl+C, SIGTERM and the window's close all come here).
+#ifdef BR_SINGLE_THREAD
+    FileWriterQueue writer(FileWriterQueue::Mode::Inline);   // no threads in this build (the web's)
+#else
     FileWriterQueue writer(FileWriterQueue::Mode::Threaded);
+#endif
     FileWriterQueue::SetShared(&writer);
     struct Uninstall {
         ~Uninstall() { FileWriterQueue::SetShared(nullptr); }

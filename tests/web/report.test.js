@@ -22,6 +22,8 @@ function withoutMachineKeys(value) {
 }
 
 function race(command, args, dir) {
+  // The report's folder must exist: the game refuses a report it could not write.
+  fs.mkdirSync(dir, { recursive: true });
   const report = path.join(dir, 'report.json');
   execFileSync(command, [...args, '--headless', '--autoplay', '--data-dir', path.join(dir, 'data'), '--report', report],
                { stdio: ['ignore', 'ignore', 'inherit'], timeout: 300000 });
