@@ -15,9 +15,9 @@ class ColorChanger : public Component {
 public:
     static constexpr float kBrightness = 0.2f;
 
-    std::vector<MeshRenderer*> meshRenderers;   // editor
-    bool applyAllMaterial = false;              // editor: replace every material, not only the first
-    bool secondMaterialIsBrighter = false;      // editor
+    std::vector<MeshRenderer*> meshRenderers;   // set by the level builder
+    bool applyAllMaterial = false;              // a setting left at its default: replace every material, not only the first
+    bool secondMaterialIsBrighter = false;      // a setting left at its default
     ColorFade* colorFade = nullptr;             // added to this object when created
 
     // Puts `newMaterial` on the renderers and flashes them; the material already applied

@@ -14,7 +14,7 @@ public:
     static constexpr float kStepSeconds = 0.01f;
     static constexpr float kDefaultBrightness = 0.2f;
 
-    MeshRenderer* meshRenderer = nullptr;   // editor, may be empty: flashed whenever shown
+    MeshRenderer* meshRenderer = nullptr;   // a setting left at its default, may be empty: flashed whenever shown
 
     // Starts a fade of `renderer` on this component; one already running goes on beside it.
     // With `applyAllMaterial` every material takes part; with `secondMaterialIsBrighter` the

@@ -19,9 +19,9 @@ class UiImage;
 // interface images the material's colour, and all follow the player's later colour choices.
 class ColorSelector : public Component {
 public:
-    std::vector<MeshRenderer*> renderers;   // editor
-    std::vector<Outline*> outlines;         // editor
-    std::vector<UiImage*> images;           // editor: interface pictures (leaderboard rows) take its colour
+    std::vector<MeshRenderer*> renderers;   // set by the assembly and the brick templates
+    std::vector<Outline*> outlines;         // set by the assembly
+    std::vector<UiImage*> images;           // set by the assembly: interface pictures (leaderboard rows) take its colour
 
     // Stores the slot and colours the object at once; may be called again (pooled bricks,
     // re-laid steps). The first call subscribes to colour selections, later ones reuse it.

@@ -14,8 +14,8 @@ class SceneLighting;
 // dusk or night.
 class EnvironmentLighting : public Component {
 public:
-    std::vector<GroundSky> skies;        // editor: index = ground number
-    SceneLighting* lighting = nullptr;   // editor
+    std::vector<GroundSky> skies;        // set by the assembly: index = ground number
+    SceneLighting* lighting = nullptr;   // set by the assembly
 
     // Takes the sky of `groundNumber`; a number without one leaves the lighting as it is.
     void Set(int groundNumber);

@@ -24,10 +24,10 @@ public:
 
     static constexpr int kLevelsPerGround = 10;
 
-    std::vector<LevelIndicator*> levelIndicators;     // editor: left to right, at least ten
-    SceneObject* newEnvironmentMessage = nullptr;     // editor
-    const AudioClip* newEnvironmentSound = nullptr;   // editor
-    // editor: the decorations of a level (ground item selectors), copied under
+    std::vector<LevelIndicator*> levelIndicators;     // set by the assembly: left to right, at least ten
+    SceneObject* newEnvironmentMessage = nullptr;     // set by the assembly
+    const AudioClip* newEnvironmentSound = nullptr;   // set by the assembly
+    // set by the assembly: the decorations of a level (ground item selectors), copied under
     // decorationsParent at every level load. That parent must be emptied with the level (the
     // level manager's level parent is), since a copy is never removed here.
     Template decorationsPrefab;

@@ -12,8 +12,8 @@ class MeshRenderer;
 // follows environment changes.
 class GroundColorSelector : public Component {
 public:
-    bool itsGroundBridge = false;   // editor: the renderer is a bridge (one Bridge material)
-    bool floorIsFirst = false;      // editor: the renderer's first slot is the floor
+    bool itsGroundBridge = false;   // set by the level builder: the renderer is a bridge (one Bridge material)
+    bool floorIsFirst = false;      // set by the level builder: the renderer's first slot is the floor
 
     // Does its work once; also called early by the coin grounds before their first frame.
     void Init();

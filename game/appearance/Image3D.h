@@ -17,10 +17,10 @@ public:
     static constexpr int kTextureSize = 256;
     static constexpr int kDepthBits = 24;
 
-    Camera* renderCamera = nullptr;        // editor: sees only the preview
-    UiRawImage* rawImage = nullptr;        // editor: shows the texture
-    std::string nullTexture;               // editor: shown when there is nothing to preview
-    SceneObject* objectParent = nullptr;   // editor: parent of the preview object
+    Camera* renderCamera = nullptr;        // set by the assembly: sees only the preview
+    UiRawImage* rawImage = nullptr;        // set by the assembly: shows the texture
+    std::string nullTexture;               // set by the assembly: shown when there is nothing to preview
+    SceneObject* objectParent = nullptr;   // set by the assembly: parent of the preview object
 
     // The texture made at creation; 0 when there was nothing to preview.
     std::uint32_t renderTexture() const { return _renderTexture; }

@@ -16,8 +16,8 @@ enum class LevelIndicatorStatus : std::int32_t {
 // One mark of the row of ten levels: completed, current, or locked (neither shown).
 class LevelIndicator : public Component {
 public:
-    SceneObject* completedLevelIndicatorObject = nullptr;   // editor
-    SceneObject* currentLevelIndicatorObject = nullptr;     // editor
+    SceneObject* completedLevelIndicatorObject = nullptr;   // set by the assembly
+    SceneObject* currentLevelIndicatorObject = nullptr;     // set by the assembly
 
     void SetStatue(LevelIndicatorStatus levelIndicatorStatus);
     LevelIndicatorStatus status() const { return _status; }

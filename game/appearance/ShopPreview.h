@@ -9,8 +9,8 @@ class ColorSelector;
 // in the player's colour, following later colour choices.
 class ShopPreview : public Component {
 public:
-    ColorSelector* colorSelector = nullptr;   // editor: may be empty
-    float turnSpeed = 45.0f;                  // editor: degrees per second
+    ColorSelector* colorSelector = nullptr;   // set by the assembly, the level builder and the brick templates: may be empty
+    float turnSpeed = 45.0f;                  // set by the assembly: degrees per second
 
     void OnStart() override;
     void OnFrame(float dt) override;

@@ -18,7 +18,7 @@ public:
     using SelectFn = std::function<void(SkinData& skinData, int index, const std::vector<SkinItem*>& skinItems)>;
     using Listener = std::function<void(int)>;
 
-    std::vector<SkinItem*> skinItems;   // editor
+    std::vector<SkinItem*> skinItems;   // set by the assembly
 
     // Sizes the flag array to the catalogue, wires every item with callbacks bound to its
     // number and marks the selected one. `skinData` must outlive the catalogue's items.

@@ -17,14 +17,14 @@ class UiText;
 // callbacks bound to its skin number.
 class SkinItem : public Component {
 public:
-    UiButton* buyButton = nullptr;           // editor
-    UiButton* selectButton = nullptr;        // editor
-    SceneObject* unlockObject = nullptr;     // editor: shown while unlocked
-    SceneObject* lockObject = nullptr;       // editor: shown while locked
-    SceneObject* selectedObject = nullptr;   // editor: marker of the selected skin
-    UiText* priceText = nullptr;             // editor
-    const AudioClip* buySound = nullptr;     // editor: played after a purchase
-    int price = 0;                           // editor: coins; 0 or less is free
+    UiButton* buyButton = nullptr;           // set by the assembly
+    UiButton* selectButton = nullptr;        // set by the assembly
+    SceneObject* unlockObject = nullptr;     // set by the assembly: shown while unlocked
+    SceneObject* lockObject = nullptr;       // set by the assembly: shown while locked
+    SceneObject* selectedObject = nullptr;   // set by the assembly: marker of the selected skin
+    UiText* priceText = nullptr;             // set by the assembly
+    const AudioClip* buySound = nullptr;     // set by the assembly: played after a purchase
+    int price = 0;                           // set by the assembly: coins; 0 or less is free
 
     // Called once by the catalogue: shows the price and wires the two buttons. A free item
     // still locked is unlocked and selected here.

@@ -19,9 +19,9 @@ public:
     static constexpr std::size_t kColorListenerRoom = 2048;
     static constexpr std::size_t kBrickListenerRoom = 1024;
 
-    Skin hat;     // editor
-    Skin brick;   // editor
-    Skin color;   // editor
+    Skin hat;     // a setting left at its default
+    Skin brick;   // set by the brick templates
+    Skin color;   // set by the assembly
 
     Subscription SubscribeChangeSkinEvent(Listener listener, SkinType skinType);
     void UnsubscribeChangeSkinEvent(Subscription& subscription, SkinType skinType);

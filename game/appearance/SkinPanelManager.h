@@ -12,11 +12,11 @@ class UiButton;
 
 // One tab of the skin shop: its page, its preview and its tab button with two looks.
 struct SkinPanel {
-    SceneObject* panel = nullptr;                  // editor: the tab's page
-    SceneObject* skinObject = nullptr;             // editor: the tab's preview
-    SceneObject* buttonUnselectedIcon = nullptr;   // editor
-    SceneObject* buttonSelectedIcon = nullptr;     // editor
-    UiButton* button = nullptr;                    // editor: the tab button
+    SceneObject* panel = nullptr;                  // set by the assembly: the tab's page
+    SceneObject* skinObject = nullptr;             // set by the assembly: the tab's preview
+    SceneObject* buttonUnselectedIcon = nullptr;   // set by the assembly
+    SceneObject* buttonSelectedIcon = nullptr;     // set by the assembly
+    UiButton* button = nullptr;                    // set by the assembly: the tab button
 
     // The tab button's click calls `onClick`, then selects this tab. The tab must stay where
     // it is (the manager's list is not changed after its start).
@@ -30,8 +30,8 @@ struct SkinPanel {
 // The skin shop panel with one tab per group of skins; it opens on its first tab every time.
 class SkinPanelManager : public Component {
 public:
-    SceneObject* panel = nullptr;          // editor: the whole shop
-    std::vector<SkinPanel> skinPanels;     // editor: the first is the default tab
+    SceneObject* panel = nullptr;          // set by the assembly: the whole shop
+    std::vector<SkinPanel> skinPanels;     // set by the assembly: the first is the default tab
 
     // The shop button.
     void ShowPanel();

@@ -14,10 +14,10 @@ class SceneObject;
 // selection, or the skin drawn for an opponent's colour slot.
 class SkinSelector : public Component {
 public:
-    bool subscribeSelectedSkin = true;   // editor: follow the player's selection
-    int randomSkinIndex = 0;             // editor: 0 for the player, 1..3 for that opponent
-    SkinType skinType = SkinType::Hat;   // editor
-    std::vector<SceneObject*> skins;     // editor: object i is skin number i
+    bool subscribeSelectedSkin = true;   // set by the assembly: follow the player's selection
+    int randomSkinIndex = 0;             // set by the assembly: 0 for the player, 1..3 for that opponent
+    SkinType skinType = SkinType::Hat;   // set by the assembly and the brick templates
+    std::vector<SceneObject*> skins;     // set by the assembly and the brick templates: object i is skin number i
 
     void OnStart() override;
     void OnDestroy() override;

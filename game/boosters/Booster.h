@@ -11,7 +11,7 @@ class SceneObject;
 // a plain Booster.
 class Booster : public Component {
 public:
-    std::vector<SceneObject*> boosterObjects;   // editor: shown while it is on
+    std::vector<SceneObject*> boosterObjects;   // set by the assembly: shown while it is on
 
     virtual void SetBooster(bool value);
     bool isActive() const { return _isActive; }

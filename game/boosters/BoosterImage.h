@@ -16,11 +16,11 @@ class UiImage;
 // is highlighted (with a tick) while it sits in the centre.
 class BoosterImage : public Component {
 public:
-    UiImage* backgroundImage = nullptr;           // editor
-    UiImage* selectedBackgroundImage = nullptr;   // editor: the centre highlight
-    UiImage* boosterImage = nullptr;              // editor
-    std::vector<SceneObject*> boosterObjects;     // editor: one look per BoosterType value
-    const AudioClip* collisionSound = nullptr;    // editor: the tick
+    UiImage* backgroundImage = nullptr;           // set by the assembly
+    UiImage* selectedBackgroundImage = nullptr;   // set by the assembly: the centre highlight
+    UiImage* boosterImage = nullptr;              // set by the assembly
+    std::vector<SceneObject*> boosterObjects;     // set by the assembly: one look per BoosterType value
+    const AudioClip* collisionSound = nullptr;    // set by the assembly: the tick
 
     void Init(BoosterType boosterType, Vec3 startPosition, Vec3 endPosition);
     void SetPosition(float t);

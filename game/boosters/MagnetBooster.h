@@ -21,8 +21,8 @@ public:
     static constexpr float kNormalRadius = 1.5f;
     static constexpr float kStrongRadius = 3.0f;
 
-    std::vector<SceneObject*> scaleTransforms;   // editor
-    SceneObject* magnetObject2 = nullptr;        // editor: shown only when strong
+    std::vector<SceneObject*> scaleTransforms;   // set by the assembly
+    SceneObject* magnetObject2 = nullptr;        // set by the assembly: shown only when strong
     float radius = kNormalRadius;
     ProbeRay ray;
 

@@ -14,9 +14,9 @@ class MagnetController : public Component {
 public:
     static constexpr int kLastFreeLevel = 3;
 
-    SceneObject* freeObject = nullptr;      // editor: the free badge
-    SceneObject* loadingObject = nullptr;   // editor: shown while no rewarded ad is ready
-    SceneObject* adObject = nullptr;        // editor: shown while one is ready
+    SceneObject* freeObject = nullptr;      // set by the assembly and the level builder: the free badge
+    SceneObject* loadingObject = nullptr;   // set by the level builder: shown while no rewarded ad is ready
+    SceneObject* adObject = nullptr;        // set by the assembly and the level builder: shown while one is ready
 
     // The level number is below 4.
     bool itsFree() const;

@@ -18,10 +18,10 @@ public:
     static constexpr float kSpeed = 10.0f;            // units per second
     static constexpr float kArriveDistance = 0.01f;
 
-    ColorSelector* colorSelector = nullptr;        // editor
-    TrailRenderer* leftTrailRenderer = nullptr;    // editor
-    TrailRenderer* rightTrailRenderer = nullptr;   // editor
-    Gradient gradient;                             // editor; not read
+    ColorSelector* colorSelector = nullptr;        // set by the assembly, the level builder and the brick templates
+    TrailRenderer* leftTrailRenderer = nullptr;    // a setting left at its default
+    TrailRenderer* rightTrailRenderer = nullptr;   // a setting left at its default
+    Gradient gradient;                             // a setting left at its default; not read
 
     // Back to the pool: trails cleared and off, hidden, no slot, at the origin.
     void Reset();

@@ -28,7 +28,7 @@ public:
     // (gates on late levels raise a column to about 50 at once).
     static constexpr std::size_t kPrewarmedBricks = 64;
 
-    Template brickPrefab;   // editor
+    Template brickPrefab;   // set by the assembly
     std::unique_ptr<ObjectPoolBase<Brick>> pool;
     std::vector<SceneObject*> guideArrows;
 

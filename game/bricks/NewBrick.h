@@ -17,10 +17,10 @@ public:
     static constexpr const char* kTag = "NewBrick";
     static constexpr const char* kShowState = "Show Brick";
 
-    Brick* brick = nullptr;             // editor: the model, used for its colour
-    Rigidbody* myRigidbody = nullptr;   // editor
-    Collider* myCollider = nullptr;     // editor
-    Animator* animator = nullptr;       // editor
+    Brick* brick = nullptr;             // set by the brick templates: the model, used for its colour
+    Rigidbody* myRigidbody = nullptr;   // set by the assembly and the brick templates
+    Collider* myCollider = nullptr;     // set by the assembly and the brick templates
+    Animator* animator = nullptr;       // set by the assembly, the level builder and the brick templates
 
     // Colours the brick with slot `number` (-1 neutral) and makes it a resting trigger
     // (kinematic) or a falling solid body. Also recolours a brick in play, in place.

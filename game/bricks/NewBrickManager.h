@@ -14,7 +14,7 @@ class SceneObject;
 // collected or the level is reset, and then waits hidden under the manager again.
 class NewBrickManager : public Singleton<NewBrickManager> {
 public:
-    Template newBrickPrefab;   // editor: a copy carries NewBrick on its root
+    Template newBrickPrefab;   // set by the assembly: a copy carries NewBrick on its root
 
     // A loose brick of slot `brickNumber` under `parent`, at world `position`; a resting
     // trigger when `isKinematic`, else a falling solid body. Null only without a template.

@@ -11,8 +11,8 @@ class SceneObject;
 // height and depth, looking 2 units above the racer, backing off as the column grows.
 class CameraController : public Component {
 public:
-    SceneObject* target = nullptr;   // editor
-    Vec3 distance{0.0f, 10.0f, -8.0f};   // editor
+    SceneObject* target = nullptr;   // set by the assembly
+    Vec3 distance{0.0f, 10.0f, -8.0f};   // set by the assembly
 
     static constexpr float _speed = 10.0f;
 

@@ -12,7 +12,7 @@ class Animator;
 // climbs, one in the air falls, one on a slide slides) and fires the trigger only on a change.
 class CharacterAnimationController : public Component {
 public:
-    Animator* animator = nullptr;   // editor
+    Animator* animator = nullptr;   // set by the assembly, the level builder and the brick templates
 
     void SetAnimation(CharacterAnimationType animationType, std::string_view characterBottom);
     CharacterAnimationType currentAnimation() const { return _currentAnimation; }

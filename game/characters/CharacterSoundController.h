@@ -12,7 +12,7 @@ class CharacterSoundController : public Component {
 public:
     static constexpr float _delayDuration = 0.05f;
 
-    AudioPlayer* soundPlayer = nullptr;   // editor
+    AudioPlayer* soundPlayer = nullptr;   // set by the assembly
     const AudioClip* hitSound = nullptr;
     const AudioClip* fallSound = nullptr;
     const AudioClip* positiveGateSound = nullptr;

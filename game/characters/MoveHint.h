@@ -13,8 +13,8 @@ class SceneObject;
 // good the first time the player steers, and hidden whenever a level is reset or loaded.
 class MoveHint : public Component {
 public:
-    Joystick* joystick = nullptr;   // editor: the player's stick
-    SceneObject* hint = nullptr;    // editor: the hint's widgets, hidden at first
+    Joystick* joystick = nullptr;   // set by the assembly: the player's stick
+    SceneObject* hint = nullptr;    // set by the assembly: the hint's widgets, hidden at first
 
     bool HasMoved() const { return _moved; }
 

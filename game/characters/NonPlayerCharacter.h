@@ -24,8 +24,8 @@ public:
     // How many brick points of its colour `stage` has.
     using NumberOfNewBricksCallback = std::function<int(int stage)>;
 
-    NavAgent* navMeshAgent = nullptr;           // editor
-    CharacterController* character = nullptr;   // editor
+    NavAgent* navMeshAgent = nullptr;           // set by the assembly
+    CharacterController* character = nullptr;   // set by the assembly
 
     static constexpr float _stuckTime = 0.1f;
     // At rest (slower than kSettledSpeed) this close to its destination for this long, it

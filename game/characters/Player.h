@@ -18,10 +18,10 @@ class Joystick;
 // coin grounds on its own until its bricks run out.
 class Player : public Component {
 public:
-    Joystick* joystick = nullptr;                // editor
-    CharacterController* character = nullptr;   // editor
-    CameraController* cameraController = nullptr; // editor
-    Template upgradeParticlePrefab;              // editor
+    Joystick* joystick = nullptr;                // set by the assembly
+    CharacterController* character = nullptr;   // set by the assembly
+    CameraController* cameraController = nullptr; // set by the assembly
+    Template upgradeParticlePrefab;              // set by the assembly
 
     static constexpr float _additionalSpeed = 0.5f;
 

@@ -16,8 +16,8 @@ class ChestKeyManager : public Singleton<ChestKeyManager>, public IDataPersisten
 public:
     static constexpr int _maxNumberOfKey = 3;
 
-    UiText* keyText = nullptr;            // editor: the key counter
-    SceneObject* keyPosition = nullptr;   // editor: where flying keys go
+    UiText* keyText = nullptr;            // set by the assembly: the key counter
+    SceneObject* keyPosition = nullptr;   // set by the assembly: where flying keys go
 
     int numberOfKey() const;
     int maxNumberOfKey() const { return _maxNumberOfKey; }

@@ -24,7 +24,7 @@ class CurrencyObject : public Component {
 public:
     static constexpr float _Speed = 2000.0f;
 
-    std::vector<CurrencyData> currencyData;   // editor
+    std::vector<CurrencyData> currencyData;   // set by the assembly
 
     void Init(CurrencyType currencyType, SceneObject* targetPosition, bool randomPosition);
     bool canMove() const { return _canMove; }

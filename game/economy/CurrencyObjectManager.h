@@ -13,7 +13,7 @@ class SceneObject;
 // on the interface canvas, and every flying picture is made under it.
 class CurrencyObjectManager : public Singleton<CurrencyObjectManager> {
 public:
-    Template currencyObjectPrefab;   // editor: a CurrencyObject under this manager's object
+    Template currencyObjectPrefab;   // set by the assembly: a CurrencyObject under this manager's object
 
     void AddCurrencyObject(CurrencyType currencyType, Vec3 position, SceneObject* targetPosition, bool randomPosition);
     void AddCurrencyObjects(CurrencyType currencyType, Vec3 position, SceneObject* targetPosition,

@@ -18,14 +18,14 @@ class UiText;
 // every state; what a click does is the manager's purchase handed over in Init.
 class UpgradeButton : public Component {
 public:
-    UiButton* button = nullptr;                 // editor
-    UiText* titleText = nullptr;                // editor
-    UiText* levelText = nullptr;                // editor
-    UiText* priceText = nullptr;                // editor
-    SceneObject* adObject = nullptr;            // editor: shown while an ad buys the next level
-    SceneObject* maxObject = nullptr;           // editor: shown at the table's last level
-    std::vector<SceneObject*> enableObjects;    // editor: the affordable look
-    std::vector<SceneObject*> disableObjects;   // editor: the unaffordable look
+    UiButton* button = nullptr;                 // set by the assembly
+    UiText* titleText = nullptr;                // set by the assembly
+    UiText* levelText = nullptr;                // set by the assembly
+    UiText* priceText = nullptr;                // set by the assembly
+    SceneObject* adObject = nullptr;            // set by the assembly and the level builder: shown while an ad buys the next level
+    SceneObject* maxObject = nullptr;           // set by the assembly: shown at the table's last level
+    std::vector<SceneObject*> enableObjects;    // set by the assembly: the affordable look
+    std::vector<SceneObject*> disableObjects;   // set by the assembly: the unaffordable look
 
     void Init(std::function<void()> upgrade, UpgradeType upgradeType);
     // `levelNumber` is the level as shown (the saved level + 1). The unaffordable look is

@@ -21,8 +21,8 @@ struct PriceValue {
 // One upgrade's table and saved level (levels count from 0).
 struct UpgradeData {
     UpgradeType upgradeType = UpgradeType::Amount;
-    UpgradeButton* upgradeButton = nullptr;   // editor
-    std::vector<PriceValue> priceValue;       // editor: entry i belongs to level i
+    UpgradeButton* upgradeButton = nullptr;   // set by the assembly
+    std::vector<PriceValue> priceValue;       // set by the assembly: entry i belongs to level i
     std::string levelNumber = "0";
 
     int LevelNumber() const;
@@ -43,10 +43,10 @@ public:
     // An upgrade whose price is at most this can be had for a rewarded ad.
     static constexpr int _maxCoinForAd = 600;
 
-    UpgradeData amountData{UpgradeType::Amount, nullptr, {{0, 0.0f}}, "0"};   // editor
-    UpgradeData speedData{UpgradeType::Speed, nullptr, {{0, 0.0f}}, "0"};     // editor
-    UpgradeData pushData{UpgradeType::Push, nullptr, {{0, 0.0f}}, "0"};       // editor
-    const AudioClip* upgradeSound = nullptr;                                  // editor
+    UpgradeData amountData{UpgradeType::Amount, nullptr, {{0, 0.0f}}, "0"};   // a setting left at its default
+    UpgradeData speedData{UpgradeType::Speed, nullptr, {{0, 0.0f}}, "0"};     // a setting left at its default
+    UpgradeData pushData{UpgradeType::Push, nullptr, {{0, 0.0f}}, "0"};       // a setting left at its default
+    const AudioClip* upgradeSound = nullptr;                                  // set by the assembly
     UpgradeEvent upgradeEvent;
 
     Subscription SubscribeEvent(UpgradeType eventType, UpgradeEvent::Listener listener) {

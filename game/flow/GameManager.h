@@ -10,7 +10,7 @@ class LevelManager;
 // first level (Reset, then LoadLevel).
 class GameManager : public Singleton<GameManager> {
 public:
-    LevelManager* levelManager = nullptr;   // editor
+    LevelManager* levelManager = nullptr;   // set by the assembly
     GameEvent gameEvent;
 
     // The level number shown to the player; 0 without a LevelManager.

@@ -13,11 +13,11 @@ class UiText;
 // layout; its visible part glides after it instead of jumping.
 class LeaderboardItem : public Component {
 public:
-    SceneObject* leaderboardItemTransform = nullptr;   // editor: the visible part
-    ColorSelector* colorSelector = nullptr;            // editor
-    UiText* text = nullptr;                            // editor: the rank label
-    SceneObject* deadObject = nullptr;                 // editor
-    SceneObject* mainObject = nullptr;                 // editor: the player's mark
+    SceneObject* leaderboardItemTransform = nullptr;   // set by the assembly: the visible part
+    ColorSelector* colorSelector = nullptr;            // set by the assembly, the level builder and the brick templates
+    UiText* text = nullptr;                            // set by the assembly and the level builder: the rank label
+    SceneObject* deadObject = nullptr;                 // set by the assembly
+    SceneObject* mainObject = nullptr;                 // set by the assembly: the player's mark
     Vec3 currentPosition{0.0f};
 
     static constexpr float _moveSpeed = 20.0f;

@@ -15,7 +15,7 @@ class SkinManager;
 // layout parent that places them by sibling order. The race ranks; this shows it.
 class LeaderboardManager : public Component {
 public:
-    std::vector<LeaderboardItem*> leaderboardItems;   // editor: index = colour slot
+    std::vector<LeaderboardItem*> leaderboardItems;   // set by the assembly: index = colour slot
 
     // `players`: colour slots best first; `deads`: their dead flags in the same order.
     // Slots without a row are skipped.

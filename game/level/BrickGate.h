@@ -11,9 +11,9 @@ class UiText;
 // disappears. Its object carries the tag "BrickGate" and a collider the racers' sweep hits.
 class BrickGate : public Component {
 public:
-    SceneObject* positiveGateObject = nullptr;   // editor: look of a gate that raises the count
-    SceneObject* negativeGateObject = nullptr;   // editor: look of a gate that lowers it
-    UiText* text = nullptr;                      // editor: shows the operation and number
+    SceneObject* positiveGateObject = nullptr;   // set by the level builder: look of a gate that raises the count
+    SceneObject* negativeGateObject = nullptr;   // set by the level builder: look of a gate that lowers it
+    UiText* text = nullptr;                      // set by the assembly and the level builder: shows the operation and number
 
     void Init(TypeOfOperation typeOfOperation, int number);
     // Applies the gate to `value` in place (never below 0) and hides the gate for good.

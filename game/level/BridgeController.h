@@ -16,8 +16,8 @@ class SceneObject;
 // first. When its top step is laid the body takes the colour of whoever laid it.
 class BridgeController : public Component {
 public:
-    std::vector<MeshRenderer*> meshRenderers;   // editor: the body, recoloured on completion
-    SceneObject* bridgeStepParent = nullptr;    // editor: children are the steps, bottom to top
+    std::vector<MeshRenderer*> meshRenderers;   // set by the level builder: the body, recoloured on completion
+    SceneObject* bridgeStepParent = nullptr;    // set by the level builder: children are the steps, bottom to top
     ColorFade* colorFade = nullptr;             // added to this object when created
 
     static constexpr float kFadeBrightness = 0.2f;

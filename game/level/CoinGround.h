@@ -20,12 +20,12 @@ class CoinGround : public Component {
 public:
     using SetCoinCallback = std::function<void()>;
 
-    BridgeController* bridgeController = nullptr;         // editor: the bridge onto this ground
-    UiText* coinText = nullptr;                           // editor: "+150"
-    SceneObject* itemsObject = nullptr;                   // editor: children are the reward items
-    GroundColorSelector* groundColorSelector = nullptr;   // editor
-    const AudioClip* openChestSound = nullptr;            // editor
-    Animator* chestAnimator = nullptr;                    // editor: only on the last ground
+    BridgeController* bridgeController = nullptr;         // set by the level builder: the bridge onto this ground
+    UiText* coinText = nullptr;                           // set by the assembly and the level builder: "+150"
+    SceneObject* itemsObject = nullptr;                   // set by the level builder: children are the reward items
+    GroundColorSelector* groundColorSelector = nullptr;   // set by the level builder
+    const AudioClip* openChestSound = nullptr;            // set by the assembly and the level builder
+    Animator* chestAnimator = nullptr;                    // set by the level builder: only on the last ground
 
     static constexpr float kItemInterval = 0.1f;   // seconds between two items appearing
 

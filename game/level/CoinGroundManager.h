@@ -15,8 +15,8 @@ class CoinGroundManager : public Component {
 public:
     using SetCoinCallback = std::function<void(int)>;
 
-    SceneObject* coinGroundsParentObject = nullptr;   // editor: holds every ground
-    std::vector<CoinGround*> coinGrounds;             // editor: in walking order
+    SceneObject* coinGroundsParentObject = nullptr;   // set by the level builder: holds every ground
+    std::vector<CoinGround*> coinGrounds;             // set by the level builder: in walking order
 
     // Ground i gets amount numberOfCoins[i]; then all are hidden. A ground without an amount
     // is left out (and logged): the templates have exactly as many grounds as amounts.

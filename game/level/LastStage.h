@@ -22,11 +22,11 @@ class LastStage : public Component {
 public:
     using SetCoinCallback = std::function<void(int)>;
 
-    std::vector<SceneObject*> steps;       // editor: the three podium points, first place first
-    std::vector<SceneObject*> particles;   // editor: effect points, hidden until the podium fills
-    Template coinGroundsPrefab;            // editor: root carries a CoinGroundManager
-    Template stepPrefab;                   // editor: a podium step's model
-    Template particlePrefab;               // editor: a celebration effect
+    std::vector<SceneObject*> steps;       // set by the level builder: the three podium points, first place first
+    std::vector<SceneObject*> particles;   // set by the level builder: effect points, hidden until the podium fills
+    Template coinGroundsPrefab;            // set by the level builder: root carries a CoinGroundManager
+    Template stepPrefab;                   // set by the level builder: a podium step's model
+    Template particlePrefab;               // set by the level builder: a celebration effect
     ColorFade* colorFade = nullptr;        // added to this object when created
 
     static constexpr float kFadeBrightness = 0.6f;

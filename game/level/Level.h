@@ -25,10 +25,10 @@ public:
     using SetCoinCallback = std::function<void(int)>;
     using BuildNavMeshCallback = std::function<void()>;
 
-    SceneObject* stagesParent = nullptr;            // editor: children are the stages, bottom up
-    LastStage* lastStage = nullptr;                 // editor
-    BrickGateManager* brickGateManager = nullptr;   // editor
-    Template chestKeyPrefab;                        // editor: the key (tag "ChestKey")
+    SceneObject* stagesParent = nullptr;            // set by the level builder: children are the stages, bottom up
+    LastStage* lastStage = nullptr;                 // set by the level builder
+    BrickGateManager* brickGateManager = nullptr;   // set by the level builder
+    Template chestKeyPrefab;                        // set by the assembly and the level builder: the key (tag "ChestKey")
 
     // Deals the gates, sets up every stage bottom up, then the last stage and its coin grounds
     // (amounts `numberOfCoins` in walking order, each reported through `setCoin`).

@@ -12,8 +12,8 @@ public:
     static constexpr float kMinSpeed = -1.0f;
     static constexpr float kMaxSpeed = 1.0f;
 
-    float scrollSpeed = 0.5f;       // editor, -1..1: offset change per second
-    int targetMaterialNumber = 0;   // editor: index of the material to scroll
+    float scrollSpeed = 0.5f;       // set by the level builder, -1..1: offset change per second
+    int targetMaterialNumber = 0;   // a setting left at its default: index of the material to scroll
 
     void SetScrollSpeed(float value);
     float offset() const { return _offset; }

@@ -9,7 +9,7 @@ class SceneObject;
 // On each slide (tag "Slide"): where a racer standing on it slides to.
 class SlideController : public Component {
 public:
-    SceneObject* endTransform = nullptr;   // editor: the bottom end of the slide
+    SceneObject* endTransform = nullptr;   // set by the level builder: the bottom end of the slide
 
     // The end point moved 0.2 along the slide's forward direction, so the racer clears it.
     Vec3 endPosition() const;

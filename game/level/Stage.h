@@ -21,12 +21,12 @@ public:
     // A fall refills a slot only while it has at most this many lying bricks.
     static constexpr int kLimitedBricks = 4;
 
-    SceneObject* bridgesParent = nullptr;        // editor: children carry BridgeController
-    SceneObject* brickPointsParent = nullptr;    // editor: children are empty brick points
-    SceneObject* groundsParent = nullptr;        // editor: children carry StageGround
-    SceneObject* neutralBrickParent = nullptr;   // editor: where scattered neutral bricks lie
-    SceneObject* wallsParent = nullptr;          // editor
-    Template wallPrefab;                         // editor
+    SceneObject* bridgesParent = nullptr;        // set by the level builder: children carry BridgeController
+    SceneObject* brickPointsParent = nullptr;    // set by the level builder: children are empty brick points
+    SceneObject* groundsParent = nullptr;        // set by the level builder: children carry StageGround
+    SceneObject* neutralBrickParent = nullptr;   // set by the level builder: where scattered neutral bricks lie
+    SceneObject* wallsParent = nullptr;          // set by the level builder
+    Template wallPrefab;                         // set by the level builder
 
     // The brick points dealt to each colour slot, in dealing order. A point holds a brick
     // exactly when it has a child.

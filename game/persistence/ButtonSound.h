@@ -9,7 +9,7 @@ class AudioClip;
 // Gives the button on its own object a click sound: its own clip, or the default one.
 class ButtonSound : public Component {
 public:
-    const AudioClip* buttonSound = nullptr;   // editor; may be empty
+    const AudioClip* buttonSound = nullptr;   // set by the assembly; may be empty
 
     void OnCreate() override;
     void OnStart() override;

@@ -20,7 +20,7 @@ class DataPersistenceManager : public Singleton<DataPersistenceManager> {
 public:
     static constexpr const char* fileName = "data.json";
 
-    // editor: the save code word, 12 ASCII letters/digits (checked by the scene assembly)
+    // set by the assembly: the save code word, 12 ASCII letters/digits (checked by the scene assembly)
     std::string saveCodeWord;
     // set by the assembly: the queue saves go through; nullptr takes the shared one
     FileWriterQueue* writer = nullptr;

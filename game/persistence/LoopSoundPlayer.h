@@ -11,8 +11,8 @@ class AudioPlayer;
 // on, so a game started with sound off never plays a note of it.
 class LoopSoundPlayer : public Component {
 public:
-    AudioPlayer* soundPlayer = nullptr;   // editor
-    float volume = 1.0f;                  // editor: its volume while sound is on
+    AudioPlayer* soundPlayer = nullptr;   // set by the assembly
+    float volume = 1.0f;                  // set by the assembly: its volume while sound is on
 
     void OnCreate() override;
 

@@ -14,10 +14,10 @@ class UiButton;
 // before the first frame and after every toggle.
 class Settings : public Component, public IDataPersistence {
 public:
-    UiButton* soundButton = nullptr;       // editor
-    UiButton* vibrationButton = nullptr;   // editor
-    SceneObject* soundOn = nullptr;        // editor: shown while sound is on
-    SceneObject* vibrationOn = nullptr;    // editor: shown while vibration is on
+    UiButton* soundButton = nullptr;       // set by the assembly
+    UiButton* vibrationButton = nullptr;   // set by the assembly
+    SceneObject* soundOn = nullptr;        // set by the assembly: shown while sound is on
+    SceneObject* vibrationOn = nullptr;    // set by the assembly: shown while vibration is on
 
     // Listeners get the new value; there is no unsubscribe, so a listener that can outlive
     // its owner checks the owner first.

@@ -17,8 +17,8 @@ enum class AdType;
 // real frame time.
 class AdManager : public Singleton<AdManager> {
 public:
-    SceneObject* LoadingPanel = nullptr;        // editor: shown while a rewarded ad is being started
-    SceneObject* adNotReadyMessage = nullptr;   // editor: shown when no rewarded ad was ready
+    SceneObject* LoadingPanel = nullptr;        // set by the assembly: shown while a rewarded ad is being started
+    SceneObject* adNotReadyMessage = nullptr;   // set by the assembly: shown when no rewarded ad was ready
 
 
     // Whether a rewarded ad is loaded (the magnet pad shows its ad or loading icon by it).

@@ -17,10 +17,10 @@ class AppReviewManager : public Singleton<AppReviewManager> {
 public:
     using StoreType = br::StoreType;
 
-    StoreType currentStore = StoreType::Bazaar;   // editor: the store of this build
-    SceneObject* reviewMessage = nullptr;         // editor: the object that asks for a review
-    UiButton* reviewButton = nullptr;             // editor: opens the store
-    std::string applicationId;                    // editor: the game's Android package name
+    StoreType currentStore = StoreType::Bazaar;   // set by the assembly: the store of this build
+    SceneObject* reviewMessage = nullptr;         // set by the assembly: the object that asks for a review
+    UiButton* reviewButton = nullptr;             // set by the assembly: opens the store
+    std::string applicationId;                    // set by the assembly: the game's Android package name
 
     StoreType currentStoreType() const { return currentStore; }
 
