@@ -79,6 +79,7 @@ constexpr int kMostSteps = 52;
 constexpr int kFirstStageGates = 12;
 // Gates from layout 6 are wider, so racers run into them on their way and not only on purpose.
 constexpr float kWideGate = 3.6f;
+constexpr float kGateFloor = 20.0f;
 // Brick points per colour and stage against the steps of the stage's bridges, by stage.
 // Layout 1 has the first row, layout 60 the second; the layouts between lie on the way.
 constexpr float kSlack[2][4] = {{2.2f, 1.6f, 1.3f, 1.0f}, {3.4f, 2.0f, 1.45f, 1.05f}};
@@ -128,8 +129,8 @@ private:
         if (_n <= 3) return 104;
         if (_n <= 5) return 90;
         if (_n <= 10) return 56 - (_n - 6) * 2;
-        if (_n <= 40) return 28 + (_n - 11) / 5;
-        return 36 + (_n - 41) / 5;
+        if (_n <= 40) return 26 + (_n - 11) / 5;
+        return 33 + (_n - 41) / 5;
     }
     // Floors lengthen along the layouts: more ground to cross between the bridges.
     float FloorLength() {
@@ -160,6 +161,8 @@ private:
                 // Deeper steps later: a longer walk up for the same bricks, which the faster opponents gain on.
                 p.depth = _rng.Step(0.5f, 0.6f, 0.05f) + (_n >= 11 ? Snap(static_cast<float>(_n - 11) * 0.008f) : 0.0f);
                 p.length = FloorLength();
+                // Room on the first floor for most of the gate table.
+                if (k == 0 && _n >= 6) p.length = std::max(p.length, kGateFloor);
             }
             p.bricks = 4 * PointsPerColour(k, p.steps);
             // Gates from layout 2 on; from layout 6 the whole table of 21 is dealt over the stages,
@@ -373,7 +376,7 @@ private:
         const int gates = p.gates + _gateCarry;
         int g = 0;
         const float gw = _n >= 6 ? kWideGate : 2.4f, gh = gw * 0.5f;
-        for (int tries = 0; g < gates && tries < 400; ++tries) {
+        for (int tries = 0; g < gates && tries < 800; ++tries) {
             float gx = _rng.Step(-half + gh + 1.3f, half - gh - 1.3f, 0.5f);
             float gz = _rng.Step(z0 + 3.5f, z1 - 3.0f, 0.5f);
             Vec2 c{gx, gz};
@@ -382,7 +385,7 @@ private:
             for (int h = 0; h < holeCount; ++h)
                 free = free && !(gz > holes[h].z0 - 1.5f && gz < holes[h].z1 + 1.5f);
             for (const GateLayout& other : s.gates)
-                free = free && (std::abs(other.position.x - gx) > (other.width + gw) * 0.5f + 1.1f || std::abs(other.position.z - gz) > 2.5f);
+                free = free && (std::abs(other.position.x - gx) > (other.width + gw) * 0.5f + 0.5f || std::abs(other.position.z - gz) > 2.0f);
             if (!free) continue;
             s.gates.push_back({Snap(Vec3{gx, y, gz}), gw, 0.0f});
             keep.push_back({{gx - gh - 0.4f, gz - 0.8f}, {gx + gh + 0.4f, gz + 0.8f}});
