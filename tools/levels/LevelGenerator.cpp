@@ -74,6 +74,12 @@ struct StagePlan {
 
 constexpr int kFirstSteps = 36;   // layout 1's bridges
 constexpr int kMostSteps = 52;
+// Most gates stand on the first floor, where all four racers are still together: an opponent
+// that runs through a good one carries more than the player and can knock it down there.
+constexpr int kFirstStageGates = 12;
+// Gates from layout 6 are wider, so racers run into them on their way and not only on purpose.
+constexpr float kWideGate = 3.6f;
+constexpr float kGateFloor = 20.0f;
 // Brick points per colour and stage against the steps of the stage's bridges, by stage.
 // Layout 1 has the first row, layout 60 the second; the layouts between lie on the way.
 constexpr float kSlack[2][4] = {{2.2f, 1.6f, 1.3f, 1.0f}, {3.4f, 2.0f, 1.45f, 1.05f}};
@@ -110,21 +116,26 @@ public:
     }
 
 private:
-    // The longer the climb, the surer the better player is to win: a new player's first
-    // layouts are long climbs of two stages, later ones short ones of more stages, so the
-    // three opponents race the player closely and more often beat it.
+    // The longer the climb, the surer the better player is to win, and the more gates, the
+    // likelier an opponent is to: a new player's first layouts are long climbs of two stages,
+    // later ones three stages on longer floors with deeper steps, the races growing longer
+    // along the layouts while the whole table of gates keeps the opponents in them.
     int StageCount() {
-        if (_n <= 20) return 2;
-        if (_n <= 40) return _rng.Chance(40) ? 3 : 2;
+        if (_n <= 10) return 2;
         return 3;
     }
     // Steps of all the stages' bridges together.
     int ClimbSteps() const {
         if (_n <= 3) return 104;
         if (_n <= 5) return 90;
-        if (_n <= 10) return 40 - (_n - 6) * 2;
-        if (_n <= 40) return 24 - (_n - 11) / 6;
-        return 18 - (_n - 41) / 10;
+        if (_n <= 10) return 56 - (_n - 6) * 2;
+        if (_n <= 40) return 26 + (_n - 11) / 5;
+        return 33 + (_n - 41) / 5;
+    }
+    // Floors lengthen along the layouts: more ground to cross between the bridges.
+    float FloorLength() {
+        if (_n <= 5) return static_cast<float>(_rng.Int(22, 26));
+        return static_cast<float>(_rng.Int(kShortestFloor, kLongestFloor) + (_n - 6) / 3);
     }
 
     void PlanStages() {
@@ -147,14 +158,17 @@ private:
                 // The ground ray starts 0.25 above the feet; a rise of 0.2 keeps it above the step
                 // a racer stands on wherever it is on the ramp.
                 p.rise = _n < 10 && _rng.Chance(40) ? 0.15f : 0.2f;
-                p.depth = _rng.Step(0.5f, 0.6f, 0.05f);
-                p.length = static_cast<float>(_n <= 5 ? _rng.Int(22, 26) : _rng.Int(kShortestFloor, kLongestFloor));
+                // Deeper steps later: a longer walk up for the same bricks, which the faster opponents gain on.
+                p.depth = _rng.Step(0.5f, 0.6f, 0.05f) + (_n >= 11 ? Snap(static_cast<float>(_n - 11) * 0.008f) : 0.0f);
+                p.length = FloorLength();
+                // Room on the first floor for most of the gate table.
+                if (k == 0 && _n >= 6) p.length = std::max(p.length, kGateFloor);
             }
             p.bricks = 4 * PointsPerColour(k, p.steps);
-            // Gates from layout 2 on; from layout 6 the whole table of 21 is dealt over the stages:
-            // each gate is a gamble that whoever runs into it first takes.
+            // Gates from layout 2 on; from layout 6 the whole table of 21 is dealt over the stages,
+            // most of it on the first: each gate is a gamble that whoever runs into it first takes.
             if (_n >= 2) {
-                int want = _n <= 5 ? (k == 0 ? _rng.Int(1, 2) : _rng.Int(0, 1)) : (kMaxGatesPerLayout + count - 1) / count;
+                int want = _n <= 5 ? (k == 0 ? _rng.Int(1, 2) : _rng.Int(0, 1)) : (k == 0 ? kFirstStageGates : (kMaxGatesPerLayout - kFirstStageGates + count - 2) / (count - 1));
                 p.gates = std::min(want, gatesLeft);
                 gatesLeft -= p.gates;
             }
@@ -358,21 +372,26 @@ private:
         }
 
         // Gates across the open floor, apart from each other and from everything else.
-        for (int g = 0, tries = 0; g < p.gates && tries < 200; ++tries) {
-            float gx = _rng.Step(-half + 2.5f, half - 2.5f, 0.5f);
+        // Gates that found no room here are offered to the stage above.
+        const int gates = p.gates + _gateCarry;
+        int g = 0;
+        const float gw = _n >= 6 ? kWideGate : 2.4f, gh = gw * 0.5f;
+        for (int tries = 0; g < gates && tries < 800; ++tries) {
+            float gx = _rng.Step(-half + gh + 1.3f, half - gh - 1.3f, 0.5f);
             float gz = _rng.Step(z0 + 3.5f, z1 - 3.0f, 0.5f);
             Vec2 c{gx, gz};
             bool free = true;
-            for (const Keepout& o : keep) free = free && !Inside(o, c) && !Inside(o, {gx - 1.2f, gz}) && !Inside(o, {gx + 1.2f, gz});
+            for (const Keepout& o : keep) free = free && !Inside(o, c) && !Inside(o, {gx - gh, gz}) && !Inside(o, {gx + gh, gz});
             for (int h = 0; h < holeCount; ++h)
                 free = free && !(gz > holes[h].z0 - 1.5f && gz < holes[h].z1 + 1.5f);
             for (const GateLayout& other : s.gates)
-                free = free && (std::abs(other.position.x - gx) > 3.5f || std::abs(other.position.z - gz) > 2.5f);
+                free = free && (std::abs(other.position.x - gx) > (other.width + gw) * 0.5f + 0.5f || std::abs(other.position.z - gz) > 2.0f);
             if (!free) continue;
-            s.gates.push_back({Snap(Vec3{gx, y, gz}), 2.4f, 0.0f});
-            keep.push_back({{gx - 1.6f, gz - 0.8f}, {gx + 1.6f, gz + 0.8f}});
+            s.gates.push_back({Snap(Vec3{gx, y, gz}), gw, 0.0f});
+            keep.push_back({{gx - gh - 0.4f, gz - 0.8f}, {gx + gh + 0.4f, gz + 0.8f}});
             ++g;
         }
+        _gateCarry = gates - g;
 
         LayBricks(s, p, floorArea, keep, y, holes, holeCount);
 
@@ -500,6 +519,7 @@ private:
     std::vector<StagePlan> _plans;
     std::vector<Vec3> _islandCandidates;
     float _lastHalf = 8.0f;
+    int _gateCarry = 0;
 };
 
 } // namespace

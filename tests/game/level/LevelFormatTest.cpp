@@ -431,14 +431,19 @@ TEST(LevelGeneration, DifficultyGrowsWithTheNumber) {
     EXPECT_LT(ladder, door);
     EXPECT_LE(door, kLayoutCount);
 
-    // Later layouts climb more stages: two up to layout 20, three on every layout from 41.
+    // Later layouts climb more stages: two up to layout 10, three from 11. From layout 6 most
+    // gates stand on the first floor, where all four racers are still together; from layout 11
+    // every gate of the table stands somewhere (one with no room on a floor goes to the floor
+    // above).
     for (int n = 1; n <= kLayoutCount; ++n) {
         LevelLayout l = LevelGenerator::Generate(n);
-        if (n <= 20) {
-            EXPECT_EQ(l.stages.size(), 2u) << n;
+        EXPECT_EQ(l.stages.size(), n <= 10 ? 2u : 3u) << n;
+        if (n >= 11) {
+            EXPECT_EQ(l.GateCount(), kMaxGatesPerLayout) << n;
         }
-        if (n > 40) {
-            EXPECT_EQ(l.stages.size(), 3u) << n;
+        if (n >= 6) {
+            for (std::size_t k = 1; k < l.stages.size(); ++k)
+                EXPECT_GT(l.stages[0].gates.size(), l.stages[k].gates.size()) << n << " stage " << k;
         }
         EXPECT_TRUE(hasProp(PropType::Magnet)(l) || n < 41 || n % 7 != 2) << n;
     }

@@ -11,15 +11,16 @@ namespace {
 
 // A small layout's navigation mesh is built in the frame after the level is laid out, as it
 // always was; a large one's over a few frames, and the racers are set up only once it is
-// there. Either way it is the mesh one whole build makes over the level. The shipped layouts
-// all fit one frame's budget, so the large case is layout 1 under a tenth of it.
+// there. Either way it is the mesh one whole build makes over the level. Layout 5 fits one
+// frame's budget; layout 60, the tallest and longest, does not; layout 1 spreads under a
+// tenth of the budget.
 TEST(LevelLoad, ALargeLayoutBuildsItsMeshOverFramesBeforeTheRacersAreSetUp) {
     struct Case {
         int layout;
         long cellsPerFrame;
         bool spread;
     };
-    for (const Case& c : {Case{60, 80000, false}, Case{1, 8000, true}}) {
+    for (const Case& c : {Case{5, 80000, false}, Case{60, 80000, true}, Case{1, 8000, true}}) {
         SCOPED_TRACE("layout " + std::to_string(c.layout));
         RaceWorld w({SaveAt(c.layout, c.layout)});
         w.levelManager->navMeshCellsPerFrame = c.cellsPerFrame;

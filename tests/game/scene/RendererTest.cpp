@@ -33,9 +33,10 @@ TEST_F(RendererTest, LevelWithoutCameraIsFramedAndDrawn) {
 // every racer colour (bricks of those colours lie about, so the colours alone prove nothing).
 TEST_F(RendererTest, RacersAreDrawnInTheirColours) {
     Scene scene;
-    // Where a layout packs its brick field right behind the start line, hiding a racer can
-    // uncover as much of its hue in the bricks it stood before; on layout 30 it does not.
-    RaceView v = BuildRaceView(scene, 30);
+    // Where a layout packs its brick field or its (green) gates right behind the start line,
+    // hiding a racer can uncover as much of its hue in what it stood before; on layout 45 it
+    // does not.
+    RaceView v = BuildRaceView(scene, 45);
     ASSERT_NE(v.level, nullptr);
     // Back from the middle of the start line, so all four stand in view.
     v.camera.root->SetPosition({0.0f, 7.0f, -12.0f});
@@ -44,13 +45,13 @@ TEST_F(RendererTest, RacersAreDrawnInTheirColours) {
     const auto with = Draw(scene, w, h);
     if (const char* dump = std::getenv("BR_TEST_DUMP")) {
         std::string error;
-        Screenshot::WritePng(std::filesystem::path(dump) / "race30.png", w, h, with, error);
+        Screenshot::WritePng(std::filesystem::path(dump) / "race45.png", w, h, with, error);
     }
     for (RacerParts& r : v.racers) r.root->SetActive(false);
     const auto without = Draw(scene, w, h);
     if (const char* dump = std::getenv("BR_TEST_DUMP")) {
         std::string error;
-        Screenshot::WritePng(std::filesystem::path(dump) / "race30-empty.png", w, h, without, error);
+        Screenshot::WritePng(std::filesystem::path(dump) / "race45-empty.png", w, h, without, error);
     }
     const ImageStats a = ImageStats::Measure(with, w, h), b = ImageStats::Measure(without, w, h);
     for (const Color& c : kSlotColors) {
