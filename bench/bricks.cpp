@@ -129,7 +129,8 @@ void BM_ScatterNeutralBricks(benchmark::State& state) {
     scattered.reserve(20);
     auto scatter = [&] {
         for (int i = 0; i < 20; ++i)
-            scattered.push_back(stage.manager->SetNewBrick(stage.neutralParent, {0.0f, 1.0f + 0.2f * i, 0.0f}, -1, false));
+            scattered.push_back(
+                stage.manager->SetNewBrick(stage.neutralParent, {0.0f, 1.0f + 0.2f * i, 0.0f}, -1, false));
         for (int f = 0; f < 4; ++f) stage.scene.Tick(kFrame);
         for (NewBrick* b : scattered) b->Reset();
         scattered.clear();
@@ -142,7 +143,7 @@ void BM_ScatterNeutralBricks(benchmark::State& state) {
 }
 BENCHMARK(BM_ScatterNeutralBricks)->Unit(benchmark::kMicrosecond);
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br
 
 BENCHMARK_MAIN();

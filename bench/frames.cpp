@@ -58,7 +58,8 @@ RaceFrames PlayRace(int layout) {
             if (std::getenv("BR_SLOW_FRAMES") && ms > 1.0) {
                 timespec now{};
                 clock_gettime(CLOCK_MONOTONIC, &now);
-                std::fprintf(stderr, "slow %d %.6f %.3f %.2f\n", layout, now.tv_sec + now.tv_nsec * 1e-9, ms, session.Time());
+                std::fprintf(stderr, "slow %d %.6f %.3f %.2f\n", layout, now.tv_sec + now.tv_nsec * 1e-9, ms,
+                             session.Time());
             }
             const RaceRecord& race = lm.race();
             if (race.outcome != RaceOutcome::None) break;   // the deciding frame saves and reports
@@ -107,7 +108,7 @@ void BM_AllLayoutFrames(benchmark::State& state) {
 }
 BENCHMARK(BM_AllLayoutFrames)->Iterations(1)->Unit(benchmark::kSecond);
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br
 
 BENCHMARK_MAIN();

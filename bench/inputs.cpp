@@ -48,7 +48,7 @@ void BM_DecodeSaveWithManyFlags(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeSaveWithManyFlags)->Arg(100)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br
 
 BENCHMARK_MAIN();

@@ -7,9 +7,9 @@
 // 8 ms on one core (taskset -c 3 build/bench/bench/bench_levels --benchmark_filter=GameScene).
 #include <algorithm>
 #include <array>
-#include <memory>
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,10 +22,10 @@
 #include "game/bricks/NewBrickManager.h"
 #include "game/flow/GameEvent.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/LevelManager.h"
 #include "game/level/Level.h"
 #include "game/level/LevelBuilder.h"
 #include "game/level/LevelLayout.h"
-#include "game/flow/LevelManager.h"
 #include "game/scene/GameSession.h"
 #include "platform/core/FrameStats.h"
 #include "platform/core/Paths.h"
@@ -39,9 +39,9 @@ namespace {
 constexpr std::array<int, 5> kCoins{100, 150, 200, 250, 300};
 
 struct Timing {
-    double loadMs = 0.0;    // read + check + build + Level.Init
-    double meshMs = 0.0;    // navigation mesh build
-    int reusedTiles = 0;    // tiles the mesh build took over from the layout before (not cold)
+    double loadMs = 0.0;   // read + check + build + Level.Init
+    double meshMs = 0.0;   // navigation mesh build
+    int reusedTiles = 0;   // tiles the mesh build took over from the layout before (not cold)
     double TotalMs() const { return loadMs + meshMs; }
 };
 
@@ -66,12 +66,14 @@ public:
         auto t0 = clock::now();
         std::string error;
         std::string file = (Paths::AssetDirectory() / "levels" / (std::to_string(number) + ".json")).string();
-        Level* level = LevelBuilder::BuildFile(_scene, file, "levels/" + std::to_string(number) + ".json", _parent, {}, error);
+        Level* level =
+            LevelBuilder::BuildFile(_scene, file, "levels/" + std::to_string(number) + ".json", _parent, {}, error);
         if (!level) {
             _error = error;
             return t;
         }
-        level->Init(kCoins, [](int) {}, [this] { _surface->BuildNavMesh(); }, number <= 20);
+        level->Init(
+            kCoins, [](int) {}, [this] { _surface->BuildNavMesh(); }, number <= 20);
         auto t1 = clock::now();
         _surface->RemoveData();
         level->BuildNavMesh();
@@ -173,7 +175,8 @@ BENCHMARK(BM_AllLayouts)
 // The game scene on the home screen, loading layouts as a level change does.
 class GameLoads {
 public:
-    GameLoads() : _dir(std::filesystem::temp_directory_path() / ("brickrise-levels-bench-" + std::to_string(getpid()))) {
+    GameLoads()
+        : _dir(std::filesystem::temp_directory_path() / ("brickrise-levels-bench-" + std::to_string(getpid()))) {
         std::filesystem::remove_all(_dir);
         std::filesystem::create_directories(_dir);
         GameSceneOptions options;
@@ -242,7 +245,16 @@ void BM_GameSceneLoad(benchmark::State& state) {
     state.counters["worst_frame_ms"] = worst;
     state.counters["frames_to_racers"] = frames;
 }
-BENCHMARK(BM_GameSceneLoad)->Arg(1)->Arg(15)->Arg(30)->Arg(45)->Arg(55)->Arg(58)->Arg(60)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameSceneLoad)
+    ->Arg(1)
+    ->Arg(15)
+    ->Arg(30)
+    ->Arg(45)
+    ->Arg(55)
+    ->Arg(58)
+    ->Arg(60)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 // Every layout loaded in the game scene after another: the worst frame of any load.
 void BM_GameSceneAllLoads(benchmark::State& state) {
@@ -263,7 +275,7 @@ void BM_GameSceneAllLoads(benchmark::State& state) {
 }
 BENCHMARK(BM_GameSceneAllLoads)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br
 
 BENCHMARK_MAIN();

@@ -43,7 +43,9 @@ struct LevelScene {
         return static_cast<int>(idx.size() / 3);
     }
 
-    static Vec3 StageOrigin(int k) { return {0.0f, 5.0f * static_cast<float>(k), kStageSpacing * static_cast<float>(k)}; }
+    static Vec3 StageOrigin(int k) {
+        return {0.0f, 5.0f * static_cast<float>(k), kStageSpacing * static_cast<float>(k)};
+    }
 
     Collider& Box(Vec3 top, Vec3 size) {
         SceneObject& o = scene.CreateObject("Box", &root);
@@ -77,8 +79,8 @@ struct LevelScene {
                 }
             for (int j = 0; j < nz; ++j)
                 for (int i = 0; i < nx; ++i) {
-                    const std::uint32_t a = static_cast<std::uint32_t>(j * (nx + 1) + i), b = a + 1,
-                                        c = a + nx + 1, d = c + 1;
+                    const std::uint32_t a = static_cast<std::uint32_t>(j * (nx + 1) + i), b = a + 1, c = a + nx + 1,
+                                        d = c + 1;
                     idx.insert(idx.end(), {a, c, b, b, c, d});
                 }
             SceneObject& ramp = scene.CreateObject("Ramp", &root);
@@ -210,7 +212,7 @@ void BM_CrowdUpdate3(benchmark::State& state) {
         state.SkipWithError(level.surface.LastError().c_str());
         return;
     }
-    const std::vector<Vec3> targets = {{-6, 0, 2}, {5, 0, 22}, {0, 5, 36}, {-3, 0, 10}, {6, 0, 5},
+    const std::vector<Vec3> targets = {{-6, 0, 2},  {5, 0, 22}, {0, 5, 36},  {-3, 0, 10}, {6, 0, 5},
                                        {-5, 5, 40}, {2, 0, 17}, {-7, 0, 22}, {5, 5, 45}};
     std::vector<NavAgent*> agents;
     std::vector<std::size_t> next;
@@ -249,7 +251,7 @@ void BM_CrowdUpdate3(benchmark::State& state) {
 }
 BENCHMARK(BM_CrowdUpdate3)->Unit(benchmark::kMicrosecond);
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br
 
 BENCHMARK_MAIN();

@@ -118,7 +118,8 @@ void BM_Raycast(benchmark::State& state) {
         benchmark::DoNotOptimize(hit);
     }
     ReportAllocations(state, before);
-    state.counters["hit rate"] = benchmark::Counter(static_cast<double>(hits) / static_cast<double>(state.iterations()));
+    state.counters["hit rate"] =
+        benchmark::Counter(static_cast<double>(hits) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_Raycast);
 
@@ -203,7 +204,7 @@ void BM_ColliderTurnsTriggerAndBack(benchmark::State& state) {
 }
 BENCHMARK(BM_ColliderTurnsTriggerAndBack)->Unit(benchmark::kMicrosecond);
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br
 
 BENCHMARK_MAIN();

@@ -118,13 +118,13 @@ void BM_RoutinesWaitingAFrame(benchmark::State& state) {
     const double allocs = static_cast<double>(gAllocations.load() - before);
     const std::uint64_t perRoutine = loopers.front()->resumes - resumesBefore;
     if (perRoutine != static_cast<std::uint64_t>(state.iterations())) state.SkipWithError("a routine missed a frame");
-    state.counters["resumes_per_second"] =
-        benchmark::Counter(static_cast<double>(n) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["resumes_per_second"] = benchmark::Counter(
+        static_cast<double>(n) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["allocs_per_frame"] = allocs / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_RoutinesWaitingAFrame)->Arg(1000)->Arg(4000);
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br
 
 BENCHMARK_MAIN();

@@ -13,8 +13,8 @@
 
 #include <atomic>
 #include <chrono>
-#include <ctime>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <new>
 #include <string>
@@ -33,7 +33,7 @@
 namespace br {
 namespace {
 
-constexpr double kWarmUp = 5.0;        // game seconds after play left out of the allocation count
+constexpr double kWarmUp = 5.0;   // game seconds after play left out of the allocation count
 constexpr double kRaceLimit = 300.0;
 
 void BM_WholeRace(benchmark::State& state) {
@@ -96,7 +96,7 @@ void BM_WholeRace(benchmark::State& state) {
 
 BENCHMARK(BM_WholeRace)->Arg(30)->Arg(58)->Unit(benchmark::kSecond)->Iterations(1);
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br
 
 BENCHMARK_MAIN();

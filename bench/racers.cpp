@@ -24,7 +24,6 @@
 #include "game/bricks/NewBrickManager.h"
 #include "game/characters/CharacterController.h"
 #include "game/characters/NonPlayerCharacter.h"
-#include "game/scene/RacerFactory.h"
 #include "game/economy/UpgradeManager.h"
 #include "game/flow/DelayAction.h"
 #include "game/flow/GameManager.h"
@@ -35,6 +34,7 @@
 #include "game/persistence/Settings.h"
 #include "game/persistence/SoundsManager.h"
 #include "game/persistence/VibrationManager.h"
+#include "game/scene/RacerFactory.h"
 #include "platform/audio/AudioPlayer.h"
 #include "platform/audio/SilentAudioBackend.h"
 #include "platform/core/Random.h"
@@ -42,8 +42,8 @@
 #include "platform/input/Joystick.h"
 #include "platform/navigation/NavMeshSurface.h"
 #include "platform/scene/Scene.h"
-#include "tests/support/services/RecordingVibration.h"
 #include "platform/services/Services.h"
+#include "tests/support/services/RecordingVibration.h"
 
 #include "bench/support/CountingAllocator.h"
 
@@ -104,9 +104,11 @@ struct RaceScene {
 
         scene.FinishAssembly();
         scene.Tick(0.0f);
-        for (int slot = 0; slot < kRacers; ++slot) racers[static_cast<std::size_t>(slot)].character->SetColorNumber(slot);
+        for (int slot = 0; slot < kRacers; ++slot)
+            racers[static_cast<std::size_t>(slot)].character->SetColorNumber(slot);
         static constexpr int kCoins[5] = {100, 150, 200, 250, 300};
-        level->Init(kCoins, [](int) {}, [this] { surface->BuildNavMesh(); }, false);
+        level->Init(
+            kCoins, [](int) {}, [this] { surface->BuildNavMesh(); }, false);
         surface->BuildNavMesh();
         for (int slot = 0; slot < kRacers; ++slot) InitRacer(slot);
         joystick->SetScriptedInput({0.3f, 1.0f});
@@ -122,7 +124,8 @@ struct RaceScene {
             slot, [this](CharacterController&) { playing = false; }, [this] { return playing; },
             [this](CharacterController& r) {
                 level->SetActiveAllBricks(r.colorNumber(), false);
-                if (r.stageNumber() < level->stageCount()) level->SetActiveBricks(r.stageNumber(), r.colorNumber(), true);
+                if (r.stageNumber() < level->stageCount())
+                    level->SetActiveBricks(r.stageNumber(), r.colorNumber(), true);
             },
             [](CharacterController&) {},
             [this](CharacterController& r, bool fell) {
@@ -193,7 +196,7 @@ void BM_RaceStep(benchmark::State& state) {
 }
 BENCHMARK(BM_RaceStep)->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond);
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br
 
 BENCHMARK_MAIN();

@@ -64,7 +64,8 @@ std::size_t SubtreeSize(const SceneObject& object) {
 void BM_RacesInARow(benchmark::State& state) {
     const int races = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("brickrise-races-" + std::to_string(getpid()));
+        const std::filesystem::path dir =
+            std::filesystem::temp_directory_path() / ("brickrise-races-" + std::to_string(getpid()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         GameSceneOptions options;
@@ -76,7 +77,8 @@ void BM_RacesInARow(benchmark::State& state) {
             GameSession session(options);
             session.Start();
             LevelManager& levels = *session.Refs().levelManager;
-            const std::map<int, const char*> marks{{10, "10"}, {50, "50"}, {70, "070"}, {100, "100"}, {130, "130"}, {200, "200"}};
+            const std::map<int, const char*> marks{{10, "10"},   {50, "50"},   {70, "070"},
+                                                   {100, "100"}, {130, "130"}, {200, "200"}};
             constexpr double kRaceLimit = 600.0;
             int decided = 0, won = 0, timeouts = 0, stalled = 0;
             double notedEnd = -1.0;
@@ -91,7 +93,8 @@ void BM_RacesInARow(benchmark::State& state) {
                     notedEnd = race.endTime;
                     ++decided;
                     won += race.outcome == RaceOutcome::Won ? 1 : 0;
-                } else if (race.outcome == RaceOutcome::None && race.playTime >= 0.0 && now - race.playTime > kRaceLimit) {
+                } else if (race.outcome == RaceOutcome::None && race.playTime >= 0.0 &&
+                           now - race.playTime > kRaceLimit) {
                     ++timeouts;
                     ++decided;
                     session.Refs().gameManager->LoadLevel();
@@ -102,7 +105,8 @@ void BM_RacesInARow(benchmark::State& state) {
                 } else {
                     continue;
                 }
-                if (auto it = marks.find(decided); it != marks.end() && state.counters.count("rss_KiB_after_" + std::string(it->second)) == 0) {
+                if (auto it = marks.find(decided);
+                    it != marks.end() && state.counters.count("rss_KiB_after_" + std::string(it->second)) == 0) {
                     const std::string at = it->second;
                     state.counters["rss_KiB_after_" + at] = ResidentKiB();
                     state.counters["heap_KiB_after_" + at] = HeapInUseKiB();
@@ -114,14 +118,17 @@ void BM_RacesInARow(benchmark::State& state) {
                     }
                     if (decided == 10 || decided == 70 || decided == 130 || decided == races) {
                         const Level* level = levels.currentLevel();
-                        state.counters["level_objects_after_" + at] = level ? static_cast<double>(SubtreeSize(level->Object())) : 0.0;
+                        state.counters["level_objects_after_" + at] =
+                            level ? static_cast<double>(SubtreeSize(level->Object())) : 0.0;
                         const NewBrickManager* loose = NewBrickManager::Instance();
-                        state.counters["loose_bricks_made_after_" + at] = loose ? static_cast<double>(loose->pool().CountCreated()) : 0.0;
+                        state.counters["loose_bricks_made_after_" + at] =
+                            loose ? static_cast<double>(loose->pool().CountCreated()) : 0.0;
                         std::size_t carried = 0;
                         for (const BrickHolder* holder : scene.FindComponents<BrickHolder>(true))
                             carried += holder->pool ? holder->pool->CountCreated() : 0;
                         state.counters["carried_bricks_made_after_" + at] = static_cast<double>(carried);
-                        state.counters["routine_frames_made_after_" + at] = static_cast<double>(RoutineFramePool::GetStats().fromHeap);
+                        state.counters["routine_frames_made_after_" + at] =
+                            static_cast<double>(RoutineFramePool::GetStats().fromHeap);
                     }
                 }
             }
@@ -138,7 +145,7 @@ void BM_RacesInARow(benchmark::State& state) {
 }
 BENCHMARK(BM_RacesInARow)->Arg(200)->Iterations(1)->Unit(benchmark::kSecond);
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br
 
 BENCHMARK_MAIN();

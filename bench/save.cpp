@@ -98,8 +98,7 @@ void BM_KeyPickupSave(benchmark::State& state) {
         keys.RemoveKey();
         ++pickups;
     }
-    state.counters["allocs_per_key"] =
-        static_cast<double>(gAllocations.load() - before) / static_cast<double>(pickups);
+    state.counters["allocs_per_key"] = static_cast<double>(gAllocations.load() - before) / static_cast<double>(pickups);
 }
 BENCHMARK(BM_KeyPickupSave)->Unit(benchmark::kMicrosecond);
 
@@ -147,7 +146,7 @@ void BM_EncodeRecord(benchmark::State& state) {
 }
 BENCHMARK(BM_EncodeRecord)->Unit(benchmark::kMicrosecond);
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br
 
 BENCHMARK_MAIN();

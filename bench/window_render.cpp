@@ -196,7 +196,7 @@ void BM_LargestLayoutCollect(benchmark::State& state) {
 }
 BENCHMARK(BM_LargestLayoutCollect)->Unit(benchmark::kMicrosecond);
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br
 
 BENCHMARK_MAIN();

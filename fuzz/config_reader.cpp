@@ -48,7 +48,8 @@ struct Scratch {
         fs::remove_all(dir, ec);
     }
     void Write(const fs::path& file, std::string_view text) const {
-        std::ofstream(dir / file, std::ios::binary | std::ios::trunc).write(text.data(), static_cast<std::streamsize>(text.size()));
+        std::ofstream(dir / file, std::ios::binary | std::ios::trunc)
+            .write(text.data(), static_cast<std::streamsize>(text.size()));
     }
 };
 
@@ -80,8 +81,7 @@ void ReadOne(std::string_view text) {
     if (br::ParseJson(text, br::JsonLimits{}, json, problem)) {
         try {
             (void)br::SkinCatalogueConfig::FromJson(json);
-        } catch (const std::runtime_error&) {
-        }
+        } catch (const std::runtime_error&) {}
         if (json.is_object())
             for (auto it = json.begin(); it != json.end(); ++it)
                 Expect([&] { (void)br::AudioClip::FromRecipe(it.key(), it.value()); });
@@ -94,7 +94,7 @@ void ReadOne(std::string_view text) {
     (void)br::Resources::GetMaterial("GroundMaterial/1/Floor");
 }
 
-} // namespace
+}   // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     ReadOne(std::string_view(reinterpret_cast<const char*>(data), size));

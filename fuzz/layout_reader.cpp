@@ -55,7 +55,7 @@ void ReadOne(std::string_view text) {
     BuildOne(*parsed.layout);
 }
 
-} // namespace
+}   // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     ReadOne(std::string_view(reinterpret_cast<const char*>(data), size));

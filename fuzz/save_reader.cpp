@@ -30,9 +30,9 @@ void ReadOne(std::string_view plain) {
         return;   // not an object: the game starts from a fresh record
     }
     // What the owners do with the record's texts.
-    for (const std::string* counter : {&data.numberOfCoins, &data.levelNumber, &data.currentLevelNumber,
-                                       &data.amountUpgradeLevelNumber, &data.speedUpgradeLevelNumber,
-                                       &data.pushUpgradeLevelNumber, &data.numberOfKey, &data.keyLevelNumber})
+    for (const std::string* counter :
+         {&data.numberOfCoins, &data.levelNumber, &data.currentLevelNumber, &data.amountUpgradeLevelNumber,
+          &data.speedUpgradeLevelNumber, &data.pushUpgradeLevelNumber, &data.numberOfKey, &data.keyLevelNumber})
         (void)br::DecimalText::Parse(*counter);
     for (const br::SkinData* skin : {&data.hatData, &data.brickData, &data.colorData}) {
         (void)skin->intSkinNumber();
@@ -42,7 +42,7 @@ void ReadOne(std::string_view plain) {
     if (handler.Decode(saved) != data) std::abort();   // a save must read back as it was
 }
 
-} // namespace
+}   // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     ReadOne(std::string_view(reinterpret_cast<const char*>(data), size));

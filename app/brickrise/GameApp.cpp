@@ -1,15 +1,15 @@
 #include "app/brickrise/GameApp.h"
 
 #include <chrono>
-#include <optional>
-#include <unistd.h>
 #include <exception>
+#include <optional>
 #include <random>
 #include <thread>
+#include <unistd.h>
 
 #include "app/brickrise/RaceReport.h"
-#include "app/brickrise/ReportTarget.h"
 #include "app/brickrise/RaceView.h"
+#include "app/brickrise/ReportTarget.h"
 #include "app/brickrise/WindowRun.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
@@ -18,9 +18,9 @@
 #include "game/resources/ConfigFile.h"
 #include "game/scene/GameSession.h"
 #include "platform/core/Counted.h"
-#include "platform/core/FrameStats.h"
 #include "platform/core/DataDirectory.h"
 #include "platform/core/FileWriterQueue.h"
+#include "platform/core/FrameStats.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Time.h"
@@ -44,11 +44,12 @@ int GameApp::Run() {
         std::fprintf(_err, "brickrise: --races needs --autoplay: the races are played by the bot\n");
         return 2;
     }
-    const bool windowOnly = _options.screenshot || _options.frames || _options.size || _options.fullscreen || _options.windowed ||
-                            _options.booster;
+    const bool windowOnly = _options.screenshot || _options.frames || _options.size || _options.fullscreen ||
+        _options.windowed || _options.booster;
     if (_options.headless && windowOnly) {
-        std::fprintf(_err, "brickrise: --headless has no window: --windowed, --fullscreen, --size, --screenshot, "
-                           "--frames and --booster need one\n");
+        std::fprintf(_err,
+                     "brickrise: --headless has no window: --windowed, --fullscreen, --size, --screenshot, "
+                     "--frames and --booster need one\n");
         return 2;
     }
     if (_options.windowed && _options.fullscreen) {
@@ -116,7 +117,8 @@ int GameApp::RunHeadless() {
     scene.headless = true;
     if (_options.dataDir) scene.dataDir = *_options.dataDir;   // the session points Paths there
     // Without a seed each run differs; the summary names the seed so it can be repeated.
-    scene.seed = _options.seed ? *_options.seed : (std::uint64_t(std::random_device{}()) << 32) ^ std::random_device{}();
+    scene.seed =
+        _options.seed ? *_options.seed : (std::uint64_t(std::random_device{}()) << 32) ^ std::random_device{}();
     scene.testLevel = _options.level.value_or(0);
     scene.autoplay = _options.autoplay;
     // More than one race: the bot goes on after each as a player would.
@@ -170,9 +172,11 @@ int GameApp::RunHeadless() {
                              std::to_string(static_cast<int>(_options.raceLimit)) + " s: a timeout");
                 if (report.Races().size() >= racesWanted) break;
                 refs.gameManager->LoadLevel();
-            } else if (_options.autoplay && race.outcome != RaceOutcome::None && now - race.endTime > _options.raceLimit) {
+            } else if (_options.autoplay && race.outcome != RaceOutcome::None &&
+                       now - race.endTime > _options.raceLimit) {
                 Log::Warning("Level " + std::to_string(levels.levelNumberInPlay()) + " (layout " +
-                             std::to_string(levels.layoutInPlay()) + ") did not move on after its race; loading the level");
+                             std::to_string(levels.layoutInPlay()) +
+                             ") did not move on after its race; loading the level");
                 refs.gameManager->LoadLevel();
             }
         }
@@ -214,4 +218,4 @@ int GameApp::RunHeadless() {
     return code;
 }
 
-} // namespace br
+}   // namespace br

@@ -35,4 +35,4 @@ private:
     static inline std::atomic<bool> _stop{false};
 };
 
-} // namespace br
+}   // namespace br

@@ -36,4 +36,4 @@ void GameLoader::Advance() {
 
 std::unique_ptr<GameSession> GameLoader::Take() { return Done() ? std::move(_session) : nullptr; }
 
-} // namespace br
+}   // namespace br

@@ -31,4 +31,4 @@ private:
     int _part = 0;
 };
 
-} // namespace br
+}   // namespace br

@@ -6,7 +6,6 @@
 #include "game/flow/LevelManager.h"
 #include "platform/core/OptionValues.h"
 
-
 namespace br {
 namespace {
 
@@ -31,7 +30,7 @@ std::string ParseLevel(std::string_view text, std::optional<int>& out) {
     int v = 0;
     if (!OptionValues::Whole(text, 1, std::numeric_limits<int>::max(), "", v).empty())
         return "expected a level layout number (1 to " + std::to_string(LevelManager::kNumberOfLevels) + "), got " +
-               OptionValues::Quote(text);
+            OptionValues::Quote(text);
     out = v;
     return {};
 }
@@ -66,7 +65,7 @@ std::string ParseFrames(std::string_view text, std::optional<std::uint64_t>& out
     return error;
 }
 
-} // namespace
+}   // namespace
 
 void GameOptions::Register(OptionParser& p, GameOptions& o) {
     p.AddFlag("headless", "run without a window, graphics or audio device", [&o] { o.headless = true; });
@@ -118,10 +117,12 @@ void GameOptions::Register(OptionParser& p, GameOptions& o) {
                    o.screenshot = std::filesystem::path(v);
                    return {};
                });
-    p.AddValue("frames", "N", "in the window: draw N frames of 1/60 s game time each, then exit (default with "
+    p.AddValue("frames", "N",
+               "in the window: draw N frames of 1/60 s game time each, then exit (default with "
                "--screenshot: 60)",
                [&o](std::string_view v) { return ParseFrames(v, o.frames); });
-    p.AddValue("booster", "NAME", "in the window: the player's racer gets this booster (magnet, shield or fist) "
+    p.AddValue("booster", "NAME",
+               "in the window: the player's racer gets this booster (magnet, shield or fist) "
                "whenever a race starts, to look at it",
                [&o](std::string_view v) -> std::string {
                    if (v != "magnet" && v != "shield" && v != "fist")
@@ -130,7 +131,8 @@ void GameOptions::Register(OptionParser& p, GameOptions& o) {
                    return {};
                });
     p.AddFlag("verbose", "log what happens and print a summary at the end", [&o] { o.verbose = true; });
-    p.AddFlag("help", "show this text and exit", [&o] { o.help = true; }, 'h');
+    p.AddFlag(
+        "help", "show this text and exit", [&o] { o.help = true; }, 'h');
 }
 
 GameOptions::Parsed GameOptions::Parse(int argc, const char* const* argv, GameOptions& options) {
@@ -143,4 +145,4 @@ GameOptions::Parsed GameOptions::Parse(int argc, const char* const* argv, GameOp
     return {r.ok, r.error, parser.Usage(std::filesystem::path(program).filename().string())};
 }
 
-} // namespace br
+}   // namespace br

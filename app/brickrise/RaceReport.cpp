@@ -19,15 +19,15 @@ namespace {
 
 const char* OutcomeName(RaceOutcome outcome) {
     switch (outcome) {
-        case RaceOutcome::Won: return "won";
-        case RaceOutcome::Lost: return "lost";
-        case RaceOutcome::Died: return "died";
-        case RaceOutcome::None: break;
+    case RaceOutcome::Won: return "won";
+    case RaceOutcome::Lost: return "lost";
+    case RaceOutcome::Died: return "died";
+    case RaceOutcome::None: break;
     }
     return "timeout";
 }
 
-} // namespace
+}   // namespace
 
 RaceReport::Race RaceReport::FromRecord(const LevelManager& lm, const RaceRecord& record, double now) {
     Race race;
@@ -73,11 +73,14 @@ void RaceReport::NoteFrame(const LevelManager& lm, double cpuMs) {
     }
     const RaceRecord& record = lm.race();
     // The frame that decides a race is still the race's; what follows leads to the next one.
-    const bool deciding = record.outcome != RaceOutcome::None && (record.playTime != _notedPlay || record.endTime != _notedEnd);
-    const bool racing = record.playTime >= 0.0 && (record.outcome == RaceOutcome::None || deciding) &&
-                        record.playTime != _timedOutPlay;
-    if (racing) _raceFrames.Add(cpuMs);
-    else _loadWorstMs = std::max(_loadWorstMs, cpuMs);
+    const bool deciding =
+        record.outcome != RaceOutcome::None && (record.playTime != _notedPlay || record.endTime != _notedEnd);
+    const bool racing =
+        record.playTime >= 0.0 && (record.outcome == RaceOutcome::None || deciding) && record.playTime != _timedOutPlay;
+    if (racing)
+        _raceFrames.Add(cpuMs);
+    else
+        _loadWorstMs = std::max(_loadWorstMs, cpuMs);
 }
 
 void RaceReport::Add(Race race) {
@@ -143,7 +146,8 @@ void RaceReport::SetLedger(const AutoplayShopper& shopper) {
     for (int p : paid) _ledger.paid += p;
     // The bot plays every level it loads: race i is level visit i.
     for (std::size_t i = 0; i < _races.size(); ++i) _races[i].coinsPaid = i < paid.size() ? paid[i] : 0;
-    for (const AutoplayShopper::Purchase& p : shopper.purchases()) _ledger.purchases.push_back({p.visit, p.item, p.price});
+    for (const AutoplayShopper::Purchase& p : shopper.purchases())
+        _ledger.purchases.push_back({p.visit, p.item, p.price});
     for (const AutoplayShopper::SkinPick& p : shopper.skinPicks())
         _ledger.skinPicks.push_back({p.visit, p.type, p.skinNumber});
 }
@@ -162,9 +166,15 @@ std::string RaceReport::ToJson() const {
         r["seconds"] = std::round(race.seconds * 1000.0) / 1000.0;
         nlohmann::ordered_json racers = nlohmann::ordered_json::array();
         for (const Racer& x : race.racers)
-            racers.push_back({{"slot", x.slot}, {"player", x.player}, {"stage", x.stage}, {"bricks", x.bricks},
-                              {"dead", x.dead}, {"score", x.score}, {"knockDowns", x.knockDowns},
-                              {"knockedDownByOpponent", x.knockedDownByOpponent}, {"stepsLaid", x.stepsLaid}});
+            racers.push_back({{"slot", x.slot},
+                              {"player", x.player},
+                              {"stage", x.stage},
+                              {"bricks", x.bricks},
+                              {"dead", x.dead},
+                              {"score", x.score},
+                              {"knockDowns", x.knockDowns},
+                              {"knockedDownByOpponent", x.knockedDownByOpponent},
+                              {"stepsLaid", x.stepsLaid}});
         r["racers"] = std::move(racers);
         r["podium"] = race.podium;
         if (_ledger.present) r["coinsPaid"] = race.coinsPaid;
@@ -205,4 +215,4 @@ bool RaceReport::Write(const std::filesystem::path& file, std::string& error) co
     return written.ok();
 }
 
-} // namespace br
+}   // namespace br

@@ -30,12 +30,12 @@ public:
     struct Race {
         int layout = 0;
         int levelNumber = 0;
-        std::string outcome;     // "won", "lost", "died" or "timeout"
-        int winnerSlot = -1;     // -1 is written as null
+        std::string outcome;   // "won", "lost", "died" or "timeout"
+        int winnerSlot = -1;   // -1 is written as null
         double seconds = 0.0;
         std::vector<Racer> racers;
         std::vector<int> podium;
-        int coinsPaid = 0;       // every rise of the balance during this race's level visit
+        int coinsPaid = 0;   // every rise of the balance during this race's level visit
         // Thread CPU time of the simulation frames from play to the decision (the deciding
         // frame included), and the worst frame before play since the race before (level load,
         // home screen). Written only when frames were noted.
@@ -103,4 +103,4 @@ private:
     double _loadWorstMs = 0.0;
 };
 
-} // namespace br
+}   // namespace br

@@ -61,7 +61,8 @@ std::vector<std::string> RaceView::Lines(const LevelManager& lm, double now) con
     const RaceRecord& race = lm.race();
     const double end = race.outcome != RaceOutcome::None ? race.endTime : now;
     const double since = race.playTime >= 0.0 ? end - race.playTime : 0.0;
-    std::snprintf(buffer, sizeof(buffer), "Lvl %d (layout %d)  %6.1f s", lm.levelNumberInPlay(), lm.layoutInPlay(), since);
+    std::snprintf(buffer, sizeof(buffer), "Lvl %d (layout %d)  %6.1f s", lm.levelNumberInPlay(), lm.layoutInPlay(),
+                  since);
     lines.emplace_back(buffer);
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const Row& row = rows[r];
@@ -84,4 +85,4 @@ void RaceView::Frame(const LevelManager& lm, double now) {
     std::fflush(_out);
 }
 
-} // namespace br
+}   // namespace br

@@ -44,4 +44,4 @@ private:
     std::vector<std::string> _colourNames;
 };
 
-} // namespace br
+}   // namespace br

@@ -23,10 +23,11 @@ fs::path Resolved(const fs::path& p) {
     return ec ? fs::absolute(p, ec).lexically_normal() : r;
 }
 
-} // namespace
+}   // namespace
 
 bool ReportTarget::IsGameFileName(const std::string& name) {
-    for (const char* kept : {DataPersistenceManager::fileName, DesktopNotifications::kFileName, DesktopAnalytics::kFileName})
+    for (const char* kept :
+         {DataPersistenceManager::fileName, DesktopNotifications::kFileName, DesktopAnalytics::kFileName})
         // The file itself, its temporary and the copies kept aside ("data.json.unreadable...").
         if (StartsWith(name, kept)) return true;
     return EndsWith(name, ".lock");
@@ -51,11 +52,12 @@ std::string ReportTarget::Problem(const fs::path& file, const fs::path& dataDir,
     if (target.parent_path() == Resolved(dataDir) && IsGameFileName(target.filename().string()))
         return "is a file the game keeps in its data directory (" + target.string() + "); choose another name";
     // A hard link to the save has another name but is the same file.
-    for (const char* kept : {DataPersistenceManager::fileName, DesktopNotifications::kFileName, DesktopAnalytics::kFileName})
+    for (const char* kept :
+         {DataPersistenceManager::fileName, DesktopNotifications::kFileName, DesktopAnalytics::kFileName})
         if (fs::exists(status) && fs::equivalent(file, dataDir / kept, ec))
             return "is the same file as " + (dataDir / kept).string() + ", which the game keeps; choose another name";
     if (screenshot && Resolved(*screenshot) == target) return "is also the --screenshot file";
     return {};
 }
 
-} // namespace br
+}   // namespace br

@@ -19,4 +19,4 @@ public:
     static bool IsGameFileName(const std::string& name);
 };
 
-} // namespace br
+}   // namespace br

@@ -72,11 +72,13 @@ int WindowRun::Run() {
     scene.audio = &audio;
     scene.vibration = &rumble;
     if (_options.dataDir) scene.dataDir = *_options.dataDir;
-    scene.seed = _options.seed ? *_options.seed : (std::uint64_t(std::random_device{}()) << 32) ^ std::random_device{}();
+    scene.seed =
+        _options.seed ? *_options.seed : (std::uint64_t(std::random_device{}()) << 32) ^ std::random_device{}();
     scene.testLevel = _options.level.value_or(0);
     scene.autoplay = _options.autoplay;
     if (_options.races) scene.autoplayContinues = true;
-    const bool measured = _options.screenshot.has_value() || _options.frames.has_value() || _options.seconds.has_value();
+    const bool measured =
+        _options.screenshot.has_value() || _options.frames.has_value() || _options.seconds.has_value();
 
     // The loading scene first: its bar fills while the game scene is put together a part a
     // frame. Its frames do not count towards --frames or --seconds.
@@ -90,11 +92,14 @@ int WindowRun::Run() {
         GameWindow::RunOptions first;
         first.fixedFrames = measured;
         first.until = [&loader] { return loader.Done(); };
-        game->Run(loading, [&](float seconds) {
-            loading.Tick(seconds);
-            loader.Advance();
-            if (_stop.load()) game->RequestQuit();
-        }, first, _out);
+        game->Run(
+            loading,
+            [&](float seconds) {
+                loading.Tick(seconds);
+                loader.Advance();
+                if (_stop.load()) game->RequestQuit();
+            },
+            first, _out);
         SceneLoader::Set(nullptr);
         if (game->QuitRequested() && !loader.Done()) return 0;
         owned = loader.Take();
@@ -124,8 +129,8 @@ int WindowRun::Run() {
     Subscription boosterAtStart;   // held for the run
     if (_options.booster && refs.gameManager && refs.levelManager) {
         const BoosterType type = *_options.booster == "magnet" ? BoosterType::Magnet
-                                 : *_options.booster == "shield" ? BoosterType::Shield
-                                                                 : BoosterType::Fist;
+            : *_options.booster == "shield"                    ? BoosterType::Shield
+                                                               : BoosterType::Fist;
         LevelManager* level = refs.levelManager;
         boosterAtStart = refs.gameManager->SubscribeEvent(GameEventType::PlayGame, [level, type] {
             if (level->player && level->player->boosterManager) level->player->boosterManager->SetBooster(type);
@@ -145,7 +150,8 @@ int WindowRun::Run() {
             // The player is told instead of left on an empty level; a run nobody watches ends.
             loadFailed = true;
             std::fprintf(_err, "brickrise: %s\n", refs.levelManager->loadError().c_str());
-            if (refs.canvas) LoadErrorMessage::Show(session.GetScene(), refs.canvas->Object(), refs.levelManager->loadError());
+            if (refs.canvas)
+                LoadErrorMessage::Show(session.GetScene(), refs.canvas->Object(), refs.levelManager->loadError());
             if (measured || _options.autoplay) loop->RequestQuit();
         }
         if (refs.levelManager) {
@@ -175,4 +181,4 @@ int WindowRun::Run() {
     return code;
 }
 
-} // namespace br
+}   // namespace br

@@ -22,4 +22,4 @@ private:
     const std::atomic<bool>& _stop;
 };
 
-} // namespace br
+}   // namespace br

@@ -6,7 +6,7 @@
 
 namespace {
 void OnSignal(int) { br::GameApp::RequestStop(); }
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv) {
     br::GameOptions options;

@@ -57,7 +57,8 @@ std::string AddCheckOperand(std::string_view operand, std::vector<std::filesyste
     if (found.empty()) return "a folder without layout files (*.json)";
     auto number = [](const fs::path& p) {
         const std::string stem = p.stem().string();
-        const bool digits = !stem.empty() && stem.size() <= 9 && stem.find_first_not_of("0123456789") == std::string::npos;
+        const bool digits =
+            !stem.empty() && stem.size() <= 9 && stem.find_first_not_of("0123456789") == std::string::npos;
         return digits ? std::stoi(stem) : -1;
     };
     std::sort(found.begin(), found.end(), [&](const fs::path& a, const fs::path& b) {
@@ -118,18 +119,19 @@ int Check(const CheckOptions& options) {
         median = times[times.size() / 2];
     }
     std::printf("%s checked: %d ok, %d failed; mesh build median %.1f ms, largest %.1f ms (%s)\n",
-                br::Counted(static_cast<std::uint64_t>(total), "layout").c_str(), total - failed, failed, median, slowest, slowestFile.empty() ? "-" : slowestFile.c_str());
+                br::Counted(static_cast<std::uint64_t>(total), "layout").c_str(), total - failed, failed, median,
+                slowest, slowestFile.empty() ? "-" : slowestFile.c_str());
     return failed == 0 ? 0 : 1;
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv) {
     br::CommandParser commands("brickrise-levels", "Writes the 60 level layouts and proves them sound.");
 
     GenerateOptions generate;
-    br::OptionParser& g = commands.Add(
-        "generate", "writes layouts 1..60, the same bytes every run", [&] { return Generate(generate); });
+    br::OptionParser& g =
+        commands.Add("generate", "writes layouts 1..60, the same bytes every run", [&] { return Generate(generate); });
     g.AddValue("out", "DIR", "write into DIR (default assets/levels under the working directory)",
                [&](std::string_view v) -> std::string {
                    if (v.empty()) return "expected a folder";
@@ -143,9 +145,9 @@ int main(int argc, char** argv) {
     });
 
     CheckOptions check;
-    br::OptionParser& c = commands.Add(
-        "check", "validates layout files, one line per layout and a summary; exits 1 on any problem",
-        [&] { return Check(check); });
+    br::OptionParser& c =
+        commands.Add("check", "validates layout files, one line per layout and a summary; exits 1 on any problem",
+                     [&] { return Check(check); });
     c.AddOperands("FILE|DIR", "the layouts to check; a folder checks its *.json (default: assets/levels/1..60.json)",
                   [&](std::string_view v) { return AddCheckOperand(v, check.files); });
 

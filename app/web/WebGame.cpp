@@ -22,6 +22,7 @@
 #include "platform/core/Paths.h"
 #include "platform/core/Time.h"
 #include "platform/input/Joystick.h"
+#include "platform/render/gl/GlRenderer.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/SceneObject.h"
@@ -32,7 +33,6 @@
 #include "platform/web/SaveFlusher.h"
 #include "platform/web/WebUrlOpener.h"
 #include "platform/web/WebVibration.h"
-#include "platform/render/gl/GlRenderer.h"
 #include "platform/window/GameWindow.h"
 
 namespace br {
@@ -103,22 +103,28 @@ void WebGame::Frame(float seconds) {
     if (!_failure.empty() || !_window) return;
     try {
         if (_loading) {
-            _window->RunFrame(*_loading, [this](float s) {
-                _loading->Tick(s);
-                _loader->Advance();
-            }, seconds);
+            _window->RunFrame(
+                *_loading,
+                [this](float s) {
+                    _loading->Tick(s);
+                    _loader->Advance();
+                },
+                seconds);
             if (_loader && _loader->Done()) FinishLoading();
             return;
         }
         if (!_session) return;
         const int steps = _web.stepsPerFrame;
-        _window->RunFrame(_session->GetScene(), [this, steps](float s) {
-            if (steps <= 0) {
-                _session->Step(s);
-                return;
-            }
-            for (int i = 0; i < steps; ++i) _session->Step(Time::kHeadlessFrame);
-        }, seconds);
+        _window->RunFrame(
+            _session->GetScene(),
+            [this, steps](float s) {
+                if (steps <= 0) {
+                    _session->Step(s);
+                    return;
+                }
+                for (int i = 0; i < steps; ++i) _session->Step(Time::kHeadlessFrame);
+            },
+            seconds);
         _flusher->Poll();
     } catch (const std::exception& e) {
         Fail(e.what());
@@ -129,15 +135,20 @@ void WebGame::Fail(const std::string& why) {
     // The game stops here; the page says why instead of showing a frozen frame.
     _failure = why;
     std::fprintf(stderr, "brickrise: %s\n", why.c_str());
-    EM_ASM({ if (Module.brickriseFailed) Module.brickriseFailed(UTF8ToString($0)); }, why.c_str());
+    EM_ASM(
+        {
+            if (Module.brickriseFailed) Module.brickriseFailed(UTF8ToString($0));
+        },
+        why.c_str());
 }
 
 std::string WebGame::Panel() const {
     if (_loading || !_session) return "loading";
     const FlowRefs& flow = _session->Refs().flow;
-    const std::pair<SceneObject*, const char*> panels[] = {
-        {flow.homePanel, "home"}, {flow.levelWonPanel, "levelWon"}, {flow.gameOverPanel, "gameOver"},
-        {flow.gamePanel, "game"}};
+    const std::pair<SceneObject*, const char*> panels[] = {{flow.homePanel, "home"},
+                                                           {flow.levelWonPanel, "levelWon"},
+                                                           {flow.gameOverPanel, "gameOver"},
+                                                           {flow.gamePanel, "game"}};
     for (const auto& [panel, name] : panels)
         if (panel && panel->ActiveInHierarchy()) return name;
     return "none";
@@ -170,8 +181,9 @@ std::string WebGame::State() const {
         s["layout"] = levels->LayoutNumber();
         const RaceRecord& race = levels->race();
         const char* names[] = {"none", "won", "lost", "died"};
-        s["race"] = race.playTime < 0.0 ? "waiting" : race.outcome == RaceOutcome::None ? "running"
-                                                                                         : names[static_cast<int>(race.outcome)];
+        s["race"] = race.playTime < 0.0         ? "waiting"
+            : race.outcome == RaceOutcome::None ? "running"
+                                                : names[static_cast<int>(race.outcome)];
         // The on-screen stick as the fingers hold it.
         if (const Joystick* stick = _session->GetScene().FindComponent<Joystick>()) {
             const Vec2 d = stick->Direction();
@@ -198,4 +210,4 @@ std::string WebGame::State() const {
     return s.dump();
 }
 
-} // namespace br
+}   // namespace br

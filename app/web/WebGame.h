@@ -63,4 +63,4 @@ private:
     std::uint64_t _seed = 0;
 };
 
-} // namespace br
+}   // namespace br

@@ -21,10 +21,14 @@ std::string gState;
 // The program ends before the game starts; the page shows why.
 int Refuse(const std::string& why, int code) {
     std::fprintf(stderr, "brickrise: %s\n", why.c_str());
-    EM_ASM({ if (Module.brickriseFailed) Module.brickriseFailed(UTF8ToString($0)); }, why.c_str());
+    EM_ASM(
+        {
+            if (Module.brickriseFailed) Module.brickriseFailed(UTF8ToString($0));
+        },
+        why.c_str());
     return code;
 }
-} // namespace
+}   // namespace
 
 extern "C" {
 // The page's hook: brickrise.state() parses this.

@@ -33,4 +33,4 @@ inline GameSceneOptions AutoplayRaceAt(int layout, const std::string& tag) {
     return options;
 }
 
-} // namespace br::bench
+}   // namespace br::bench

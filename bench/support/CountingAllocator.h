@@ -22,7 +22,7 @@ inline void* AllocateAligned(std::size_t n, std::align_val_t a) {
     if (void* p = std::aligned_alloc(align, (n + align - 1) / align * align)) return p;
     throw std::bad_alloc();
 }
-} // namespace br::bench
+}   // namespace br::bench
 
 // Every form of new takes malloc (aligned_alloc for the aligned ones) directly and every form
 // of delete gives to free, so none pairs with another allocator's release. They all stay out of
@@ -31,10 +31,18 @@ inline void* AllocateAligned(std::size_t n, std::align_val_t a) {
 [[gnu::noinline]] void* operator new(std::size_t n) { return br::bench::Allocate(n); }
 [[gnu::noinline]] void* operator new[](std::size_t n) { return br::bench::Allocate(n); }
 [[gnu::noinline]] void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    try { return br::bench::Allocate(n); } catch (...) { return nullptr; }
+    try {
+        return br::bench::Allocate(n);
+    } catch (...) {
+        return nullptr;
+    }
 }
 [[gnu::noinline]] void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
-    try { return br::bench::Allocate(n); } catch (...) { return nullptr; }
+    try {
+        return br::bench::Allocate(n);
+    } catch (...) {
+        return nullptr;
+    }
 }
 [[gnu::noinline]] void* operator new(std::size_t n, std::align_val_t a) { return br::bench::AllocateAligned(n, a); }
 [[gnu::noinline]] void* operator new[](std::size_t n, std::align_val_t a) { return br::bench::AllocateAligned(n, a); }

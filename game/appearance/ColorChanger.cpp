@@ -20,4 +20,4 @@ void ColorChanger::SetColor(const std::shared_ptr<Material>& newMaterial) {
     }
 }
 
-} // namespace br
+}   // namespace br

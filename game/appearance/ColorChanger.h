@@ -16,9 +16,9 @@ public:
     static constexpr float kBrightness = 0.2f;
 
     std::vector<MeshRenderer*> meshRenderers;   // set by the level builder
-    bool applyAllMaterial = false;              // a setting left at its default: replace every material, not only the first
-    bool secondMaterialIsBrighter = false;      // a setting left at its default
-    ColorFade* colorFade = nullptr;             // added to this object when created
+    bool applyAllMaterial = false;   // a setting left at its default: replace every material, not only the first
+    bool secondMaterialIsBrighter = false;   // a setting left at its default
+    ColorFade* colorFade = nullptr;          // added to this object when created
 
     // Puts `newMaterial` on the renderers and flashes them; the material already applied
     // (a racer standing still) changes nothing, and no material changes nothing either.
@@ -30,4 +30,4 @@ private:
     std::shared_ptr<Material> _currentMaterial;
 };
 
-} // namespace br
+}   // namespace br

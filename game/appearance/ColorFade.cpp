@@ -8,10 +8,8 @@
 namespace br {
 
 namespace {
-Color HalfwayToWhite(const Color& c) {
-    return {(c.r + 1.0f) * 0.5f, (c.g + 1.0f) * 0.5f, (c.b + 1.0f) * 0.5f, c.a};
-}
-} // namespace
+Color HalfwayToWhite(const Color& c) { return {(c.r + 1.0f) * 0.5f, (c.g + 1.0f) * 0.5f, (c.b + 1.0f) * 0.5f, c.a}; }
+}   // namespace
 
 void ColorFade::OnEnable() {
     if (meshRenderer) Fade(meshRenderer, false, false, kDefaultBrightness);
@@ -40,8 +38,8 @@ Routine ColorFade::FadeIE(MeshRenderer* rendererIn, bool applyAllMaterial, bool 
             auto material = renderer->GetMaterial(k);
             if (!material) continue;
             material->mainColor = secondMaterialIsBrighter && k == 1
-                                      ? Color::Lerp(currentBrighterColor, brighterColor, t)
-                                      : Color::Lerp(currentColor, targetColor, t);
+                ? Color::Lerp(currentBrighterColor, brighterColor, t)
+                : Color::Lerp(currentColor, targetColor, t);
         }
         co_await WaitSeconds{kStepSeconds};
         if (!renderer) co_return;
@@ -49,4 +47,4 @@ Routine ColorFade::FadeIE(MeshRenderer* rendererIn, bool applyAllMaterial, bool 
     if (auto first = renderer->GetMaterial(0)) first->mainColor = targetColor;
 }
 
-} // namespace br
+}   // namespace br

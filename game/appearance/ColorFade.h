@@ -27,4 +27,4 @@ private:
     Routine FadeIE(MeshRenderer* renderer, bool applyAllMaterial, bool secondMaterialIsBrighter, float brightness);
 };
 
-} // namespace br
+}   // namespace br

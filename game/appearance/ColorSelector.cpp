@@ -46,4 +46,4 @@ void ColorSelector::OnDestroy() {
     _skinManager = Ref<SkinManager>();
 }
 
-} // namespace br
+}   // namespace br

@@ -21,7 +21,7 @@ class ColorSelector : public Component {
 public:
     std::vector<MeshRenderer*> renderers;   // set by the assembly and the brick templates
     std::vector<Outline*> outlines;         // set by the assembly
-    std::vector<UiImage*> images;           // set by the assembly: interface pictures (leaderboard rows) take its colour
+    std::vector<UiImage*> images;   // set by the assembly: interface pictures (leaderboard rows) take its colour
 
     // Stores the slot and colours the object at once; may be called again (pooled bricks,
     // re-laid steps). The first call subscribes to colour selections, later ones reuse it.
@@ -44,4 +44,4 @@ private:
     Subscription _subscription;
 };
 
-} // namespace br
+}   // namespace br

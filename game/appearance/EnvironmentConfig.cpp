@@ -61,9 +61,12 @@ bool ReadShape(const json& v, PrimitiveMesh& out) {
 
 void ReadSky(const ConfigFile& file, const std::string& at, const json& v, GroundSky& sky) {
     if (!v.is_object()) file.Fail(at, "must be an object");
-    const std::pair<const char*, Color*> colors[] = {{"horizon", &sky.horizon},       {"zenith", &sky.zenith},
-                                                     {"light", &sky.light},           {"skyAmbient", &sky.skyAmbient},
-                                                     {"groundAmbient", &sky.groundAmbient}, {"sunColor", &sky.sunColor}};
+    const std::pair<const char*, Color*> colors[] = {{"horizon", &sky.horizon},
+                                                     {"zenith", &sky.zenith},
+                                                     {"light", &sky.light},
+                                                     {"skyAmbient", &sky.skyAmbient},
+                                                     {"groundAmbient", &sky.groundAmbient},
+                                                     {"sunColor", &sky.sunColor}};
     for (auto [key, color] : colors)
         if (auto it = v.find(key); it != v.end() && !ReadColor(*it, *color))
             file.Fail(at + "." + key, "must be \"#RRGGBB\"");
@@ -77,7 +80,7 @@ void ReadSky(const ConfigFile& file, const std::string& at, const json& v, Groun
     }
 }
 
-} // namespace
+}   // namespace
 
 EnvironmentConfig EnvironmentConfig::From(const ConfigFile& file) {
     EnvironmentConfig c;
@@ -85,7 +88,8 @@ EnvironmentConfig EnvironmentConfig::From(const ConfigFile& file) {
     if (c.decorationLayer < 0 || c.decorationLayer > 31) file.Fail("decorationLayer", "must be between 0 and 31");
     c.levelIndicatorCount = file.Integer("levelIndicatorCount", c.levelIndicatorCount);
     // The row shows a whole group of ten levels.
-    if (c.levelIndicatorCount < 10 || c.levelIndicatorCount > 20) file.Fail("levelIndicatorCount", "must be between 10 and 20");
+    if (c.levelIndicatorCount < 10 || c.levelIndicatorCount > 20)
+        file.Fail("levelIndicatorCount", "must be between 10 and 20");
     c.newEnvironmentSound = file.String("newEnvironmentSound", c.newEnvironmentSound);
 
     const json& places = file.Value("places");
@@ -98,7 +102,8 @@ EnvironmentConfig EnvironmentConfig::From(const ConfigFile& file) {
 
     const json& grounds = file.Value("grounds");
     if (!grounds.is_array() || grounds.size() != kGroundCount)
-        file.Fail("grounds", "must be an array of " + std::to_string(kGroundCount) + " decorations, one per ground number");
+        file.Fail("grounds",
+                  "must be an array of " + std::to_string(kGroundCount) + " decorations, one per ground number");
     for (std::size_t g = 0; g < grounds.size(); ++g) {
         const std::string at = "grounds[" + std::to_string(g) + "]";
         const json& ground = grounds[g];
@@ -120,8 +125,10 @@ EnvironmentConfig EnvironmentConfig::From(const ConfigFile& file) {
             if (!p.contains("size") || !ReadVec3(p["size"], prop.size) || prop.size.x <= 0.0f || prop.size.y <= 0.0f ||
                 prop.size.z <= 0.0f)
                 file.Fail(pat + ".size", "must be [x, y, z] above 0");
-            if (p.contains("offset") && !ReadVec3(p["offset"], prop.offset)) file.Fail(pat + ".offset", "must be [x, y, z]");
-            if (!p.contains("color") || !ReadColor(p["color"], prop.color)) file.Fail(pat + ".color", "must be \"#RRGGBB\"");
+            if (p.contains("offset") && !ReadVec3(p["offset"], prop.offset))
+                file.Fail(pat + ".offset", "must be [x, y, z]");
+            if (!p.contains("color") || !ReadColor(p["color"], prop.color))
+                file.Fail(pat + ".color", "must be \"#RRGGBB\"");
             decoration.props.push_back(prop);
         }
         if (auto sky = ground.find("sky"); sky != ground.end()) ReadSky(file, at + ".sky", *sky, decoration.sky);
@@ -134,4 +141,4 @@ EnvironmentConfig EnvironmentConfig::Load(const std::filesystem::path& configDir
     return From(ConfigFile::Load(configDir / "environment.json"));
 }
 
-} // namespace br
+}   // namespace br

@@ -59,4 +59,4 @@ struct EnvironmentConfig {
     static EnvironmentConfig Load(const std::filesystem::path& configDir);
 };
 
-} // namespace br
+}   // namespace br

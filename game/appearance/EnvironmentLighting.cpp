@@ -30,4 +30,4 @@ void EnvironmentLighting::OnStart() {
 
 void EnvironmentLighting::OnDestroy() { _subscription.Release(); }
 
-} // namespace br
+}   // namespace br

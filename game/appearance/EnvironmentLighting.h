@@ -28,4 +28,4 @@ private:
     Subscription _subscription;
 };
 
-} // namespace br
+}   // namespace br

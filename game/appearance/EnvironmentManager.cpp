@@ -42,15 +42,14 @@ void EnvironmentManager::OnCreate() {
     if (!gm) return;
     _subscriptions += gm->SubscribeEvent(GameEventType::LoadLevel, [this] { PlaceDecorations(); });
     // Every ground piece of the new level follows the ground of its level number.
-    _subscriptions += gm->SubscribeEvent(GameEventType::LoadLevel, [this] { _onChangeEnvironment.Invoke(groundNumber()); });
+    _subscriptions +=
+        gm->SubscribeEvent(GameEventType::LoadLevel, [this] { _onChangeEnvironment.Invoke(groundNumber()); });
     _subscriptions += gm->SubscribeEvent(GameEventType::LoadLevel, [this] { UpdateLevelIndicator(); });
     _subscriptions += gm->SubscribeEvent(GameEventType::LoadLevel, [this] { CheckAndShowNewEnvironmentMessage(); });
     _subscriptions += gm->SubscribeEvent(GameEventType::LevelWon, [this] { _levelWon = true; });
 }
 
-void EnvironmentManager::OnDestroy() {
-    _subscriptions.Clear();
-}
+void EnvironmentManager::OnDestroy() { _subscriptions.Clear(); }
 
 void EnvironmentManager::PlaceDecorations() {
     SceneObject* parent = _decorationsParent.Get();
@@ -66,9 +65,9 @@ void EnvironmentManager::UpdateLevelIndicator() {
         LevelIndicator* indicator = levelIndicators[i];
         if (!indicator) continue;
         const int at = static_cast<int>(i);
-        indicator->SetStatue(at < current    ? LevelIndicatorStatus::CompletedLevel
-                             : at == current ? LevelIndicatorStatus::CurrentLevel
-                                             : LevelIndicatorStatus::LockedLevel);
+        indicator->SetStatue(at < current        ? LevelIndicatorStatus::CompletedLevel
+                                 : at == current ? LevelIndicatorStatus::CurrentLevel
+                                                 : LevelIndicatorStatus::LockedLevel);
     }
 }
 
@@ -81,4 +80,4 @@ void EnvironmentManager::CheckAndShowNewEnvironmentMessage() {
     _levelWon = false;
 }
 
-} // namespace br
+}   // namespace br

@@ -59,4 +59,4 @@ private:
     bool _levelWon = false;
 };
 
-} // namespace br
+}   // namespace br

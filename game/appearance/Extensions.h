@@ -11,4 +11,4 @@ struct Extensions {
     static Color Brighter(const Color& color, float value);
 };
 
-} // namespace br
+}   // namespace br

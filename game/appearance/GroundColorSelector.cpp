@@ -22,15 +22,16 @@ void GroundColorSelector::Init() {
 void GroundColorSelector::Set(int groundNumber) {
     if (!_groundRenderer) return;
     const auto [wall, floor, bridge] = ResourcesManager::GetGroundMaterials(groundNumber);
-    if (itsGroundBridge) _groundRenderer->materials = {bridge};
-    else if (floorIsFirst) _groundRenderer->materials = {floor, wall};
-    else _groundRenderer->materials = {wall, floor};
+    if (itsGroundBridge)
+        _groundRenderer->materials = {bridge};
+    else if (floorIsFirst)
+        _groundRenderer->materials = {floor, wall};
+    else
+        _groundRenderer->materials = {wall, floor};
 }
 
 void GroundColorSelector::OnStart() { Init(); }
 
-void GroundColorSelector::OnDestroy() {
-    _subscription.Release();
-}
+void GroundColorSelector::OnDestroy() { _subscription.Release(); }
 
-} // namespace br
+}   // namespace br

@@ -30,4 +30,4 @@ private:
     Subscription _subscription;
 };
 
-} // namespace br
+}   // namespace br

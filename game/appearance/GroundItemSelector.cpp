@@ -33,7 +33,8 @@ void GroundItemSelector::OnDestroy() {
 
 void GroundItemSelector::Set(int groundNumber) {
     if (isNextGround) {
-        if (EnvironmentManager* environment = EnvironmentManager::Instance()) groundNumber = environment->nextGroundNumber();
+        if (EnvironmentManager* environment = EnvironmentManager::Instance())
+            groundNumber = environment->nextGroundNumber();
     }
     if (groundNumber < 0 || static_cast<std::size_t>(groundNumber) >= items.size() ||
         !items[static_cast<std::size_t>(groundNumber)].Valid()) {
@@ -46,4 +47,4 @@ void GroundItemSelector::Set(int groundNumber) {
     for (std::size_t i = 0; i < copy.ChildCount(); ++i) copy.Child(i)->SetLayer(layer);
 }
 
-} // namespace br
+}   // namespace br

@@ -16,9 +16,9 @@ class EnvironmentManager;
 // copies stay (the selector belongs to a level, which goes with all its copies).
 class GroundItemSelector : public Component {
 public:
-    std::vector<Template> items;            // set by the assembly: decoration by ground number, 0 to 5
-    bool isNextGround = false;              // a setting left at its default
-    std::uint32_t GroundItemLayerMask = 1;  // set by the assembly: the one layer the copies are put on
+    std::vector<Template> items;             // set by the assembly: decoration by ground number, 0 to 5
+    bool isNextGround = false;               // a setting left at its default
+    std::uint32_t GroundItemLayerMask = 1;   // set by the assembly: the one layer the copies are put on
 
     // The layer index of a one-layer mask: log2 rounded to the nearest (halves to even);
     // 0 for an empty mask.
@@ -34,4 +34,4 @@ private:
     Subscription _subscription;
 };
 
-} // namespace br
+}   // namespace br

@@ -32,4 +32,4 @@ void Image3D::OnDestroy() {
     _renderTexture = 0;
 }
 
-} // namespace br
+}   // namespace br

@@ -35,4 +35,4 @@ private:
     std::uint32_t _renderTexture = 0;
 };
 
-} // namespace br
+}   // namespace br

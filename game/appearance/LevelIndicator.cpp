@@ -12,4 +12,4 @@ void LevelIndicator::SetStatue(LevelIndicatorStatus levelIndicatorStatus) {
         completedLevelIndicatorObject->SetActive(levelIndicatorStatus == LevelIndicatorStatus::CompletedLevel);
 }
 
-} // namespace br
+}   // namespace br

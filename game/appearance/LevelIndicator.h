@@ -26,4 +26,4 @@ private:
     LevelIndicatorStatus _status = LevelIndicatorStatus::LockedLevel;
 };
 
-} // namespace br
+}   // namespace br

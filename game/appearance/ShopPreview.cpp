@@ -18,4 +18,4 @@ void ShopPreview::OnFrame(float) {
     Object().SetLocalRotation(turn * Object().LocalRotation());
 }
 
-} // namespace br
+}   // namespace br

@@ -9,11 +9,12 @@ class ColorSelector;
 // in the player's colour, following later colour choices.
 class ShopPreview : public Component {
 public:
-    ColorSelector* colorSelector = nullptr;   // set by the assembly, the level builder and the brick templates: may be empty
-    float turnSpeed = 45.0f;                  // set by the assembly: degrees per second
+    ColorSelector* colorSelector =
+        nullptr;               // set by the assembly, the level builder and the brick templates: may be empty
+    float turnSpeed = 45.0f;   // set by the assembly: degrees per second
 
     void OnStart() override;
     void OnFrame(float dt) override;
 };
 
-} // namespace br
+}   // namespace br

@@ -33,4 +33,4 @@ void Skin::Init(SkinData& skinData, CheckIsLockFn checkIsLock, UnlockFn unlock, 
     }
 }
 
-} // namespace br
+}   // namespace br

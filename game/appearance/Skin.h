@@ -35,4 +35,4 @@ private:
     EventList<int> _onSelectEvent;
 };
 
-} // namespace br
+}   // namespace br

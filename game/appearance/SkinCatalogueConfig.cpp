@@ -54,7 +54,7 @@ std::vector<SkinEntry> ReadList(const nlohmann::json& root, const char* key, boo
     return out;
 }
 
-} // namespace
+}   // namespace
 
 const std::vector<SkinEntry>& SkinCatalogueConfig::Of(SkinType type) const {
     switch (type) {
@@ -80,4 +80,4 @@ SkinCatalogueConfig SkinCatalogueConfig::Load() {
     return FromJson(*json, "config/skins.json");
 }
 
-} // namespace br
+}   // namespace br

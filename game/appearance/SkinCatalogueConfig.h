@@ -12,8 +12,8 @@ namespace br {
 // One shop entry of assets/config/skins.json.
 struct SkinEntry {
     std::string name;
-    int price = 0;           // coins; 0 or less is free
-    std::string material;    // colours only: "Colors/N", N = the entry's skin number
+    int price = 0;          // coins; 0 or less is free
+    std::string material;   // colours only: "Colors/N", N = the entry's skin number
 };
 
 // The three skin catalogues as the scene assembly reads them: entry i of a list is skin i.
@@ -35,4 +35,4 @@ struct SkinCatalogueConfig {
     static SkinCatalogueConfig Load();
 };
 
-} // namespace br
+}   // namespace br

@@ -76,4 +76,4 @@ void SkinItem::SetLock(bool value) {
     if (unlockObject) unlockObject->SetActive(!value);
 }
 
-} // namespace br
+}   // namespace br

@@ -58,4 +58,4 @@ private:
     Subscription _buyId, _selectId;
 };
 
-} // namespace br
+}   // namespace br

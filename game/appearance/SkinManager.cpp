@@ -13,7 +13,7 @@ namespace br {
 
 namespace {
 const std::vector<int> kDefaultColors{0, 1, 2, 3};
-}
+}   // namespace
 
 Subscription SkinManager::SubscribeChangeSkinEvent(Listener listener, SkinType skinType) {
     return CatalogueOf(skinType).SubscribeEvent(std::move(listener));
@@ -155,4 +155,4 @@ void SkinManager::SetRandomUnlockedSkins(std::vector<int>& list, const SkinData&
     }
 }
 
-} // namespace br
+}   // namespace br

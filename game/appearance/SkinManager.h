@@ -62,4 +62,4 @@ private:
     Subscriptions _subscriptions;
 };
 
-} // namespace br
+}   // namespace br

@@ -9,7 +9,7 @@ namespace {
 void Show(SceneObject* object, bool value) {
     if (object) object->SetActive(value);
 }
-} // namespace
+}   // namespace
 
 void SkinPanel::Init(std::function<void()> onClick) {
     if (!button) return;
@@ -53,4 +53,4 @@ void SkinPanelManager::HidePanel() {
     InactiveAllPanels();
 }
 
-} // namespace br
+}   // namespace br

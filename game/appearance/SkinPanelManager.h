@@ -30,8 +30,8 @@ struct SkinPanel {
 // The skin shop panel with one tab per group of skins; it opens on its first tab every time.
 class SkinPanelManager : public Component {
 public:
-    SceneObject* panel = nullptr;          // set by the assembly: the whole shop
-    std::vector<SkinPanel> skinPanels;     // set by the assembly: the first is the default tab
+    SceneObject* panel = nullptr;        // set by the assembly: the whole shop
+    std::vector<SkinPanel> skinPanels;   // set by the assembly: the first is the default tab
 
     // The shop button.
     void ShowPanel();
@@ -47,4 +47,4 @@ private:
     bool _initialized = false;
 };
 
-} // namespace br
+}   // namespace br

@@ -21,10 +21,11 @@ void SkinSelector::OnDestroy() {
 
 void SkinSelector::Set(int number) {
     if (randomSkinIndex > 0)
-        if (SkinManager* skinManager = _skinManager.Get()) number = skinManager->GetColorSkinNumber(skinType, randomSkinIndex);
+        if (SkinManager* skinManager = _skinManager.Get())
+            number = skinManager->GetColorSkinNumber(skinType, randomSkinIndex);
     for (SceneObject* skin : skins)
         if (skin) skin->SetActive(false);
     if (number >= 0 && static_cast<std::size_t>(number) < skins.size() && skins[number]) skins[number]->SetActive(true);
 }
 
-} // namespace br
+}   // namespace br

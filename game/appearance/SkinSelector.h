@@ -29,4 +29,4 @@ private:
     Subscription _subscription;
 };
 
-} // namespace br
+}   // namespace br

@@ -34,4 +34,4 @@ SkinShopConfig SkinShopConfig::Load(const std::filesystem::path& configDir) {
     return From(ConfigFile::Load(configDir / "shop.json"));
 }
 
-} // namespace br
+}   // namespace br

@@ -9,4 +9,4 @@ enum class SkinType : std::int32_t {
     Color = 2,
 };
 
-} // namespace br
+}   // namespace br

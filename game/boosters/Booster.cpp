@@ -10,4 +10,4 @@ void Booster::SetBooster(bool value) {
         if (o) o->SetActive(value);
 }
 
-} // namespace br
+}   // namespace br

@@ -20,4 +20,4 @@ protected:
     bool _isActive = false;
 };
 
-} // namespace br
+}   // namespace br

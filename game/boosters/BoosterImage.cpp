@@ -50,4 +50,4 @@ void BoosterImage::SetPosition(float t) {
     if (highlight.ActiveSelf() != centre) highlight.SetActive(centre);
 }
 
-} // namespace br
+}   // namespace br

@@ -37,4 +37,4 @@ private:
     Vec3 _endPosition{0.0f};
 };
 
-} // namespace br
+}   // namespace br

@@ -26,21 +26,21 @@ void BoosterManager::SetBoostersObject(bool value) {
 
 void BoosterManager::SetBooster(BoosterType boosterType) {
     switch (boosterType) {
-        case BoosterType::Magnet:
-            if (magnetBooster) magnetBooster->SetBooster(true);
-            break;
-        case BoosterType::Shield:
-            if (shieldBooster) shieldBooster->SetBooster(true);
-            break;
-        case BoosterType::Fist:
-            if (fistBooster) fistBooster->SetBooster(true);
-            break;
-        case BoosterType::Brick:
-            if (_addBrick) _addBrick(20);
-            break;
-        case BoosterType::Coin:
-            if (CoinManager* coins = CoinManager::Instance()) coins->AddCoin(200, addCoinPoint);
-            break;
+    case BoosterType::Magnet:
+        if (magnetBooster) magnetBooster->SetBooster(true);
+        break;
+    case BoosterType::Shield:
+        if (shieldBooster) shieldBooster->SetBooster(true);
+        break;
+    case BoosterType::Fist:
+        if (fistBooster) fistBooster->SetBooster(true);
+        break;
+    case BoosterType::Brick:
+        if (_addBrick) _addBrick(20);
+        break;
+    case BoosterType::Coin:
+        if (CoinManager* coins = CoinManager::Instance()) coins->AddCoin(200, addCoinPoint);
+        break;
     }
     if (SoundsManager* sounds = SoundsManager::Instance()) sounds->PlaySound(pickupBoosterSound);
     if (VibrationManager* vibration = VibrationManager::Instance()) vibration->SmallVibration();
@@ -58,4 +58,4 @@ void BoosterManager::OnFrame(float dt) {
     if (boostersObject) boostersObject->SetRotation(math::kIdentity);
 }
 
-} // namespace br
+}   // namespace br

@@ -18,12 +18,12 @@ class SceneObject;
 // brick and coin boosters.
 class BoosterManager : public Component {
 public:
-    SceneObject* boostersObject = nullptr;          // set by the assembly: common parent of the looks
-    const AudioClip* pickupBoosterSound = nullptr;  // set by the assembly
-    MagnetBooster* magnetBooster = nullptr;         // set by the assembly
-    Booster* shieldBooster = nullptr;               // set by the assembly
-    FistBooster* fistBooster = nullptr;             // set by the assembly
-    SceneObject* addCoinPoint = nullptr;            // set by the assembly
+    SceneObject* boostersObject = nullptr;           // set by the assembly: common parent of the looks
+    const AudioClip* pickupBoosterSound = nullptr;   // set by the assembly
+    MagnetBooster* magnetBooster = nullptr;          // set by the assembly
+    Booster* shieldBooster = nullptr;                // set by the assembly
+    FistBooster* fistBooster = nullptr;              // set by the assembly
+    SceneObject* addCoinPoint = nullptr;             // set by the assembly
 
     void Init(std::function<void(int)> addBrick) { _addBrick = std::move(addBrick); }
     // The shield or the fist is on: the racer cannot be knocked down.
@@ -39,4 +39,4 @@ private:
     std::function<void(int)> _addBrick;
 };
 
-} // namespace br
+}   // namespace br

@@ -11,4 +11,4 @@ enum class BoosterType : std::int32_t {
     Coin = 4,
 };
 
-} // namespace br
+}   // namespace br

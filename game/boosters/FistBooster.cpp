@@ -16,8 +16,9 @@ void FistBooster::Execute(Vec3 position, int colorNumber) {
     Physics::SphereCastAll(GetScene(), ray.origin, radius, ray.direction, 1.0f, _hits, true);
     for (const RaycastHit& hit : _hits) {
         if (!hit.object || !hit.object->CompareTag("Character")) continue;
-        if (CharacterController* c = hit.object->GetComponentInParent<CharacterController>()) c->Hit(position, colorNumber);
+        if (CharacterController* c = hit.object->GetComponentInParent<CharacterController>())
+            c->Hit(position, colorNumber);
     }
 }
 
-} // namespace br
+}   // namespace br

@@ -23,4 +23,4 @@ private:
     std::vector<RaycastHit> _hits;
 };
 
-} // namespace br
+}   // namespace br

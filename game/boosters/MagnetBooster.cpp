@@ -30,4 +30,4 @@ void MagnetBooster::Execute(const std::function<void(NewBrick&)>& getBrick) {
     }
 }
 
-} // namespace br
+}   // namespace br

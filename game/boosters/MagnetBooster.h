@@ -34,4 +34,4 @@ private:
     std::vector<RaycastHit> _hits;
 };
 
-} // namespace br
+}   // namespace br

@@ -2,9 +2,9 @@
 
 #include "game/flow/GameManager.h"
 #include "game/services/AdManager.h"
+#include "platform/scene/Ref.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
-#include "platform/scene/Ref.h"
 
 namespace br {
 
@@ -58,4 +58,4 @@ void MagnetController::Magnet(std::function<void()> start) {
     });
 }
 
-} // namespace br
+}   // namespace br

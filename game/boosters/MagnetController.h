@@ -33,7 +33,7 @@ private:
 
     std::function<void()> _pendingStart;   // the grant of the ad on screen
     bool _asked = false;
-    std::uint64_t _lastCallStep = 0;       // the physics step of the last Magnet call
+    std::uint64_t _lastCallStep = 0;   // the physics step of the last Magnet call
 };
 
-} // namespace br
+}   // namespace br

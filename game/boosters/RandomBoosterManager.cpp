@@ -12,7 +12,6 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/UiButton.h"
-#include "platform/scene/Ref.h"
 
 namespace br {
 
@@ -20,17 +19,19 @@ namespace {
 void SetActive(SceneObject* object, bool active) {
     if (object) object->SetActive(active);
 }
-} // namespace
+}   // namespace
 
 void RandomBoosterManager::OnCreate() {
     // The stick belongs to the player's controls, made apart from this panel.
     if (!joystick) joystick = GetScene().FindComponent<Joystick>(true);
     InitBoosterImage();
     Ref<RandomBoosterManager> self(this);
-    if (rewardButton) _subscriptions += rewardButton->onClick.Subscribe([self] {
+    if (rewardButton)
+        _subscriptions += rewardButton->onClick.Subscribe([self] {
             if (self) self->Reward();
         });
-    if (loseItButton) _subscriptions += loseItButton->onClick.Subscribe([self] {
+    if (loseItButton)
+        _subscriptions += loseItButton->onClick.Subscribe([self] {
             if (self) self->LoseIt();
         });
 }
@@ -136,4 +137,4 @@ void RandomBoosterManager::LoseIt() {
     loseIt(MakeClose());
 }
 
-} // namespace br
+}   // namespace br

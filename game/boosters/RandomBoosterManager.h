@@ -32,18 +32,18 @@ public:
     static constexpr float _moveSpeed = 2.5f;
     static constexpr float _loseItDelay = 1.25f;
 
-    std::vector<BoosterType> boosterTypes;         // set by the assembly: the strip, in order
-    SceneObject* randomBoosterPanel = nullptr;     // set by the assembly
-    Template boosterImagePrefab;                   // set by the assembly: a BoosterImage
-    SceneObject* boosterImageParent = nullptr;     // set by the assembly
-    SceneObject* rewardButtonObject = nullptr;     // set by the assembly: expected to start shown
-    SceneObject* loseItButtonObject = nullptr;     // set by the assembly
-    UiButton* rewardButton = nullptr;              // set by the assembly
-    UiButton* loseItButton = nullptr;              // set by the assembly
-    SceneObject* adObject = nullptr;               // set by the assembly and the level builder: badge, an ad is needed
-    SceneObject* freeObject = nullptr;             // set by the assembly and the level builder: badge, the booster is free
-    Joystick* joystick = nullptr;                  // set by the assembly; else the scene's stick
-    const AudioClip* selectSound = nullptr;        // set by the assembly
+    std::vector<BoosterType> boosterTypes;       // set by the assembly: the strip, in order
+    SceneObject* randomBoosterPanel = nullptr;   // set by the assembly
+    Template boosterImagePrefab;                 // set by the assembly: a BoosterImage
+    SceneObject* boosterImageParent = nullptr;   // set by the assembly
+    SceneObject* rewardButtonObject = nullptr;   // set by the assembly: expected to start shown
+    SceneObject* loseItButtonObject = nullptr;   // set by the assembly
+    UiButton* rewardButton = nullptr;            // set by the assembly
+    UiButton* loseItButton = nullptr;            // set by the assembly
+    SceneObject* adObject = nullptr;             // set by the assembly and the level builder: badge, an ad is needed
+    SceneObject* freeObject = nullptr;        // set by the assembly and the level builder: badge, the booster is free
+    Joystick* joystick = nullptr;             // set by the assembly; else the scene's stick
+    const AudioClip* selectSound = nullptr;   // set by the assembly
 
     // Resting parameter of picture `index`: one picture rests exactly at 0.5.
     float GetFixedT(int index) const;
@@ -80,4 +80,4 @@ private:
     Subscriptions _subscriptions;   // released with the component
 };
 
-} // namespace br
+}   // namespace br

@@ -6,9 +6,9 @@
 #include "game/bricks/NewBrick.h"
 #include "game/characters/CharacterController.h"
 #include "game/flow/PanelManager.h"
-#include "game/level/BridgeStep.h"
 #include "game/level/BrickGate.h"
 #include "game/level/BrickGateManager.h"
+#include "game/level/BridgeStep.h"
 #include "game/level/Level.h"
 #include "platform/input/Joystick.h"
 #include "platform/navigation/NavWorld.h"
@@ -43,7 +43,7 @@ Vec3 Flat(Vec3 v) { return {v.x, 0.0f, v.z}; }
 // Situations the bot reacts to, in priority order.
 enum Situation : int { kNothing, kRouletteOpen, kDismiss, kHome, kLevelWon, kGameOver };
 
-} // namespace
+}   // namespace
 
 void AutoplayBot::OnCreate() {
     _corners.reserve(kMaxCorners);
@@ -76,11 +76,16 @@ void AutoplayBot::PressButtons(float dt) {
     UiButton* dismiss = nullptr;
     for (UiButton* b : dismissButtons)
         if (b && b->CanBeClicked()) dismiss = b;
-    if (roulettePanel && roulettePanel->ActiveInHierarchy()) situation = kRouletteOpen;
-    else if (dismiss) situation = kDismiss;
-    else if (panelManager && panel == panelManager->homePanel) situation = kHome;
-    else if (panelManager && panel == panelManager->levelWonPanel) situation = kLevelWon;
-    else if (panelManager && panel == panelManager->gameOverPanel) situation = kGameOver;
+    if (roulettePanel && roulettePanel->ActiveInHierarchy())
+        situation = kRouletteOpen;
+    else if (dismiss)
+        situation = kDismiss;
+    else if (panelManager && panel == panelManager->homePanel)
+        situation = kHome;
+    else if (panelManager && panel == panelManager->levelWonPanel)
+        situation = kLevelWon;
+    else if (panelManager && panel == panelManager->gameOverPanel)
+        situation = kGameOver;
 
     if (situation != _situation) {
         _situation = situation;
@@ -91,29 +96,29 @@ void AutoplayBot::PressButtons(float dt) {
     if (_panelTime < kReactionSeconds) return;
 
     switch (situation) {
-        case kRouletteOpen: {
-            // The level label says whether the offer is free (levels below 5).
-            const bool free = levelManager->levelNumber() < LevelManager::kFirstLevelWithPaidBooster;
-            if (free) {
-                Press(rouletteRewardButton);
-            } else if (!_paidOfferTried) {
-                if (Press(rouletteRewardButton)) _paidOfferTried = true;
-            } else if (_panelTime >= kPaidOfferPatience) {
-                Press(rouletteLoseItButton);
-            }
-            break;
+    case kRouletteOpen: {
+        // The level label says whether the offer is free (levels below 5).
+        const bool free = levelManager->levelNumber() < LevelManager::kFirstLevelWithPaidBooster;
+        if (free) {
+            Press(rouletteRewardButton);
+        } else if (!_paidOfferTried) {
+            if (Press(rouletteRewardButton)) _paidOfferTried = true;
+        } else if (_panelTime >= kPaidOfferPatience) {
+            Press(rouletteLoseItButton);
         }
-        case kDismiss: Press(dismiss); break;
-        case kHome:
-            if (levelManager->charactersReady() && levelManager->race().playTime < 0.0) Press(playButton);
-            break;
-        case kLevelWon:
-            if (continueAfterRace) Press(coinButton);
-            break;
-        case kGameOver:
-            if (continueAfterRace && _panelTime >= 2.0f * kReactionSeconds) Press(loadLevelButton);
-            break;
-        default: break;
+        break;
+    }
+    case kDismiss: Press(dismiss); break;
+    case kHome:
+        if (levelManager->charactersReady() && levelManager->race().playTime < 0.0) Press(playButton);
+        break;
+    case kLevelWon:
+        if (continueAfterRace) Press(coinButton);
+        break;
+    case kGameOver:
+        if (continueAfterRace && _panelTime >= 2.0f * kReactionSeconds) Press(loadLevelButton);
+        break;
+    default: break;
     }
 }
 
@@ -140,14 +145,15 @@ SceneObject* AutoplayBot::BestGate(Vec3 position, int bricks) {
         if (std::abs(at.y - position.y) > 0.6f) continue;
         int after = bricks;
         switch (gate->typeOfOperation()) {
-            case TypeOfOperation::Addition: after = bricks + gate->number(); break;
-            case TypeOfOperation::Subtraction: after = bricks - gate->number(); break;
-            case TypeOfOperation::Multiplication: after = bricks * gate->number(); break;
-            case TypeOfOperation::Division: after = gate->number() != 0 ? bricks / gate->number() : bricks; break;
+        case TypeOfOperation::Addition: after = bricks + gate->number(); break;
+        case TypeOfOperation::Subtraction: after = bricks - gate->number(); break;
+        case TypeOfOperation::Multiplication: after = bricks * gate->number(); break;
+        case TypeOfOperation::Division: after = gate->number() != 0 ? bricks / gate->number() : bricks; break;
         }
         const int gain = after - bricks;
         if (gain < 3) continue;
-        if (_nav && _nav->HasMesh() && _nav->CalculatePath(position, at, _corners, kSnapDistance) != NavPathStatus::Complete)
+        if (_nav && _nav->HasMesh() &&
+            _nav->CalculatePath(position, at, _corners, kSnapDistance) != NavPathStatus::Complete)
             continue;
         // A few seconds of walking are worth about a brick.
         const float worth = static_cast<float>(gain) - 0.3f * math::Distance(Flat(at), Flat(position));
@@ -166,7 +172,8 @@ int AutoplayBot::RemainingSteps(const SceneObject& step) const {
     int remaining = 0;
     const int colour = character->colorNumber();
     for (std::size_t i = static_cast<std::size_t>(std::max(0, step.SiblingIndex())); i < steps->ChildCount(); ++i)
-        if (const BridgeStep* s = steps->Child(i)->GetComponent<BridgeStep>(); s && s->colorNumber() != colour) ++remaining;
+        if (const BridgeStep* s = steps->Child(i)->GetComponent<BridgeStep>(); s && s->colorNumber() != colour)
+            ++remaining;
     return std::max(1, remaining);
 }
 
@@ -184,7 +191,8 @@ SceneObject* AutoplayBot::FindPad(Vec3 position) {
         if (std::abs(at.y - position.y) > 0.6f) continue;
         const float d = math::Distance(Flat(at), Flat(position));
         if (d >= bestDistance) continue;
-        if (_nav && _nav->HasMesh() && _nav->CalculatePath(position, at, _corners, kSnapDistance) != NavPathStatus::Complete)
+        if (_nav && _nav->HasMesh() &&
+            _nav->CalculatePath(position, at, _corners, kSnapDistance) != NavPathStatus::Complete)
             continue;
         bestDistance = d;
         best = pad;
@@ -325,7 +333,7 @@ bool AutoplayBot::ChooseTarget(Vec3 position, Vec3& target) {
     // Bricks: keep the brick aimed at while it lies there in a colour we may take.
     const NewBrick* brick = current ? current->GetComponent<NewBrick>() : nullptr;
     bool keep = _goal == Goal::Bricks && brick && StillValid(current) &&
-                (brick->brickNumber() == character->colorNumber() || brick->brickNumber() == -1);
+        (brick->brickNumber() == character->colorNumber() || brick->brickNumber() == -1);
     if (keep && _targetTime > kBrickPatience) {
         _givenUp[_nextGivenUp++ % _givenUp.size()] = {_targetId, GetScene().Time() + kGiveUpSeconds};
         keep = false;
@@ -367,7 +375,8 @@ float AutoplayBot::PathLength(Vec3 from, Vec3 to) {
         _scratch.empty())
         return straight;
     float length = math::Distance(Flat(from), Flat(_scratch.front()));
-    for (std::size_t i = 1; i < _scratch.size(); ++i) length += math::Distance(Flat(_scratch[i - 1]), Flat(_scratch[i]));
+    for (std::size_t i = 1; i < _scratch.size(); ++i)
+        length += math::Distance(Flat(_scratch[i - 1]), Flat(_scratch[i]));
     return length + math::Distance(Flat(_scratch.back()), Flat(to));
 }
 
@@ -398,7 +407,8 @@ struct BridgeLine {
         const Vec3 offset = Flat(p - first);
         along = glm::dot(offset, axis);
         const float across = glm::length(offset - axis * along);
-        return across < kOnBridge && along > -kBridgeApproach && along < length + kCornerReached && p.y > first.y - 1.0f;
+        return across < kOnBridge && along > -kBridgeApproach && along < length + kCornerReached &&
+            p.y > first.y - 1.0f;
     }
     std::size_t StepAt(float along) const {
         const float last = static_cast<float>(steps->ChildCount() - 1);
@@ -406,7 +416,7 @@ struct BridgeLine {
     }
 };
 
-} // namespace
+}   // namespace
 
 bool AutoplayBot::PlanBridge(Vec3 from, const SceneObject& step) {
     BridgeLine bridge;
@@ -419,8 +429,8 @@ bool AutoplayBot::PlanBridge(Vec3 from, const SceneObject& step) {
         next = std::min(bridge.StepAt(along), static_cast<std::size_t>(target));
     } else {
         const Vec3 foot = bridge.Foot();
-        if (!_nav || !_nav->HasMesh() || _nav->CalculatePath(from, foot, _corners, kSnapDistance) == NavPathStatus::Invalid ||
-            _corners.empty())
+        if (!_nav || !_nav->HasMesh() ||
+            _nav->CalculatePath(from, foot, _corners, kSnapDistance) == NavPathStatus::Invalid || _corners.empty())
             _corners.assign(1, foot);
         else if (math::Distance(Flat(_corners.back()), Flat(foot)) > kCornerReached)
             _corners.push_back(foot);
@@ -608,4 +618,4 @@ void AutoplayBot::OnPhysicsStep(float dt) {
     _lastPosition = position;
 }
 
-} // namespace br
+}   // namespace br

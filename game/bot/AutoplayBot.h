@@ -38,16 +38,16 @@ public:
     static constexpr float kBrickPatience = 10.0f;
     static constexpr float kGiveUpSeconds = 30.0f;
 
-    Joystick* joystick = nullptr;                    // the player's stick
-    CharacterController* character = nullptr;        // the player's racer
+    Joystick* joystick = nullptr;               // the player's stick
+    CharacterController* character = nullptr;   // the player's racer
     LevelManager* levelManager = nullptr;
     PanelManager* panelManager = nullptr;
     UiButton* playButton = nullptr;
-    UiButton* loadLevelButton = nullptr;             // reload after a lost race
+    UiButton* loadLevelButton = nullptr;   // reload after a lost race
     SceneObject* roulettePanel = nullptr;
     UiButton* rouletteRewardButton = nullptr;
     UiButton* rouletteLoseItButton = nullptr;
-    UiButton* coinButton = nullptr;                  // the plain level reward
+    UiButton* coinButton = nullptr;   // the plain level reward
     // Messages and panels that only need dismissing (ad not ready, chests): pressed when shown.
     std::vector<UiButton*> dismissButtons;
     // After a decided race: take the reward / reload and go on (a long run), or stay put.
@@ -101,17 +101,17 @@ private:
     RacerQueries _queries;
     NavWorld* _nav = nullptr;
     std::vector<Vec3> _corners;
-    std::vector<Vec3> _scratch;   // paths measured while choosing
+    std::vector<Vec3> _scratch;          // paths measured while choosing
     std::vector<SceneObject*> _tagged;   // the pads a tag search found, kept between searches
     std::size_t _corner = 0;
     Goal _goal = Goal::Idle;
 
-    ObjectId _targetId;          // the brick or step aimed at
+    ObjectId _targetId;   // the brick or step aimed at
     Vec3 _targetPosition{0.0f};
     Vec3 _plannedTo{0.0f};
     Vec3 _climbDirection{0.0f, 0.0f, 1.0f};
     int _stage = -1;
-    float _targetTime = 0.0f;    // since the current brick was chosen
+    float _targetTime = 0.0f;   // since the current brick was chosen
     struct GivenUpEntry {
         ObjectId id;
         double until = 0.0;
@@ -137,10 +137,10 @@ private:
     int _replans = 0;
     int _unsticks = 0;
 
-    float _panelTime = 0.0f;     // how long the current situation has been on screen
+    float _panelTime = 0.0f;   // how long the current situation has been on screen
     int _situation = 0;
     bool _paidOfferTried = false;
     Subscription _subscription;   // released with the component
 };
 
-} // namespace br
+}   // namespace br

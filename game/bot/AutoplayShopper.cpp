@@ -23,7 +23,7 @@ const char* kSkinTypeNames[] = {"Hat", "Brick", "Color"};
 
 bool Clickable(const UiButton* button) { return button && button->CanBeClicked(); }
 
-} // namespace
+}   // namespace
 
 void AutoplayShopper::OnCreate() {
     if (CoinManager* coins = CoinManager::Instance()) {
@@ -57,7 +57,7 @@ bool AutoplayShopper::OnHome() const {
     // An ad covering the screen hides home: a visit waits for it to close.
     if (Services::Ads().IsShowing()) return false;
     return levelManager && panelManager && panelManager->currentPanel() == panelManager->homePanel &&
-           levelManager->charactersReady() && levelManager->race().playTime < 0.0;
+        levelManager->charactersReady() && levelManager->race().playTime < 0.0;
 }
 
 void AutoplayShopper::OnFrame(float dt) {
@@ -125,26 +125,24 @@ void AutoplayShopper::TapChests() {
 
 void AutoplayShopper::Shop() {
     switch (_step) {
-        case Step::Upgrade:
-            BuyUpgrade();
-            _step = Step::OpenShop;
-            break;
-        case Step::OpenShop:
-            _step = shopButton && shopButton->Click() ? Step::Tab : Step::None;
-            break;
-        case Step::Tab:
-            if (UiButton* tab = shopTabButtons[static_cast<std::size_t>(_tab)]) tab->Click();
-            _step = Step::Pick;
-            break;
-        case Step::Pick:
-            PickSkin();
-            _step = Step::Close;
-            break;
-        case Step::Close:
-            if (shopCloseButton) shopCloseButton->Click();
-            _step = Step::None;
-            break;
-        case Step::None: break;
+    case Step::Upgrade:
+        BuyUpgrade();
+        _step = Step::OpenShop;
+        break;
+    case Step::OpenShop: _step = shopButton && shopButton->Click() ? Step::Tab : Step::None; break;
+    case Step::Tab:
+        if (UiButton* tab = shopTabButtons[static_cast<std::size_t>(_tab)]) tab->Click();
+        _step = Step::Pick;
+        break;
+    case Step::Pick:
+        PickSkin();
+        _step = Step::Close;
+        break;
+    case Step::Close:
+        if (shopCloseButton) shopCloseButton->Click();
+        _step = Step::None;
+        break;
+    case Step::None: break;
     }
     if (_step == Step::None) _busy = false;
 }
@@ -182,4 +180,4 @@ bool AutoplayShopper::PickSkin() {
     return true;
 }
 
-} // namespace br
+}   // namespace br

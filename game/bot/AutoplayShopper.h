@@ -33,28 +33,28 @@ public:
 
     LevelManager* levelManager = nullptr;
     PanelManager* panelManager = nullptr;
-    UiButton* playButton = nullptr;                   // held while busy
+    UiButton* playButton = nullptr;   // held while busy
     UpgradeManager* upgradeManager = nullptr;
-    std::array<UiButton*, 3> upgradeButtons{};        // Amount, Speed, Push
+    std::array<UiButton*, 3> upgradeButtons{};   // Amount, Speed, Push
     UiButton* shopButton = nullptr;
     UiButton* shopCloseButton = nullptr;
     SceneObject* shopPanel = nullptr;
-    std::array<UiButton*, 3> shopTabButtons{};        // by skin type
-    std::array<std::vector<SkinItem*>, 3> skinItems;  // by skin type
+    std::array<UiButton*, 3> shopTabButtons{};         // by skin type
+    std::array<std::vector<SkinItem*>, 3> skinItems;   // by skin type
     std::array<std::vector<UiButton*>, 3> selectButtons;
     SceneObject* chanceChestPanel = nullptr;
     std::vector<ChanceChest*> chests;
-    std::vector<UiButton*> chestButtons;              // chest i's tap button
+    std::vector<UiButton*> chestButtons;   // chest i's tap button
     UiButton* chestLoseItButton = nullptr;
 
     struct Purchase {
-        int visit = 0;          // the level visit (0 = the first level load)
-        std::string item;       // "Amount upgrade", ...
+        int visit = 0;      // the level visit (0 = the first level load)
+        std::string item;   // "Amount upgrade", ...
         int price = 0;
     };
     struct SkinPick {
         int visit = 0;
-        std::string type;       // "Hat", "Brick", "Color"
+        std::string type;   // "Hat", "Brick", "Color"
         int skinNumber = 0;
     };
 
@@ -106,4 +106,4 @@ private:
     Subscription _coinId, _loadId;
 };
 
-} // namespace br
+}   // namespace br

@@ -18,7 +18,7 @@ Gradient TrailGradient(std::span<const GradientColorKey> colors, float peakAlpha
     return g;
 }
 
-} // namespace
+}   // namespace
 
 void Brick::SetTrails(bool on) {
     for (TrailRenderer* trail : {leftTrailRenderer, rightTrailRenderer}) {
@@ -93,4 +93,4 @@ Routine Brick::FadeIE() {
         }
 }
 
-} // namespace br
+}   // namespace br

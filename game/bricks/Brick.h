@@ -15,7 +15,7 @@ class TrailRenderer;
 // drawing two trails that fade once it arrives. Loose bricks use it only for its colour.
 class Brick : public PooledObject<Brick> {
 public:
-    static constexpr float kSpeed = 10.0f;            // units per second
+    static constexpr float kSpeed = 10.0f;   // units per second
     static constexpr float kArriveDistance = 0.01f;
 
     ColorSelector* colorSelector = nullptr;        // set by the assembly, the level builder and the brick templates
@@ -49,4 +49,4 @@ private:
     bool _fade = false;
 };
 
-} // namespace br
+}   // namespace br

@@ -69,8 +69,10 @@ void BrickHolder::Init(RemoveCallback onRemove, bool isPlayer, NeutralParentCall
 void BrickHolder::SetInitialBrick(bool changeNonePlayer) {
     int n = 0;
     std::from_chars(_initialBrickNumber.data(), _initialBrickNumber.data() + _initialBrickNumber.size(), n);
-    if (_isPlayer) SetNumberOfBricks(n);
-    else if (changeNonePlayer) SetNumberOfBricks(Random::Range(0, n));
+    if (_isPlayer)
+        SetNumberOfBricks(n);
+    else if (changeNonePlayer)
+        SetNumberOfBricks(Random::Range(0, n));
 }
 
 void BrickHolder::AddBrick(Vec3 startPosition) {
@@ -138,4 +140,4 @@ void BrickHolder::SetGuideArrow(bool value) {
         if (SceneObject* first = arrow->Child(0)) first->SetActive(value);
 }
 
-} // namespace br
+}   // namespace br

@@ -65,7 +65,7 @@ private:
     int _colorNumber = 0;
     std::string _initialBrickNumber = "0";
     std::vector<Vec3> _dropPoints;   // reused by FallAllBricks
-    Subscription _subscription;   // released with the component
+    Subscription _subscription;      // released with the component
 };
 
-} // namespace br
+}   // namespace br

@@ -65,7 +65,7 @@ std::shared_ptr<const AnimatorController> LooseBrickAnimation() {
     return controller;
 }
 
-} // namespace
+}   // namespace
 
 Template BrickTemplates::CarriedBrick() {
     return Template("Brick", [](SceneObject& root) { AddBrickModel(root, true); });
@@ -98,4 +98,4 @@ Template BrickTemplates::LooseBrick() {
     });
 }
 
-} // namespace br
+}   // namespace br

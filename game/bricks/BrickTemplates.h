@@ -22,4 +22,4 @@ struct BrickTemplates {
     static Template LooseBrick();
 };
 
-} // namespace br
+}   // namespace br

@@ -42,4 +42,4 @@ void NewBrick::Reset() {
     Release(*this);
 }
 
-} // namespace br
+}   // namespace br

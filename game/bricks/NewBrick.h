@@ -41,4 +41,4 @@ private:
     Subscription _resetSubscription;
 };
 
-} // namespace br
+}   // namespace br

@@ -24,9 +24,7 @@ void NewBrickManager::OnCreate() {
         });
 }
 
-void NewBrickManager::OnDestroy() {
-    _playSubscription.Release();
-}
+void NewBrickManager::OnDestroy() { _playSubscription.Release(); }
 
 NewBrick* NewBrickManager::SetNewBrick(SceneObject* parent, Vec3 position, int brickNumber, bool isKinematic) {
     NewBrick* brick = _pool.GetNewObject();
@@ -45,4 +43,4 @@ NewBrick* NewBrickManager::SetNewBrick(Vec3 position, int brickNumber, bool isKi
     return brick;
 }
 
-} // namespace br
+}   // namespace br

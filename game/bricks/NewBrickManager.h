@@ -36,4 +36,4 @@ private:
     Subscription _playSubscription;
 };
 
-} // namespace br
+}   // namespace br

@@ -18,8 +18,7 @@ namespace br {
 // Recycles the objects of one template: released elements wait hidden under the pool's
 // parent and are handed out again before anything new is made. Not a component; its owner
 // keeps it and must call Init before the first GetNewObject.
-template <class T>
-class ObjectPoolBase {
+template <class T> class ObjectPoolBase {
     static_assert(std::is_base_of_v<PooledObject<T>, T>, "pooled elements derive from PooledObject<T>");
 
 public:
@@ -142,8 +141,10 @@ private:
         object.SetParent(_parent);
         object.SetActive(false);
         if (_store.size() >= kMaxSize) {
-            if (_destroy) _destroy(object);
-            else object.GetScene().Destroy(object);
+            if (_destroy)
+                _destroy(object);
+            else
+                object.GetScene().Destroy(object);
             return;
         }
         element._inPool = true;
@@ -160,4 +161,4 @@ private:
     std::size_t _created = 0;
 };
 
-} // namespace br
+}   // namespace br

@@ -9,8 +9,7 @@ namespace br {
 template <class T> class ObjectPoolBase;
 
 // Base of a component that lives in an ObjectPoolBase<T>: the pool hands it the way back.
-template <class T>
-class PooledObject : public Component {
+template <class T> class PooledObject : public Component {
 public:
     using ReleaseCallback = std::function<void(T&)>;
 
@@ -31,4 +30,4 @@ private:
     bool _inPool = false;
 };
 
-} // namespace br
+}   // namespace br

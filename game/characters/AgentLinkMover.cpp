@@ -36,11 +36,11 @@ Routine AgentLinkMover::MoveLoopIE() {
             _crossing = true;
             const Vec3 end = agent->CurrentLinkEnd() + Vec3(0.0f, agent->baseOffset, 0.0f);
             switch (m_Method) {
-                case OffMeshLinkMoveMethod::Teleport: break;
-                case OffMeshLinkMoveMethod::NormalSpeed: co_await NormalSpeedIE(*agent, end); break;
-                case OffMeshLinkMoveMethod::Parabola: co_await ParabolaIE(*agent, end, 2.0f, 1.0f); break;
-                case OffMeshLinkMoveMethod::SlowParabola: co_await ParabolaIE(*agent, end, 2.0f, 1.5f); break;
-                case OffMeshLinkMoveMethod::Curve: co_await CurveIE(*agent, end, 0.5f); break;
+            case OffMeshLinkMoveMethod::Teleport: break;
+            case OffMeshLinkMoveMethod::NormalSpeed: co_await NormalSpeedIE(*agent, end); break;
+            case OffMeshLinkMoveMethod::Parabola: co_await ParabolaIE(*agent, end, 2.0f, 1.0f); break;
+            case OffMeshLinkMoveMethod::SlowParabola: co_await ParabolaIE(*agent, end, 2.0f, 1.5f); break;
+            case OffMeshLinkMoveMethod::Curve: co_await CurveIE(*agent, end, 0.5f); break;
             }
             _crossing = false;
             if (agent->IsOnNavMesh()) agent->CompleteOffMeshLink();
@@ -91,4 +91,4 @@ bool AgentLinkMover::Carrying(NavAgent& agent) {
     return true;
 }
 
-} // namespace br
+}   // namespace br

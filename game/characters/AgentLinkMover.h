@@ -45,4 +45,4 @@ private:
     bool _looping = false;
 };
 
-} // namespace br
+}   // namespace br

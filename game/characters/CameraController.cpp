@@ -21,9 +21,7 @@ void CameraController::OnCreate() {
 }
 
 // The camera normally lives as long as the bus; a camera removed earlier must not be called.
-void CameraController::OnDestroy() {
-    _loadLevelSubscription.Release();
-}
+void CameraController::OnDestroy() { _loadLevelSubscription.Release(); }
 
 void CameraController::OnPhysicsStep(float dt) { Move(dt); }
 
@@ -58,4 +56,4 @@ void CameraController::Move(float dt) {
     self.SetRotation(math::Slerp(self.Rotation(), math::LookRotation(look), std::clamp(_speed, 0.0f, 1.0f)));
 }
 
-} // namespace br
+}   // namespace br

@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/core/MathUtil.h"
 #include "platform/core/EventList.h"
+#include "platform/core/MathUtil.h"
 #include "platform/scene/Component.h"
 
 namespace br {
@@ -11,7 +11,7 @@ class SceneObject;
 // height and depth, looking 2 units above the racer, backing off as the column grows.
 class CameraController : public Component {
 public:
-    SceneObject* target = nullptr;   // set by the assembly
+    SceneObject* target = nullptr;       // set by the assembly
     Vec3 distance{0.0f, 10.0f, -8.0f};   // set by the assembly
 
     static constexpr float _speed = 10.0f;
@@ -39,4 +39,4 @@ private:
     bool _placeBeforeDrawing = false;
 };
 
-} // namespace br
+}   // namespace br

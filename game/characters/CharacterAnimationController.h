@@ -24,4 +24,4 @@ private:
     CharacterAnimationType _currentAnimation = CharacterAnimationType::Idle;
 };
 
-} // namespace br
+}   // namespace br

@@ -21,4 +21,4 @@ enum class CharacterAnimationType : std::int32_t {
 // The trigger name of an animation ("Idle", "Walk", ...); "" for a value outside the list.
 std::string_view CharacterAnimationName(CharacterAnimationType type);
 
-} // namespace br
+}   // namespace br

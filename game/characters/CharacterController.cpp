@@ -39,9 +39,7 @@ bool ForeignStep(const BridgeStep& step, int stage) {
     return !(step.stageNumber() + 1 == stage && steps && step.stepIndex() + 1 == static_cast<int>(steps->ChildCount()));
 }
 
-template <class T> T* FindOn(SceneObject* object) {
-    return object ? object->GetComponentInParent<T>() : nullptr;
-}
+template <class T> T* FindOn(SceneObject* object) { return object ? object->GetComponentInParent<T>() : nullptr; }
 
 // Restarts a one-shot effect object: it hides itself when its effect ends.
 void ShowEffect(SceneObject* effect) {
@@ -50,7 +48,7 @@ void ShowEffect(SceneObject* effect) {
     effect->SetActive(true);
 }
 
-} // namespace
+}   // namespace
 
 void CharacterController::OnCreate() {
     _getBrick = [this](NewBrick& brick) { GetBrick(brick); };
@@ -299,7 +297,8 @@ void CharacterController::CheckBottom() {
     }
     if (_isPlayer) {
         if (tag == "Trampoline" || tag == "Fan") {
-            if (NavLink* link = FindOn<NavLink>(object)) Jump(object->Position() + link->endPoint, _characterBottom == "Fan");
+            if (NavLink* link = FindOn<NavLink>(object))
+                Jump(object->Position() + link->endPoint, _characterBottom == "Fan");
         } else if (tag == "Slide") {
             if (SlideController* slide = FindOn<SlideController>(object)) Slide(slide->endPosition());
         } else if (tag == "Magnet") {
@@ -424,7 +423,7 @@ Routine CharacterController::StandUp() {
 
 bool CharacterController::RefusesHit() const {
     return (_isPlayer && numberOfBricks() < 5) || _hitting || _currentBridgeStepIndex > 0 ||
-           (boosterManager && boosterManager->activeShield());
+        (boosterManager && boosterManager->activeShield());
 }
 
 void CharacterController::Hit(Vec3 characterPosition, int colorNumber) {
@@ -480,8 +479,10 @@ void CharacterController::Jump(Vec3 targetPosition, bool isSlow) {
         },
         isSlow));
     if (characterSoundController) {
-        if (isSlow) characterSoundController->PlayFanSound();
-        else characterSoundController->PlayTrampolineSound();
+        if (isSlow)
+            characterSoundController->PlayFanSound();
+        else
+            characterSoundController->PlayTrampolineSound();
     }
 }
 
@@ -505,4 +506,4 @@ void CharacterController::Slide(Vec3 targetPosition) {
         }));
 }
 
-} // namespace br
+}   // namespace br

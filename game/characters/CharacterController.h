@@ -49,10 +49,10 @@ public:
     Rigidbody* myRigidbody = nullptr;
     Collider* myCollider = nullptr;
     BoosterManager* boosterManager = nullptr;
-    SceneObject* groundHitObject = nullptr;   // effect of a landing or a death
-    SceneObject* hitObject = nullptr;         // effect of a knock-down
-    NavAgent* navMeshAgent = nullptr;         // opponents only
-    AgentLinkMover* agentLinkMover = nullptr; // opponents only
+    SceneObject* groundHitObject = nullptr;     // effect of a landing or a death
+    SceneObject* hitObject = nullptr;           // effect of a knock-down
+    NavAgent* navMeshAgent = nullptr;           // opponents only
+    AgentLinkMover* agentLinkMover = nullptr;   // opponents only
 
     // The material of the racer's colour slot, taken at Init; read for the podium.
     std::shared_ptr<Material> material;
@@ -165,4 +165,4 @@ private:
     std::vector<RaycastHit> _hits;
 };
 
-} // namespace br
+}   // namespace br

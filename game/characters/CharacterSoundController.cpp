@@ -66,4 +66,4 @@ void CharacterSoundController::PlayDropSound() {
     VerySmallVibration();
 }
 
-} // namespace br
+}   // namespace br

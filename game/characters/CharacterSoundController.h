@@ -49,4 +49,4 @@ private:
     double _endDelayTime = -1.0;
 };
 
-} // namespace br
+}   // namespace br

@@ -37,4 +37,4 @@ void MoveHint::Show(bool value) {
     if (hint) hint->SetActive(value);
 }
 
-} // namespace br
+}   // namespace br

@@ -30,4 +30,4 @@ private:
     bool _moved = false;
 };
 
-} // namespace br
+}   // namespace br

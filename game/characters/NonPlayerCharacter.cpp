@@ -58,10 +58,10 @@ int NonPlayerCharacter::GetNumberOfBrick() {
     const int stage = character->stageNumber();
     const float n = static_cast<float>(_onGetNumberOfNewBricks(stage));
     switch (stage) {
-        case 0: return static_cast<int>(Random::Range(0.3f * n, 0.8f * n));
-        case 1: return static_cast<int>(Random::Range(0.5f * n, 0.8f * n));
-        case 2: return static_cast<int>(Random::Range(0.7f * n, 0.9f * n));
-        default: return static_cast<int>(n);
+    case 0: return static_cast<int>(Random::Range(0.3f * n, 0.8f * n));
+    case 1: return static_cast<int>(Random::Range(0.5f * n, 0.8f * n));
+    case 2: return static_cast<int>(Random::Range(0.7f * n, 0.9f * n));
+    default: return static_cast<int>(n);
     }
 }
 
@@ -114,8 +114,10 @@ void NonPlayerCharacter::OnPhysicsStep(float dt) {
     // The crowd keeps agents apart, so two opponents after neighbouring bricks can come to rest
     // a little short of them: resting near the destination counts as having reached it.
     const float distance = math::Distance(navMeshAgent->Destination(), position);
-    if (distance < kSettledDistance && glm::length(navMeshAgent->Velocity()) < kSettledSpeed) _settledTime += dt;
-    else _settledTime = 0.0f;
+    if (distance < kSettledDistance && glm::length(navMeshAgent->Velocity()) < kSettledSpeed)
+        _settledTime += dt;
+    else
+        _settledTime = 0.0f;
     // Progress, not motion: an opponent that is pushed back and walks up again moves all the
     // time and still never arrives.
     if (distance < _closestDistance - kProgressMargin) {
@@ -135,8 +137,10 @@ void NonPlayerCharacter::CheckStuckCharacter(float dt) {
     SceneObject& racer = character->Object();
     const Vec3 position = racer.Position();
     const Vec3 moved = position - _previousCharacterPosition;
-    if (glm::dot(moved, moved) < 1e-10f) _elapsedTimeStuck += dt;
-    else _elapsedTimeStuck = 0.0f;
+    if (glm::dot(moved, moved) < 1e-10f)
+        _elapsedTimeStuck += dt;
+    else
+        _elapsedTimeStuck = 0.0f;
     if (_elapsedTimeStuck > _stuckTime) {
         navMeshAgent->SetEnabled(false);
         racer.SetPosition(position - racer.Forward());
@@ -146,4 +150,4 @@ void NonPlayerCharacter::CheckStuckCharacter(float dt) {
     _previousCharacterPosition = racer.Position();
 }
 
-} // namespace br
+}   // namespace br

@@ -77,4 +77,4 @@ private:
     Subscriptions _subscriptions;   // released with the component
 };
 
-} // namespace br
+}   // namespace br

@@ -19,4 +19,4 @@ Routine NormalMove::MoveIE(SceneObject& object, Vec3 targetPosition, float speed
     }
 }
 
-} // namespace br
+}   // namespace br

@@ -15,4 +15,4 @@ public:
                    std::function<void()> end);
 };
 
-} // namespace br
+}   // namespace br

@@ -26,4 +26,4 @@ Routine ParabolicMove::MoveIE(SceneObject& object, Vec3 targetPosition, std::fun
     }
 }
 
-} // namespace br
+}   // namespace br

@@ -19,8 +19,8 @@ public:
     static constexpr float kEndTime = 1.125f;
 
     // Run it as a routine of a component on `object`'s tree; start runs before the first wait.
-    Routine MoveIE(SceneObject& object, Vec3 targetPosition, std::function<void()> start,
-                   std::function<void()> end, bool isSlow);
+    Routine MoveIE(SceneObject& object, Vec3 targetPosition, std::function<void()> start, std::function<void()> end,
+                   bool isSlow);
 };
 
-} // namespace br
+}   // namespace br

@@ -156,4 +156,4 @@ void Player::StopGotToCoin(bool itsLast) {
     if (GameManager* gm = GameManager::Instance()) gm->ShowLevelWonPanel();
 }
 
-} // namespace br
+}   // namespace br

@@ -18,10 +18,10 @@ class Joystick;
 // coin grounds on its own until its bricks run out.
 class Player : public Component {
 public:
-    Joystick* joystick = nullptr;                // set by the assembly
-    CharacterController* character = nullptr;   // set by the assembly
-    CameraController* cameraController = nullptr; // set by the assembly
-    Template upgradeParticlePrefab;              // set by the assembly
+    Joystick* joystick = nullptr;                   // set by the assembly
+    CharacterController* character = nullptr;       // set by the assembly
+    CameraController* cameraController = nullptr;   // set by the assembly
+    Template upgradeParticlePrefab;                 // set by the assembly
 
     static constexpr float _additionalSpeed = 0.5f;
 
@@ -60,7 +60,7 @@ private:
     float _coinWalkStill = 0.0f;
     float _coinWalkStartY = 0.0f;
     std::vector<RaycastHit> _coinHits;   // reused every step of the walk
-    Subscriptions _subscriptions;   // released with the component
+    Subscriptions _subscriptions;        // released with the component
 };
 
-} // namespace br
+}   // namespace br

@@ -11,4 +11,4 @@ struct ProbeRay {
     Vec3 GetPoint(float distance) const { return origin + direction * distance; }
 };
 
-} // namespace br
+}   // namespace br

@@ -36,7 +36,7 @@ Vec3 Vector(const ConfigFile& file, const char* key, Vec3 fallback) {
     return out;
 }
 
-} // namespace
+}   // namespace
 
 RacerConfig RacerConfig::From(const ConfigFile& file) {
     RacerConfig c;
@@ -70,4 +70,4 @@ RacerConfig RacerConfig::Load(const std::filesystem::path& configDir) {
     return From(ConfigFile::Load(configDir / "racers.json"));
 }
 
-} // namespace br
+}   // namespace br

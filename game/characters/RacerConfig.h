@@ -47,4 +47,4 @@ struct RacerConfig {
     static RacerConfig Load(const std::filesystem::path& configDir);
 };
 
-} // namespace br
+}   // namespace br

@@ -11,4 +11,4 @@ void SelfHidingEffect::OnFrame(float dt) {
     if (_remaining <= 0.0f) Object().SetActive(false);
 }
 
-} // namespace br
+}   // namespace br

@@ -16,4 +16,4 @@ private:
     float _remaining = 0.0f;
 };
 
-} // namespace br
+}   // namespace br

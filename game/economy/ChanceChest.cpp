@@ -39,4 +39,4 @@ void ChanceChest::HideOpenChestButton() {
     if (ButtonObject) ButtonObject->SetActive(!_chestHasOpened);
 }
 
-} // namespace br
+}   // namespace br

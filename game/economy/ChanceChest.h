@@ -14,10 +14,11 @@ class UiText;
 // One chest of the chance chest panel: a tap spends a key and opens it on a coin prize.
 class ChanceChest : public Component {
 public:
-    Animator* animator = nullptr;          // set by the assembly, the level builder and the brick templates: triggers "Open" and "Close"
-    SceneObject* ButtonObject = nullptr;   // set by the assembly: the tap button, its click bound to OpenChest
-    UiText* coinText = nullptr;            // set by the assembly and the level builder: shows the prize
-    SceneObject* coinTransform = nullptr;  // set by the assembly: where the prize's coins start
+    Animator* animator =
+        nullptr;   // set by the assembly, the level builder and the brick templates: triggers "Open" and "Close"
+    SceneObject* ButtonObject = nullptr;    // set by the assembly: the tap button, its click bound to OpenChest
+    UiText* coinText = nullptr;             // set by the assembly and the level builder: shows the prize
+    SceneObject* coinTransform = nullptr;   // set by the assembly: where the prize's coins start
     // set by the assembly: the chest's picture, which shows `openIcon` while the chest is open and
     // `closedIcon` otherwise.
     UiImage* image = nullptr;
@@ -43,4 +44,4 @@ private:
     std::function<void()> _reward;
 };
 
-} // namespace br
+}   // namespace br

@@ -20,7 +20,7 @@ namespace {
 void SetActive(SceneObject* object, bool active) {
     if (object) object->SetActive(active);
 }
-} // namespace
+}   // namespace
 
 void ChanceChestManager::OnCreate() {
     Ref<ChanceChestManager> self(this);
@@ -31,10 +31,12 @@ void ChanceChestManager::OnCreate() {
     } else {
         Log::Warning("ChanceChestManager: no GameManager; the chest panel never opens");
     }
-    if (fullKeyButton) _subscriptions += fullKeyButton->onClick.Subscribe([self] {
+    if (fullKeyButton)
+        _subscriptions += fullKeyButton->onClick.Subscribe([self] {
             if (self) self->FullKey();
         });
-    if (loseItButton) _subscriptions += loseItButton->onClick.Subscribe([self] {
+    if (loseItButton)
+        _subscriptions += loseItButton->onClick.Subscribe([self] {
             if (self) self->CloseChanceChestPanel();
         });
 }
@@ -129,4 +131,4 @@ void ChanceChestManager::CloseChanceChestPanel() {
     SetActive(chanceChestPanel, false);
 }
 
-} // namespace br
+}   // namespace br

@@ -19,13 +19,13 @@ public:
     static constexpr int _maxNumberOfCoin = 100;
     static constexpr int _coefficient = 5;
 
-    std::vector<ChanceChest*> chanceChests;      // set by the assembly
-    SceneObject* chanceChestPanel = nullptr;     // set by the assembly
-    SceneObject* fullKeyButtonObject = nullptr;  // set by the assembly
-    SceneObject* loseItButtonObject = nullptr;   // set by the assembly
-    UiButton* fullKeyButton = nullptr;           // set by the assembly
-    UiButton* loseItButton = nullptr;            // set by the assembly
-    SceneObject* keyPosition = nullptr;          // set by the assembly: where refilled keys start
+    std::vector<ChanceChest*> chanceChests;       // set by the assembly
+    SceneObject* chanceChestPanel = nullptr;      // set by the assembly
+    SceneObject* fullKeyButtonObject = nullptr;   // set by the assembly
+    SceneObject* loseItButtonObject = nullptr;    // set by the assembly
+    UiButton* fullKeyButton = nullptr;            // set by the assembly
+    UiButton* loseItButton = nullptr;             // set by the assembly
+    SceneObject* keyPosition = nullptr;           // set by the assembly: where refilled keys start
 
     // On every LoadLevel: opens the panel when 3 keys are held.
     void ShowChanceChestPanel();
@@ -53,4 +53,4 @@ private:
     Subscriptions _subscriptions;   // released with the component
 };
 
-} // namespace br
+}   // namespace br

@@ -15,4 +15,4 @@ void ChestKey::Reward() {
     GetScene().Destroy(self);
 }
 
-} // namespace br
+}   // namespace br

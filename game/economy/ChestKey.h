@@ -18,4 +18,4 @@ public:
     void Reward();
 };
 
-} // namespace br
+}   // namespace br

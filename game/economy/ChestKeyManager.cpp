@@ -12,7 +12,7 @@ namespace br {
 
 namespace {
 int ParseInt(const std::string& text) { return DecimalText::Parse(text).value_or(0); }
-} // namespace
+}   // namespace
 
 int ChestKeyManager::numberOfKey() const { return ParseInt(_numberOfKey); }
 int ChestKeyManager::keyLevelNumber() const { return ParseInt(_keyLevelNumber); }
@@ -75,4 +75,4 @@ void ChestKeyManager::SaveData(GameData& data) {
     data.keyLevelNumber = _keyLevelNumber;
 }
 
-} // namespace br
+}   // namespace br

@@ -43,4 +43,4 @@ private:
     std::string _keyLevelNumber = "0";
 };
 
-} // namespace br
+}   // namespace br

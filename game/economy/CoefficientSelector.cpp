@@ -13,7 +13,7 @@ namespace br {
 
 namespace {
 std::string Times(int coefficient) { return std::string("x").append(std::to_string(coefficient)); }
-} // namespace
+}   // namespace
 
 void CoefficientSelector::OnCreate() {
     Init();
@@ -98,4 +98,4 @@ void CoefficientSelector::ResetValues() {
     _canMove = true;
 }
 
-} // namespace br
+}   // namespace br

@@ -16,16 +16,16 @@ class CoefficientSelector : public Component {
 public:
     static constexpr float _rotationSpeed = 400.0f;   // degrees per second
 
-    std::vector<int> coefficients;                      // set by the assembly: from startAngle toward endAngle
-    std::vector<UiText*> coefficientTexts;              // set by the assembly: one label per section
+    std::vector<int> coefficients;                          // set by the assembly: from startAngle toward endAngle
+    std::vector<UiText*> coefficientTexts;                  // set by the assembly: one label per section
     std::vector<SceneObject*> SelectedCoefficientObjects;   // set by the assembly: one highlight per section
-    UiText* currentCoefficientText = nullptr;           // set by the assembly
-    bool isWheelOfFortune = false;                      // set by the assembly
+    UiText* currentCoefficientText = nullptr;               // set by the assembly
+    bool isWheelOfFortune = false;                          // set by the assembly
     // set by the assembly: the needle's sweep, degrees about z; the sections are counted from the higher
     // angle downward, so startAngle must be the greater one. A wheel uses 0 and -360.
     float startAngle = 90.0f;
     float endAngle = -90.0f;
-    SceneObject* currentAngleTransform = nullptr;       // set by the assembly: the needle or the wheel
+    SceneObject* currentAngleTransform = nullptr;   // set by the assembly: the needle or the wheel
 
     // The coefficient under the selector; 1 for a selector without sections.
     int currentCoefficient() const { return GetCurrentCoefficient(); }
@@ -60,4 +60,4 @@ private:
     Subscription _subscription;   // released with the component
 };
 
-} // namespace br
+}   // namespace br

@@ -81,4 +81,4 @@ void CoinManager::LoadData(GameData& data) {
 
 void CoinManager::SaveData(GameData& data) { data.numberOfCoins = _numberOfCoins; }
 
-} // namespace br
+}   // namespace br

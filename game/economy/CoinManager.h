@@ -19,9 +19,9 @@ public:
     static constexpr int kFlyingCoins = 21;
     static constexpr int kAdCoins = 200;
 
-    UiText* coinText = nullptr;                  // set by the assembly and the level builder: the coin counter
-    SceneObject* coinPosition = nullptr;         // set by the assembly: where flying coins go
-    SceneObject* notEnoughCoinsMessage = nullptr;  // set by the assembly
+    UiText* coinText = nullptr;                     // set by the assembly and the level builder: the coin counter
+    SceneObject* coinPosition = nullptr;            // set by the assembly: where flying coins go
+    SceneObject* notEnoughCoinsMessage = nullptr;   // set by the assembly
 
     int numberOfCoins() const;
     void AddCoin(int value);
@@ -52,4 +52,4 @@ private:
     EventList<> _changeCoinEvent;
 };
 
-} // namespace br
+}   // namespace br

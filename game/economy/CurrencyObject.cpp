@@ -53,4 +53,4 @@ void CurrencyObject::OnFrame(float dt) {
     }
 }
 
-} // namespace br
+}   // namespace br

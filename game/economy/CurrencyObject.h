@@ -39,4 +39,4 @@ private:
     bool _canMove = false;
 };
 
-} // namespace br
+}   // namespace br

@@ -37,4 +37,4 @@ Vec3 CurrencyObjectManager::InterfacePointOf(const SceneObject& object) const {
     return WorldToInterfacePoint(object.Position());
 }
 
-} // namespace br
+}   // namespace br

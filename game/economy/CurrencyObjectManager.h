@@ -28,4 +28,4 @@ public:
     Vec3 InterfacePointOf(const SceneObject& object) const;
 };
 
-} // namespace br
+}   // namespace br

@@ -8,4 +8,4 @@ enum class CurrencyType : std::int32_t {
     Key = 1,
 };
 
-} // namespace br
+}   // namespace br

@@ -49,7 +49,7 @@ std::vector<BoosterType> BoosterTypes(const ConfigFile& file, std::vector<Booste
     return out;
 }
 
-} // namespace
+}   // namespace
 
 bool BoosterTypeFromName(const std::string& name, BoosterType& out) {
     for (std::size_t i = 0; i < kBoosterNames.size(); ++i)
@@ -91,4 +91,4 @@ EconomyConfig EconomyConfig::Load(const std::filesystem::path& configDir) {
     return From(ConfigFile::Load(configDir / "economy.json"));
 }
 
-} // namespace br
+}   // namespace br

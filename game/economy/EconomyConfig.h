@@ -45,4 +45,4 @@ struct EconomyConfig {
 bool BoosterTypeFromName(const std::string& name, BoosterType& out);
 const char* BoosterTypeName(BoosterType type);
 
-} // namespace br
+}   // namespace br

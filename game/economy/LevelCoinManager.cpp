@@ -23,15 +23,17 @@ int Multiply(int coins, int coefficient) {
     if (v < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
     return static_cast<int>(v);
 }
-} // namespace
+}   // namespace
 
 void LevelCoinManager::OnCreate() {
     _coefficientSelector = GetScene().FindComponent<CoefficientSelector>(true);
     Ref<LevelCoinManager> self(this);
-    if (multiplyCoinButton) _subscriptions += multiplyCoinButton->onClick.Subscribe([self] {
+    if (multiplyCoinButton)
+        _subscriptions += multiplyCoinButton->onClick.Subscribe([self] {
             if (self) self->GiveMultiplyCoin();
         });
-    if (coinButton) _subscriptions += coinButton->onClick.Subscribe([self] {
+    if (coinButton)
+        _subscriptions += coinButton->onClick.Subscribe([self] {
             if (self) self->GiveLevelCoin();
         });
 }
@@ -90,4 +92,4 @@ Routine LevelCoinManager::GoNewLevelIE(bool showAd) {
         if (AdManager* ads = AdManager::Instance()) ads->ShowInterstitialAd();
 }
 
-} // namespace br
+}   // namespace br

@@ -16,11 +16,11 @@ class LevelCoinManager : public Component {
 public:
     static constexpr float _newLevelDelay = 2.0f;
 
-    UiText* levelCoinText = nullptr;            // set by the assembly: the reward label
-    SceneObject* levelCoinTransform = nullptr;  // set by the assembly: where the payout's coins start
-    UiButton* multiplyCoinButton = nullptr;     // set by the assembly
-    UiButton* coinButton = nullptr;             // set by the assembly
-    UiText* coinButtonText = nullptr;           // set by the assembly: says what the plain choice pays
+    UiText* levelCoinText = nullptr;             // set by the assembly: the reward label
+    SceneObject* levelCoinTransform = nullptr;   // set by the assembly: where the payout's coins start
+    UiButton* multiplyCoinButton = nullptr;      // set by the assembly
+    UiButton* coinButton = nullptr;              // set by the assembly
+    UiText* coinButtonText = nullptr;            // set by the assembly: says what the plain choice pays
 
     // The reward to pay, replacing any earlier one; the buttons work from now on.
     void SetLevelCoin(int levelCoin);
@@ -46,4 +46,4 @@ private:
     Subscriptions _subscriptions;   // released with the component
 };
 
-} // namespace br
+}   // namespace br

@@ -12,7 +12,7 @@ namespace {
 void Show(SceneObject* object, bool value) {
     if (object) object->SetActive(value);
 }
-} // namespace
+}   // namespace
 
 void UpgradeButton::OnCreate() {
     if (!button) return;
@@ -44,4 +44,4 @@ void UpgradeButton::UpdateValues(int price, int levelNumber, bool ad, bool isMax
     for (SceneObject* o : enableObjects) Show(o, !unaffordable);
 }
 
-} // namespace br
+}   // namespace br

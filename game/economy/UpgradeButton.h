@@ -18,11 +18,12 @@ class UiText;
 // every state; what a click does is the manager's purchase handed over in Init.
 class UpgradeButton : public Component {
 public:
-    UiButton* button = nullptr;                 // set by the assembly
-    UiText* titleText = nullptr;                // set by the assembly
-    UiText* levelText = nullptr;                // set by the assembly
-    UiText* priceText = nullptr;                // set by the assembly
-    SceneObject* adObject = nullptr;            // set by the assembly and the level builder: shown while an ad buys the next level
+    UiButton* button = nullptr;    // set by the assembly
+    UiText* titleText = nullptr;   // set by the assembly
+    UiText* levelText = nullptr;   // set by the assembly
+    UiText* priceText = nullptr;   // set by the assembly
+    SceneObject* adObject =
+        nullptr;   // set by the assembly and the level builder: shown while an ad buys the next level
     SceneObject* maxObject = nullptr;           // set by the assembly: shown at the table's last level
     std::vector<SceneObject*> enableObjects;    // set by the assembly: the affordable look
     std::vector<SceneObject*> disableObjects;   // set by the assembly: the unaffordable look
@@ -43,4 +44,4 @@ private:
     Subscription _clickId;
 };
 
-} // namespace br
+}   // namespace br

@@ -37,13 +37,13 @@ std::vector<PriceValue> Table(const ConfigFile& file, const char* key, bool whol
     return out;
 }
 
-} // namespace
+}   // namespace
 
 const std::vector<PriceValue>& UpgradeConfig::Of(UpgradeType type) const {
     switch (type) {
-        case UpgradeType::Speed: return speed;
-        case UpgradeType::Push: return push;
-        case UpgradeType::Amount: break;
+    case UpgradeType::Speed: return speed;
+    case UpgradeType::Push: return push;
+    case UpgradeType::Amount: break;
     }
     return amount;
 }
@@ -61,4 +61,4 @@ UpgradeConfig UpgradeConfig::Load(const std::filesystem::path& configDir) {
     return From(ConfigFile::Load(configDir / "upgrades.json"));
 }
 
-} // namespace br
+}   // namespace br

@@ -27,4 +27,4 @@ struct UpgradeConfig {
     static UpgradeConfig Load(const std::filesystem::path& configDir);
 };
 
-} // namespace br
+}   // namespace br

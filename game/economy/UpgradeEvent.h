@@ -29,4 +29,4 @@ private:
     std::map<UpgradeType, EventList<float>> _gameEventDictionary;
 };
 
-} // namespace br
+}   // namespace br

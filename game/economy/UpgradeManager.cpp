@@ -38,7 +38,7 @@ std::string Checked(const std::string& saved, const UpgradeData& data, const cha
     return saved;
 }
 
-} // namespace
+}   // namespace
 
 int UpgradeData::LevelNumber() const {
     int value = 0;
@@ -55,9 +55,9 @@ const PriceValue& UpgradeData::Current() const {
 
 UpgradeData& UpgradeManager::Data(UpgradeType type) {
     switch (type) {
-        case UpgradeType::Speed: return speedData;
-        case UpgradeType::Push: return pushData;
-        case UpgradeType::Amount: break;
+    case UpgradeType::Speed: return speedData;
+    case UpgradeType::Push: return pushData;
+    case UpgradeType::Amount: break;
     }
     return amountData;
 }
@@ -148,4 +148,4 @@ void UpgradeManager::SaveData(GameData& data) {
     data.pushUpgradeLevelNumber = pushData.levelNumber;
 }
 
-} // namespace br
+}   // namespace br

@@ -82,4 +82,4 @@ private:
     Subscription _coinChangeId;
 };
 
-} // namespace br
+}   // namespace br

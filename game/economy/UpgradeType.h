@@ -12,11 +12,11 @@ enum class UpgradeType : std::int32_t {
 // The enumeration's own name: the upgrade button's title.
 constexpr const char* UpgradeTypeName(UpgradeType type) {
     switch (type) {
-        case UpgradeType::Speed: return "Speed";
-        case UpgradeType::Push: return "Push";
-        case UpgradeType::Amount: break;
+    case UpgradeType::Speed: return "Speed";
+    case UpgradeType::Push: return "Push";
+    case UpgradeType::Amount: break;
     }
     return "Amount";
 }
 
-} // namespace br
+}   // namespace br

@@ -15,4 +15,4 @@ Routine DelayAction::ActionIE(std::function<void()> action, float delay) {
     if (action) action();
 }
 
-} // namespace br
+}   // namespace br

@@ -17,4 +17,4 @@ private:
     Routine ActionIE(std::function<void()> action, float delay);
 };
 
-} // namespace br
+}   // namespace br

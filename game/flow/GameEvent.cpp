@@ -21,4 +21,4 @@ std::size_t GameEvent::ListenerCount(GameEventType eventType) const {
     return it == _gameEventDictionary.end() ? 0 : it->second.Count();
 }
 
-} // namespace br
+}   // namespace br

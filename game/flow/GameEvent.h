@@ -36,4 +36,4 @@ private:
     std::map<GameEventType, EventList<>> _gameEventDictionary;
 };
 
-} // namespace br
+}   // namespace br

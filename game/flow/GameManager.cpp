@@ -19,4 +19,4 @@ void GameManager::GameOver() { gameEvent.InvokeEvent(GameEventType::GameOver); }
 
 void GameManager::OnStart() { LoadLevel(); }
 
-} // namespace br
+}   // namespace br

@@ -35,4 +35,4 @@ public:
     void OnStart() override;
 };
 
-} // namespace br
+}   // namespace br

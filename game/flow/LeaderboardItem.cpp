@@ -35,4 +35,4 @@ void LeaderboardItem::OnFrame(float dt) {
     if (leaderboardItemTransform) leaderboardItemTransform->SetPosition(currentPosition);
 }
 
-} // namespace br
+}   // namespace br

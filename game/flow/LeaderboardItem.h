@@ -30,4 +30,4 @@ public:
     void OnFrame(float dt) override;
 };
 
-} // namespace br
+}   // namespace br

@@ -34,4 +34,4 @@ void LeaderboardManager::Set(std::span<const int> players, std::span<const bool>
     }
 }
 
-} // namespace br
+}   // namespace br

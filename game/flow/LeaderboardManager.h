@@ -30,4 +30,4 @@ private:
     Subscriptions _subscriptions;
 };
 
-} // namespace br
+}   // namespace br

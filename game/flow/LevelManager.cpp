@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "game/boosters/RandomBoosterManager.h"
+#include "game/bricks/NewBrick.h"
 #include "game/characters/CharacterController.h"
 #include "game/characters/NonPlayerCharacter.h"
 #include "game/economy/ChestKeyManager.h"
@@ -13,7 +14,6 @@
 #include "game/flow/LeaderboardManager.h"
 #include "game/level/BridgeStep.h"
 #include "game/level/Level.h"
-#include "game/bricks/NewBrick.h"
 #include "game/persistence/DataPersistenceManager.h"
 #include "game/persistence/DecimalText.h"
 #include "game/persistence/GameData.h"
@@ -22,11 +22,11 @@
 #include "game/services/AdManager.h"
 #include "platform/core/Log.h"
 #include "platform/navigation/NavMeshSurface.h"
+#include "platform/scene/Ref.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiText.h"
-#include "platform/scene/Ref.h"
 
 namespace br {
 
@@ -95,11 +95,11 @@ void LevelManager::LoadLevel() { StartRoutine(LoadLevelIE(_generation)); }
 std::string LevelManager::LayoutProblem(int layoutNumber) {
     if (layoutNumber < 1 || layoutNumber > kNumberOfLevels)
         return "level layout " + std::to_string(layoutNumber) + " does not exist (layouts are 1 to " +
-               std::to_string(kNumberOfLevels) + ")";
+            std::to_string(kNumberOfLevels) + ")";
     std::string error;
     if (!ResourcesManager::GetLevel(layoutNumber, &error).Valid())
-        return "level layout " + std::to_string(layoutNumber) + " cannot be loaded: " +
-               (error.empty() ? std::string("no level resource") : error);
+        return "level layout " + std::to_string(layoutNumber) +
+            " cannot be loaded: " + (error.empty() ? std::string("no level resource") : error);
     return {};
 }
 
@@ -242,7 +242,8 @@ void LevelManager::LoadData(GameData& data) {
     // A layout outside 1..60 has no level resource.
     const auto layout = DecimalText::Parse(_currentLevelNumber);
     if (!layout || *layout < 1 || *layout > numberOfLevels()) {
-        Log::Warning("Saved currentLevelNumber " + Log::Quote(_currentLevelNumber) + " is not a layout number; using 1");
+        Log::Warning("Saved currentLevelNumber " + Log::Quote(_currentLevelNumber) +
+                     " is not a layout number; using 1");
         _currentLevelNumber = std::string("1");
     }
 }
@@ -280,7 +281,8 @@ void LevelManager::InitCharacters() {
         if (!racer) continue;
         racer->Init(
             static_cast<int>(i), [this](CharacterController& r) { EndLevel(r); }, [this] { return isPlaying(); },
-            [this](CharacterController& r) { SetActiveBricks(r); }, [this](CharacterController& r) { DeathCharacter(r); },
+            [this](CharacterController& r) { SetActiveBricks(r); },
+            [this](CharacterController& r) { DeathCharacter(r); },
             [this](CharacterController& r, bool withLimited) { SetNewBrick(r, withLimited); },
             [this](int stage) -> SceneObject* {
                 Level* level = currentLevel();
@@ -318,4 +320,4 @@ void LevelManager::EndLevel(CharacterController& racer) { _raceRules->EndLevel(r
 void LevelManager::SetTopCharacters(const CharacterController* finisher) { _raceRules->SetTopCharacters(finisher); }
 void LevelManager::DeathCharacter(CharacterController& racer) { _raceRules->DeathCharacter(racer); }
 
-} // namespace br
+}   // namespace br

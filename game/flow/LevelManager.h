@@ -56,22 +56,22 @@ public:
 
     // Heightfield columns of navigation tiles a level load builds per frame (80000 take about
     // 2.5 ms on one core), so that no frame of it stalls; a small level's mesh takes one frame.
-    long navMeshCellsPerFrame = 80000;                    // a setting left at its default
-    int testLevelNumber = 0;                              // set by the assembly: > 0 loads this layout instead of the saved one
-    SceneObject* levelParent = nullptr;                   // set by the assembly: every child is destroyed on Reset
-    RandomBoosterManager* randomBoosterManager = nullptr; // set by the assembly
-    LeaderboardManager* leaderboardManager = nullptr;     // set by the assembly
-    NavMeshSurface* navMeshSurface = nullptr;             // set by the assembly
-    CharacterController* player = nullptr;                // set by the assembly
-    NonPlayerCharacter* nonPlayer1 = nullptr;             // set by the assembly
-    NonPlayerCharacter* nonPlayer2 = nullptr;             // set by the assembly
-    NonPlayerCharacter* nonPlayer3 = nullptr;             // set by the assembly
-    LevelCoinManager* levelCoinManager = nullptr;         // set by the assembly
-    UiButton* playButton = nullptr;                       // set by the assembly
-    UiButton* adPlayButton = nullptr;                     // set by the assembly
-    UiButton* skipLevelButton = nullptr;                  // set by the assembly
-    UiButton* loadLevelButton = nullptr;                  // set by the assembly
-    std::vector<UiText*> levelNumberTexts;                // set by the assembly
+    long navMeshCellsPerFrame = 80000;    // a setting left at its default
+    int testLevelNumber = 0;              // set by the assembly: > 0 loads this layout instead of the saved one
+    SceneObject* levelParent = nullptr;   // set by the assembly: every child is destroyed on Reset
+    RandomBoosterManager* randomBoosterManager = nullptr;   // set by the assembly
+    LeaderboardManager* leaderboardManager = nullptr;       // set by the assembly
+    NavMeshSurface* navMeshSurface = nullptr;               // set by the assembly
+    CharacterController* player = nullptr;                  // set by the assembly
+    NonPlayerCharacter* nonPlayer1 = nullptr;               // set by the assembly
+    NonPlayerCharacter* nonPlayer2 = nullptr;               // set by the assembly
+    NonPlayerCharacter* nonPlayer3 = nullptr;               // set by the assembly
+    LevelCoinManager* levelCoinManager = nullptr;           // set by the assembly
+    UiButton* playButton = nullptr;                         // set by the assembly
+    UiButton* adPlayButton = nullptr;                       // set by the assembly
+    UiButton* skipLevelButton = nullptr;                    // set by the assembly
+    UiButton* loadLevelButton = nullptr;                    // set by the assembly
+    std::vector<UiText*> levelNumberTexts;                  // set by the assembly
 
     // Raised once the racers of a freshly loaded level are set up (a frame after LoadLevel).
     EventList<> onCharactersInit;
@@ -166,4 +166,4 @@ private:
     Subscriptions _subscriptions;   // released with the component
 };
 
-} // namespace br
+}   // namespace br

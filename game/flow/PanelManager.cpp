@@ -57,4 +57,4 @@ void PanelManager::PlaySound(const AudioClip* clip) {
     if (VibrationManager* vibration = VibrationManager::Instance()) vibration->Vibrate(kVibrationMilliseconds);
 }
 
-} // namespace br
+}   // namespace br

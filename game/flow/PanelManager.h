@@ -17,15 +17,15 @@ public:
     static constexpr float kLevelWonPanelDelay = 2.0f;
     static constexpr long kVibrationMilliseconds = 40;
 
-    SceneObject* homePanel = nullptr;              // set by the assembly
-    SceneObject* gamePanel = nullptr;              // set by the assembly
-    SceneObject* gameOverPanel = nullptr;          // set by the assembly
-    SceneObject* levelWonPanel = nullptr;          // set by the assembly
-    SceneObject* coinPanelObject = nullptr;        // set by the assembly
-    SceneObject* chestKeyPanelObject = nullptr;    // set by the assembly
-    const AudioClip* levelWonSound = nullptr;      // set by the assembly
-    const AudioClip* levelWonPanelSound = nullptr; // set by the assembly
-    const AudioClip* gameOverSound = nullptr;      // set by the assembly
+    SceneObject* homePanel = nullptr;                // set by the assembly
+    SceneObject* gamePanel = nullptr;                // set by the assembly
+    SceneObject* gameOverPanel = nullptr;            // set by the assembly
+    SceneObject* levelWonPanel = nullptr;            // set by the assembly
+    SceneObject* coinPanelObject = nullptr;          // set by the assembly
+    SceneObject* chestKeyPanelObject = nullptr;      // set by the assembly
+    const AudioClip* levelWonSound = nullptr;        // set by the assembly
+    const AudioClip* levelWonPanelSound = nullptr;   // set by the assembly
+    const AudioClip* gameOverSound = nullptr;        // set by the assembly
 
     // Hides the four panels, then shows `panel`.
     void ShowPanel(SceneObject* panel);
@@ -44,4 +44,4 @@ private:
     Subscriptions _subscriptions;   // released with the component
 };
 
-} // namespace br
+}   // namespace br

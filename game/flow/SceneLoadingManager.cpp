@@ -23,4 +23,4 @@ Routine SceneLoadingManager::LoadSceneIE() {
     }
 }
 
-} // namespace br
+}   // namespace br

@@ -13,9 +13,9 @@ class UiImage;
 // load's progress over 0.9 (0.9 is loaded), limited to 0..1.
 class SceneLoadingManager : public Component {
 public:
-    std::string sceneName = "Game";      // set by the assembly
-    float delayTimeToStart = 1.0f;       // set by the assembly
-    UiImage* loadingBarValue = nullptr;  // set by the assembly
+    std::string sceneName = "Game";       // set by the assembly
+    float delayTimeToStart = 1.0f;        // set by the assembly
+    UiImage* loadingBarValue = nullptr;   // set by the assembly
 
     void OnStart() override;
 
@@ -24,4 +24,4 @@ private:
     void SetFill(float amount);
 };
 
-} // namespace br
+}   // namespace br

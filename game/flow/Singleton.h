@@ -9,8 +9,7 @@ namespace br {
 // and keeps that place while it lives; a later one runs as an ordinary component and is never
 // reachable through Instance(). Once the registered one is destroyed, the next one created
 // registers. Subclasses that override OnCreate call Singleton<T>::OnCreate() first.
-template <class T>
-class Singleton : public Component {
+template <class T> class Singleton : public Component {
 public:
     // Empty before one has registered, and once the registered one is destroyed.
     static T* Instance() { return _instance.Get(); }
@@ -37,4 +36,4 @@ private:
     static inline const Singleton* _owner = nullptr;
 };
 
-} // namespace br
+}   // namespace br

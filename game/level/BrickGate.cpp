@@ -19,7 +19,7 @@ void AppendUtf8(std::string& out, char16_t c) {
     }
 }
 
-} // namespace
+}   // namespace
 
 void BrickGate::Init(TypeOfOperation typeOfOperation, int number) {
     _typeOfOperation = typeOfOperation;
@@ -31,13 +31,13 @@ void BrickGate::SetNewValue(int& value) {
     // 64-bit on the way, so a large count times the number cannot overflow before the clamp.
     long long result = value;
     switch (_typeOfOperation) {
-        case TypeOfOperation::Addition: result = static_cast<long long>(value) + _number; break;
-        case TypeOfOperation::Subtraction: result = static_cast<long long>(value) - _number; break;
-        case TypeOfOperation::Multiplication: result = static_cast<long long>(value) * _number; break;
-        case TypeOfOperation::Division:
-            // Truncates toward zero; a gate of 0 empties the column instead of failing.
-            result = _number == 0 ? 0 : static_cast<long long>(value) / _number;
-            break;
+    case TypeOfOperation::Addition: result = static_cast<long long>(value) + _number; break;
+    case TypeOfOperation::Subtraction: result = static_cast<long long>(value) - _number; break;
+    case TypeOfOperation::Multiplication: result = static_cast<long long>(value) * _number; break;
+    case TypeOfOperation::Division:
+        // Truncates toward zero; a gate of 0 empties the column instead of failing.
+        result = _number == 0 ? 0 : static_cast<long long>(value) / _number;
+        break;
     }
     if (result < 0) result = 0;
     if (result > 0x7FFFFFFFLL) result = 0x7FFFFFFFLL;
@@ -60,10 +60,10 @@ void BrickGate::ShowValue() {
 
 char16_t BrickGate::GetOperationCharacter() {
     switch (_typeOfOperation) {
-        case TypeOfOperation::Addition: SetGateObject(positiveGateObject); return u'+';
-        case TypeOfOperation::Subtraction: SetGateObject(negativeGateObject); return u'-';
-        case TypeOfOperation::Multiplication: SetGateObject(positiveGateObject); return u'\u00D7';
-        case TypeOfOperation::Division: SetGateObject(negativeGateObject); return u'\u00F7';
+    case TypeOfOperation::Addition: SetGateObject(positiveGateObject); return u'+';
+    case TypeOfOperation::Subtraction: SetGateObject(negativeGateObject); return u'-';
+    case TypeOfOperation::Multiplication: SetGateObject(positiveGateObject); return u'\u00D7';
+    case TypeOfOperation::Division: SetGateObject(negativeGateObject); return u'\u00F7';
     }
     return u' ';
 }
@@ -74,4 +74,4 @@ void BrickGate::SetGateObject(SceneObject* gateObject) {
     if (gateObject) gateObject->SetActive(true);
 }
 
-} // namespace br
+}   // namespace br

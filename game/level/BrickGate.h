@@ -13,7 +13,7 @@ class BrickGate : public Component {
 public:
     SceneObject* positiveGateObject = nullptr;   // set by the level builder: look of a gate that raises the count
     SceneObject* negativeGateObject = nullptr;   // set by the level builder: look of a gate that lowers it
-    UiText* text = nullptr;                      // set by the assembly and the level builder: shows the operation and number
+    UiText* text = nullptr;   // set by the assembly and the level builder: shows the operation and number
 
     void Init(TypeOfOperation typeOfOperation, int number);
     // Applies the gate to `value` in place (never below 0) and hides the gate for good.
@@ -31,4 +31,4 @@ private:
     int _number = 2;
 };
 
-} // namespace br
+}   // namespace br

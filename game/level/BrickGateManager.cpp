@@ -9,11 +9,11 @@ namespace br {
 BrickGateManager::BrickGateManager() {
     using Op = TypeOfOperation;
     _brickGateValues = {
-        {Op::Addition, 4},        {Op::Addition, 4},     {Op::Addition, 4},     {Op::Addition, 6},
-        {Op::Addition, 6},        {Op::Addition, 6},     {Op::Addition, 8},     {Op::Addition, 8},
-        {Op::Addition, 8},        {Op::Addition, 12},    {Op::Addition, 20},    {Op::Subtraction, 4},
-        {Op::Subtraction, 4},     {Op::Subtraction, 6},  {Op::Subtraction, 6},  {Op::Subtraction, 8},
-        {Op::Subtraction, 8},     {Op::Subtraction, 12}, {Op::Subtraction, 20}, {Op::Division, 2},
+        {Op::Addition, 4},       {Op::Addition, 4},     {Op::Addition, 4},     {Op::Addition, 6},
+        {Op::Addition, 6},       {Op::Addition, 6},     {Op::Addition, 8},     {Op::Addition, 8},
+        {Op::Addition, 8},       {Op::Addition, 12},    {Op::Addition, 20},    {Op::Subtraction, 4},
+        {Op::Subtraction, 4},    {Op::Subtraction, 6},  {Op::Subtraction, 6},  {Op::Subtraction, 8},
+        {Op::Subtraction, 8},    {Op::Subtraction, 12}, {Op::Subtraction, 20}, {Op::Division, 2},
         {Op::Multiplication, 2},
     };
     _working.reserve(_brickGateValues.size());
@@ -35,4 +35,4 @@ void BrickGateManager::InitALlBrickGates() {
     }
 }
 
-} // namespace br
+}   // namespace br

@@ -33,4 +33,4 @@ private:
     std::vector<BrickGateValue> _working;   // reused by every dealing
 };
 
-} // namespace br
+}   // namespace br

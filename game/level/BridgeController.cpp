@@ -26,10 +26,9 @@ void BridgeController::SetBridgeSteps() {
         if (BridgeStep* step = child->GetComponent<BridgeStep>()) _bridgeSteps.push_back(step);
     // The steps live and die with their bridge, so they may hold on to it.
     for (std::size_t i = 0; i < _bridgeSteps.size(); ++i)
-        _bridgeSteps[i]->Init(_stageNumber, static_cast<int>(i),
-                              [this](int stepIndex, const std::shared_ptr<Material>& material) {
-                                  CheckCompeted(stepIndex, material);
-                              });
+        _bridgeSteps[i]->Init(
+            _stageNumber, static_cast<int>(i),
+            [this](int stepIndex, const std::shared_ptr<Material>& material) { CheckCompeted(stepIndex, material); });
 }
 
 BridgeStep* BridgeController::GetLastChangeableStep(int number) const {
@@ -46,10 +45,12 @@ void BridgeController::CheckCompeted(int stepIndex, const std::shared_ptr<Materi
 void BridgeController::SetColor(const std::shared_ptr<Material>& material) {
     for (MeshRenderer* renderer : meshRenderers) {
         if (!renderer) continue;
-        if (material) renderer->SetOwnMaterial(0, *material);
-        else renderer->SetSharedMaterial(material);
+        if (material)
+            renderer->SetOwnMaterial(0, *material);
+        else
+            renderer->SetSharedMaterial(material);
         if (colorFade) colorFade->Fade(renderer, false, false, kFadeBrightness);
     }
 }
 
-} // namespace br
+}   // namespace br

@@ -41,4 +41,4 @@ private:
     int _stageNumber = 0;
 };
 
-} // namespace br
+}   // namespace br

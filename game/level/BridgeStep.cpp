@@ -34,9 +34,7 @@ bool BridgeStep::isLadder() const {
     return stepObject && !math::RotationsEqual(stepObject->LocalRotation(), math::kIdentity);
 }
 
-Vec3 BridgeStep::endPosition() const {
-    return Object().Position() + math::kForward * (Object().LocalScale().z * 0.5f);
-}
+Vec3 BridgeStep::endPosition() const { return Object().Position() + math::kForward * (Object().LocalScale().z * 0.5f); }
 
 void BridgeStep::rotation(const Quat& value) {
     if (!stepObject) return;
@@ -46,4 +44,4 @@ void BridgeStep::rotation(const Quat& value) {
     stepObject->SetLocalPosition(flat ? kFlatPosition : kLadderPosition);
 }
 
-} // namespace br
+}   // namespace br

@@ -19,9 +19,10 @@ public:
     // The owning bridge's completion check: (step index, material of the layer's colour).
     using OnSetCallback = std::function<void(int stepIndex, const std::shared_ptr<Material>& material)>;
 
-    SceneObject* stepObject = nullptr;         // set by the level builder: the visible step, hidden until laid
-    ColorSelector* colorSelector = nullptr;    // set by the assembly, the level builder and the brick templates: colours the visible step
-    Template stepPrefab;                       // set by the level builder: model copied under stepObject
+    SceneObject* stepObject = nullptr;   // set by the level builder: the visible step, hidden until laid
+    ColorSelector* colorSelector =
+        nullptr;           // set by the assembly, the level builder and the brick templates: colours the visible step
+    Template stepPrefab;   // set by the level builder: model copied under stepObject
 
     // Flat steps and ladder rungs differ in the shape of the visible step.
     static constexpr Vec3 kFlatScale{1.0f, 1.0f, 1.0f};
@@ -55,4 +56,4 @@ private:
     int _stepIdex = 0;
 };
 
-} // namespace br
+}   // namespace br

@@ -54,4 +54,4 @@ Routine CoinGround::ShowItemsIE() {
     }
 }
 
-} // namespace br
+}   // namespace br

@@ -46,4 +46,4 @@ private:
     bool _reached = false;
 };
 
-} // namespace br
+}   // namespace br

@@ -17,7 +17,12 @@ void CoinGroundManager::Init(std::span<const int> numberOfCoins, SetCoinCallback
             continue;
         }
         const int amount = numberOfCoins[i];
-        ground->Init(amount, [setCoin, amount] { if (setCoin) setCoin(amount); }, stageNumber);
+        ground->Init(
+            amount,
+            [setCoin, amount] {
+                if (setCoin) setCoin(amount);
+            },
+            stageNumber);
     }
     if (coinGroundsParentObject) coinGroundsParentObject->SetActive(false);
 }
@@ -26,4 +31,4 @@ void CoinGroundManager::ShowCoinGround() {
     if (coinGroundsParentObject) coinGroundsParentObject->SetActive(true);
 }
 
-} // namespace br
+}   // namespace br

@@ -24,4 +24,4 @@ public:
     void ShowCoinGround();
 };
 
-} // namespace br
+}   // namespace br

@@ -10,4 +10,4 @@ void GroundDoor::OnTriggerBegin(Collider& other) {
     if (animator && other.Object().CompareTag("Character")) animator->SetTrigger("Open");
 }
 
-} // namespace br
+}   // namespace br

@@ -9,9 +9,10 @@ class Collider;
 // A door that opens for every racer walking into its trigger.
 class GroundDoor : public Component {
 public:
-    Animator* animator = nullptr;   // set by the assembly, the level builder and the brick templates: has an "Open" trigger
+    Animator* animator =
+        nullptr;   // set by the assembly, the level builder and the brick templates: has an "Open" trigger
 
     void OnTriggerBegin(Collider& other) override;
 };
 
-} // namespace br
+}   // namespace br

@@ -54,4 +54,4 @@ void LastStage::SetStepColor(const std::shared_ptr<Material>& material1, const s
         if (point) point->SetActive(true);
 }
 
-} // namespace br
+}   // namespace br

@@ -50,4 +50,4 @@ private:
     CoinGroundManager* _coinGroundManager = nullptr;
 };
 
-} // namespace br
+}   // namespace br

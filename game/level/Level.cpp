@@ -105,4 +105,4 @@ void Level::AddChestKey() {
     chestKeyPrefab.Instantiate(GetScene(), &Object(), stage->GetRandomPoint(), math::kIdentity);
 }
 
-} // namespace br
+}   // namespace br

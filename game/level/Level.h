@@ -28,7 +28,7 @@ public:
     SceneObject* stagesParent = nullptr;            // set by the level builder: children are the stages, bottom up
     LastStage* lastStage = nullptr;                 // set by the level builder
     BrickGateManager* brickGateManager = nullptr;   // set by the level builder
-    Template chestKeyPrefab;                        // set by the assembly and the level builder: the key (tag "ChestKey")
+    Template chestKeyPrefab;   // set by the assembly and the level builder: the key (tag "ChestKey")
 
     // Deals the gates, sets up every stage bottom up, then the last stage and its coin grounds
     // (amounts `numberOfCoins` in walking order, each reported through `setCoin`).
@@ -70,4 +70,4 @@ private:
     bool _navMeshPending = false;
 };
 
-} // namespace br
+}   // namespace br

@@ -37,9 +37,9 @@ namespace {
 // height meets them whatever the racer's exact height on the ramp.
 constexpr float kReachBelow = 0.3f;
 constexpr float kGateHeight = 2.6f;
-constexpr float kPadHeight = 0.3f;        // pads: from 0.1 below the floor to 0.2 above
+constexpr float kPadHeight = 0.3f;   // pads: from 0.1 below the floor to 0.2 above
 constexpr float kEdgeHeight = 2.5f;
-constexpr float kFallZoneDepth = 6.0f;    // the death zone under everything starts this far below
+constexpr float kFallZoneDepth = 6.0f;   // the death zone under everything starts this far below
 constexpr float kFallZoneMargin = 30.0f;
 constexpr float kSeamOverlap = 0.01f;
 
@@ -49,8 +49,10 @@ struct Looks {
     std::shared_ptr<Material> wall = std::make_shared<Material>("Level/Wall", Color(0.62f, 0.58f, 0.52f));
     std::shared_ptr<Material> bridge = std::make_shared<Material>("Level/Bridge", Color(0.78f, 0.78f, 0.82f));
     std::shared_ptr<Material> step = std::make_shared<Material>("Level/Step", Color(0.9f, 0.9f, 0.9f));
-    std::shared_ptr<Material> positive = std::make_shared<Material>("Level/GatePositive", Color(0.25f, 0.75f, 0.35f, 0.7f));
-    std::shared_ptr<Material> negative = std::make_shared<Material>("Level/GateNegative", Color(0.85f, 0.25f, 0.25f, 0.7f));
+    std::shared_ptr<Material> positive =
+        std::make_shared<Material>("Level/GatePositive", Color(0.25f, 0.75f, 0.35f, 0.7f));
+    std::shared_ptr<Material> negative =
+        std::make_shared<Material>("Level/GateNegative", Color(0.85f, 0.25f, 0.25f, 0.7f));
     std::shared_ptr<Material> trampoline = std::make_shared<Material>("Level/Trampoline", Color(0.2f, 0.55f, 0.95f));
     std::shared_ptr<Material> fan = std::make_shared<Material>("Level/Fan", Color(0.65f, 0.9f, 1.0f));
     std::shared_ptr<Material> slide = std::make_shared<Material>("Level/Slide", Color(1.0f, 0.75f, 0.2f));
@@ -132,7 +134,8 @@ public:
     }
 
 private:
-    void Floor(SceneObject& parent, const FloorLayout& f, const std::string& name, bool stageGround, const std::string& tag) {
+    void Floor(SceneObject& parent, const FloorLayout& f, const std::string& name, bool stageGround,
+               const std::string& tag) {
         Vec3 size{f.max.x - f.min.x, f.thickness, f.max.y - f.min.y};
         SceneObject& o = Child(_scene, parent, name, {(f.min.x + f.max.x) * 0.5f, f.y, (f.min.y + f.max.y) * 0.5f});
         o.SetTag(tag);
@@ -175,7 +178,8 @@ private:
         for (std::size_t k = 0; k < s.bridges.size(); ++k) {
             const BridgeLayout& b = s.bridges[k];
             const Vec3 along = b.Direction();
-            SceneObject& o = Child(_scene, arrows, "GuideArrow " + std::to_string(k), b.start - along * 1.6f + Vec3(0.0f, 0.06f, 0.0f));
+            SceneObject& o = Child(_scene, arrows, "GuideArrow " + std::to_string(k),
+                                   b.start - along * 1.6f + Vec3(0.0f, 0.06f, 0.0f));
             o.SetTag("GuideArrow");
             o.SetLocalRotation(DirectionRotation(b.direction));
             SceneObject& look = Child(_scene, o, "Arrow");
@@ -192,9 +196,8 @@ private:
     // same box turned and shrunk by BridgeStep::rotation).
     Template StepTemplate() const {
         auto material = _looks.step;
-        return Template("Step", [material](SceneObject& root) {
-            Render(root, PrimitiveMesh::Box, Vec3(1.0f), material);
-        });
+        return Template("Step",
+                        [material](SceneObject& root) { Render(root, PrimitiveMesh::Box, Vec3(1.0f), material); });
     }
 
     BridgeController& Bridge(SceneObject& parent, const BridgeLayout& b, const std::string& name) {
@@ -207,12 +210,12 @@ private:
         SceneObject& body = Child(_scene, o, "Body");
         body.SetTag("Bridge");
         const float hw = w * 0.5f;
-        std::vector<Vec3> v{{-hw, 0.0f, 0.0f}, {hw, 0.0f, 0.0f}, {-hw, height, length}, {hw, height, length},
-                            {-hw, 0.0f, length}, {hw, 0.0f, length}};
-        std::vector<std::uint32_t> idx{0, 2, 1, 1, 2, 3,   // slope
-                                       0, 4, 2, 1, 3, 5,   // sides
-                                       4, 5, 2, 2, 5, 3,   // back
-                                       0, 1, 4, 1, 5, 4};  // bottom
+        std::vector<Vec3> v{{-hw, 0.0f, 0.0f},    {hw, 0.0f, 0.0f},    {-hw, height, length},
+                            {hw, height, length}, {-hw, 0.0f, length}, {hw, 0.0f, length}};
+        std::vector<std::uint32_t> idx{0, 2, 1, 1, 2, 3,    // slope
+                                       0, 4, 2, 1, 3, 5,    // sides
+                                       4, 5, 2, 2, 5, 3,    // back
+                                       0, 1, 4, 1, 5, 4};   // bottom
         body.AddComponent<Collider>().SetMesh(std::move(v), std::move(idx));
         SceneObject& bodyModel = Child(_scene, body, "Model", {0.0f, 0.0f, length * 0.5f});
         MeshRenderer& bodyRenderer = Render(bodyModel, PrimitiveMesh::Ramp, {w, height, length}, _looks.bridge);
@@ -225,7 +228,8 @@ private:
         Template stepModel = StepTemplate();
         for (int i = 0; i < b.steps; ++i) {
             float top = b.rise * static_cast<float>(i + 1);
-            SceneObject& so = Child(_scene, steps, "Step " + std::to_string(i), {0.0f, top, b.depth * static_cast<float>(i)});
+            SceneObject& so =
+                Child(_scene, steps, "Step " + std::to_string(i), {0.0f, top, b.depth * static_cast<float>(i)});
             so.SetTag("BridgeStep");
             so.SetLocalScale({w, slab, b.depth});
             // A trigger column from the step's top to below the bridge's foot (in units of the
@@ -255,7 +259,8 @@ private:
         auto arch = [&](const std::string& name, const std::shared_ptr<Material>& m) -> SceneObject& {
             SceneObject& look = Child(_scene, o, name);
             for (float side : {-1.0f, 1.0f})
-                Render(Child(_scene, look, side < 0 ? "Left" : "Right", {side * (g.width * 0.5f - 0.1f), kGateHeight * 0.5f, 0.0f}),
+                Render(Child(_scene, look, side < 0 ? "Left" : "Right",
+                             {side * (g.width * 0.5f - 0.1f), kGateHeight * 0.5f, 0.0f}),
                        PrimitiveMesh::Box, {0.2f, kGateHeight, 0.2f}, m);
             Render(Child(_scene, look, "Panel", {0.0f, kGateHeight * 0.5f, 0.0f}), PrimitiveMesh::Quad,
                    {g.width - 0.4f, kGateHeight - 0.2f, 1.0f}, m);
@@ -351,7 +356,8 @@ private:
             animator.SetController(OpenController());
             o.AddComponent<GroundDoor>().animator = &animator;
             for (float side : {-1.0f, 1.0f}) {
-                Render(Child(_scene, o, side < 0 ? "PostLeft" : "PostRight", {side * (p.width * 0.5f + 0.15f), 1.25f, 0.0f}),
+                Render(Child(_scene, o, side < 0 ? "PostLeft" : "PostRight",
+                             {side * (p.width * 0.5f + 0.15f), 1.25f, 0.0f}),
                        PrimitiveMesh::Box, {0.3f, 2.5f, 0.3f}, _looks.door);
                 Render(Child(_scene, o, side < 0 ? "WingLeft" : "WingRight", {side * p.width * 0.25f, 1.1f, 0.0f}),
                        PrimitiveMesh::Box, {p.width * 0.5f - 0.05f, 2.2f, 0.08f}, _looks.door);
@@ -359,8 +365,8 @@ private:
             break;
         }
         case PropType::Scroll: {
-            SceneObject& o = Child(_scene, parent, name, {(p.boxMin.x + p.boxMax.x) * 0.5f, p.boxMax.y,
-                                                          (p.boxMin.z + p.boxMax.z) * 0.5f});
+            SceneObject& o = Child(_scene, parent, name,
+                                   {(p.boxMin.x + p.boxMax.x) * 0.5f, p.boxMax.y, (p.boxMin.z + p.boxMax.z) * 0.5f});
             Render(o, PrimitiveMesh::Plane, {p.boxMax.x - p.boxMin.x, 1.0f, p.boxMax.z - p.boxMin.z}, _looks.lava);
             o.AddComponent<ScrollMaterialOffset>().scrollSpeed = p.speed;
             break;
@@ -390,7 +396,8 @@ private:
         LastStage& last = o.AddComponent<LastStage>();
         Floor(o, l.floor, "Floor", false, "Ground");
         FloorLayout e = l.Edge();
-        SceneObject& edge = Child(_scene, o, "Edge", {(e.min.x + e.max.x) * 0.5f, l.floor.y, (e.min.y + e.max.y) * 0.5f});
+        SceneObject& edge =
+            Child(_scene, o, "Edge", {(e.min.x + e.max.x) * 0.5f, l.floor.y, (e.min.y + e.max.y) * 0.5f});
         edge.SetTag("LastStage");
         Collider& c = edge.AddComponent<Collider>();
         c.SetBox({e.max.x - e.min.x, kEdgeHeight + 0.5f, e.max.y - e.min.y}, {0.0f, (kEdgeHeight - 0.5f) * 0.5f, 0.0f});
@@ -409,13 +416,14 @@ private:
             float h = std::max(0.05f, root.Parent() ? root.Parent()->Position().y - floorY : 0.5f) + 0.5f;
             TopBox(root, {1.8f, h, 1.8f}, false);
             // Bevelled, so each step shows its edges in the light, with its place on the front.
-            Render(Child(root.GetScene(), root, "Model", {0.0f, -h * 0.5f, 0.0f}), PrimitiveMesh::Brick, {1.8f, h, 1.8f},
-                   podiumLook);
+            Render(Child(root.GetScene(), root, "Model", {0.0f, -h * 0.5f, 0.0f}), PrimitiveMesh::Brick,
+                   {1.8f, h, 1.8f}, podiumLook);
             const std::string& point = root.Parent() ? root.Parent()->Name() : std::string();
             const std::size_t space = point.rfind(' ');
             if (space != std::string::npos) {
                 const float above = root.Parent()->Position().y - floorY;
-                UiText& place = Child(root.GetScene(), root, "Place", {0.0f, -above * 0.5f, -0.92f}).AddComponent<UiText>();
+                UiText& place =
+                    Child(root.GetScene(), root, "Place", {0.0f, -above * 0.5f, -0.92f}).AddComponent<UiText>();
                 place.text = point.substr(space + 1);
                 place.fontSize = 72.0f;
                 place.bold = true;
@@ -489,8 +497,7 @@ private:
         Vec2 lo, hi;
         _l.Bounds(lo, hi);
         float top = _l.LowestFloor() - kFallZoneDepth;
-        SceneObject& o = Child(_scene, root, "FallZone",
-                               {(lo.x + hi.x) * 0.5f, top - 1.0f, (lo.y + hi.y) * 0.5f});
+        SceneObject& o = Child(_scene, root, "FallZone", {(lo.x + hi.x) * 0.5f, top - 1.0f, (lo.y + hi.y) * 0.5f});
         o.SetTag("DeathZone");
         Collider& c = o.AddComponent<Collider>();
         c.SetBox({hi.x - lo.x + 2.0f * kFallZoneMargin, 2.0f, hi.y - lo.y + 2.0f * kFallZoneMargin});
@@ -518,10 +525,10 @@ Level* BuildChecked(Scene& scene, const LevelLayout& layout, SceneObject* parent
     return root.GetComponent<Level>();
 }
 
-} // namespace
+}   // namespace
 
-Level* LevelBuilder::Build(Scene& scene, const LevelLayout& layout, SceneObject* parent, const LevelBuildOptions& options,
-                           std::string& error, std::string_view file) {
+Level* LevelBuilder::Build(Scene& scene, const LevelLayout& layout, SceneObject* parent,
+                           const LevelBuildOptions& options, std::string& error, std::string_view file) {
     std::vector<LevelIssue> issues;
     ValidateLevelLayout(layout, issues);
     if (!issues.empty()) {
@@ -551,4 +558,4 @@ Template LevelBuilder::MakeTemplate(std::shared_ptr<const LevelLayout> layout, L
     });
 }
 
-} // namespace br
+}   // namespace br

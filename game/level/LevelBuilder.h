@@ -16,7 +16,7 @@ class SceneObject;
 
 // What the game scene lends every level it builds.
 struct LevelBuildOptions {
-    Template chestKeyPrefab;   // the key that can be picked up (tag "ChestKey"); may be empty
+    Template chestKeyPrefab;                     // the key that can be picked up (tag "ChestKey"); may be empty
     const AudioClip* openChestSound = nullptr;   // played as the last coin ground's chest opens
 };
 
@@ -47,4 +47,4 @@ public:
     static Template MakeTemplate(std::shared_ptr<const LevelLayout> layout, LevelBuildOptions options);
 };
 
-} // namespace br
+}   // namespace br

@@ -164,7 +164,9 @@ namespace {
 
 std::string Num(double v) { return NumberText(v); }
 
-std::string Point(Vec3 p) { return std::string("(").append(Num(p.x)).append(", ").append(Num(p.y)).append(", ").append(Num(p.z)).append(")"); }
+std::string Point(Vec3 p) {
+    return std::string("(").append(Num(p.x)).append(", ").append(Num(p.y)).append(", ").append(Num(p.z)).append(")");
+}
 
 std::string Join(const std::string& path, std::string_view key) {
     if (path.empty()) return std::string(key);
@@ -248,8 +250,10 @@ public:
             return;
         }
         const double d = v->get<double>();
-        if (!std::isfinite(d)) Fail(p, "must be a finite number");
-        else if (CheckRange(d, p, range)) out = static_cast<float>(d);
+        if (!std::isfinite(d))
+            Fail(p, "must be a finite number");
+        else if (CheckRange(d, p, range))
+            out = static_cast<float>(d);
     }
 
     // A whole number in [lo, hi]; `out` keeps its default when the key is absent.
@@ -258,8 +262,10 @@ public:
         if (!v) return;
         long long n = 0;
         std::string problem;
-        if (ReadWholeNumber(*v, lo, hi, n, problem)) out = static_cast<int>(n);
-        else Fail(Join(path, key), problem);
+        if (ReadWholeNumber(*v, lo, hi, n, problem))
+            out = static_cast<int>(n);
+        else
+            Fail(Join(path, key), problem);
     }
 
     void String(const json& obj, const std::string& path, std::string_view key, std::string& out, bool required) {
@@ -310,7 +316,8 @@ public:
         for (std::size_t i = 0; i < n; ++i) {
             const double d = v[i].get<double>();
             if (!std::isfinite(d) || std::abs(d) > kMaxCoordinate) {
-                Fail(Index(p, i), "must be between " + Num(-kMaxCoordinate) + " and " + Num(kMaxCoordinate) + ", is " + Num(d));
+                Fail(Index(p, i),
+                     "must be between " + Num(-kMaxCoordinate) + " and " + Num(kMaxCoordinate) + ", is " + Num(d));
                 return false;
             }
             out[i] = static_cast<float>(d);
@@ -366,8 +373,9 @@ void ReadRect(Reader& r, const json& j, const std::string& path, FloorLayout& f)
     if (f.max.x <= f.min.x || f.max.y <= f.min.y)
         r.Fail(Join(path, "max"), "must be greater than min in x and z");
     else if (f.max.x - f.min.x > kMaxFloorSize || f.max.y - f.min.y > kMaxFloorSize)
-        r.Fail(path, "must be at most " + Num(kMaxFloorSize) + " m across in x and z, is " + Num(f.max.x - f.min.x) +
-                         " x " + Num(f.max.y - f.min.y));
+        r.Fail(path,
+               "must be at most " + Num(kMaxFloorSize) + " m across in x and z, is " + Num(f.max.x - f.min.x) + " x " +
+                   Num(f.max.y - f.min.y));
 }
 
 void ReadFloor(Reader& r, const json& j, const std::string& path, FloorLayout& f) {
@@ -461,24 +469,18 @@ void ReadWall(Reader& r, const json& j, const std::string& path, WallLayout& w) 
 
 void ReadStage(Reader& r, const json& j, const std::string& path, StageLayout& s) {
     if (!r.Object(j, path, {"floors", "brickPoints", "bridges", "gates", "props", "walls"})) return;
-    r.Array(j, path, "floors", true, kMaxFloorsPerStage, [&](const json& e, const std::string& p) {
-        ReadFloor(r, e, p, s.floors.emplace_back());
-    });
-    r.Array(j, path, "brickPoints", true, kMaxBrickPointsPerStage, [&](const json& e, const std::string& p) {
-        r.Point(e, p, s.brickPoints.emplace_back());
-    });
-    r.Array(j, path, "bridges", true, kMaxBridgesPerStage, [&](const json& e, const std::string& p) {
-        ReadBridge(r, e, p, s.bridges.emplace_back());
-    });
-    r.Array(j, path, "gates", false, kMaxGatesPerLayout, [&](const json& e, const std::string& p) {
-        ReadGate(r, e, p, s.gates.emplace_back());
-    });
-    r.Array(j, path, "props", false, kMaxPropsPerStage, [&](const json& e, const std::string& p) {
-        ReadProp(r, e, p, s.props.emplace_back());
-    });
-    r.Array(j, path, "walls", false, kMaxWallsPerStage, [&](const json& e, const std::string& p) {
-        ReadWall(r, e, p, s.walls.emplace_back());
-    });
+    r.Array(j, path, "floors", true, kMaxFloorsPerStage,
+            [&](const json& e, const std::string& p) { ReadFloor(r, e, p, s.floors.emplace_back()); });
+    r.Array(j, path, "brickPoints", true, kMaxBrickPointsPerStage,
+            [&](const json& e, const std::string& p) { r.Point(e, p, s.brickPoints.emplace_back()); });
+    r.Array(j, path, "bridges", true, kMaxBridgesPerStage,
+            [&](const json& e, const std::string& p) { ReadBridge(r, e, p, s.bridges.emplace_back()); });
+    r.Array(j, path, "gates", false, kMaxGatesPerLayout,
+            [&](const json& e, const std::string& p) { ReadGate(r, e, p, s.gates.emplace_back()); });
+    r.Array(j, path, "props", false, kMaxPropsPerStage,
+            [&](const json& e, const std::string& p) { ReadProp(r, e, p, s.props.emplace_back()); });
+    r.Array(j, path, "walls", false, kMaxWallsPerStage,
+            [&](const json& e, const std::string& p) { ReadWall(r, e, p, s.walls.emplace_back()); });
 }
 
 void ReadCoinGround(Reader& r, const json& j, const std::string& path, CoinGroundLayout& g) {
@@ -511,12 +513,10 @@ void ReadLastStage(Reader& r, const json& j, const std::string& path, LastStageL
         else
             for (std::size_t i = 0; i < kPodiumPoints; ++i) r.Point((*podium)[i], Index(p, i), l.podium[i]);
     }
-    r.Array(j, path, "effects", false, kMaxEffects, [&](const json& e, const std::string& p) {
-        r.Point(e, p, l.effects.emplace_back());
-    });
-    r.Array(j, path, "coinGrounds", true, 2 * kCoinGroundCount, [&](const json& e, const std::string& p) {
-        ReadCoinGround(r, e, p, l.coinGrounds.emplace_back());
-    });
+    r.Array(j, path, "effects", false, kMaxEffects,
+            [&](const json& e, const std::string& p) { r.Point(e, p, l.effects.emplace_back()); });
+    r.Array(j, path, "coinGrounds", true, 2 * kCoinGroundCount,
+            [&](const json& e, const std::string& p) { ReadCoinGround(r, e, p, l.coinGrounds.emplace_back()); });
 }
 
 // ---------------------------------------------------------------------------------------
@@ -540,11 +540,11 @@ public:
         Limits();
         if (_issues.size() != before) return;
         const auto& stages = _l.stages;
-        if (stages.size() < 2)
-            Fail("stages", "must hold at least 2 stages, has " + std::to_string(stages.size()));
+        if (stages.size() < 2) Fail("stages", "must hold at least 2 stages, has " + std::to_string(stages.size()));
         if (_l.GateCount() > kMaxGatesPerLayout)
-            Fail("stages", "hold " + std::to_string(_l.GateCount()) + " gates in all; at most " +
-                               std::to_string(kMaxGatesPerLayout));
+            Fail("stages",
+                 "hold " + std::to_string(_l.GateCount()) + " gates in all; at most " +
+                     std::to_string(kMaxGatesPerLayout));
         for (std::size_t i = 0; i < stages.size(); ++i) Stage(i);
         StartPoints();
         LastStage();
@@ -587,7 +587,8 @@ private:
     }
     void BridgeLimits(const BridgeLayout& b, const std::string& path) {
         Coordinates(b.start, Join(path, "start"));
-        if (b.steps < 2 || b.steps > 200) Fail(Join(path, "steps"), "must be between 2 and 200, is " + std::to_string(b.steps));
+        if (b.steps < 2 || b.steps > 200)
+            Fail(Join(path, "steps"), "must be between 2 and 200, is " + std::to_string(b.steps));
         Size(b.rise, kMaxStepRise, Join(path, "rise"));
         Size(b.depth, 2.0f, Join(path, "depth"));
         Size(b.width, 8.0f, Join(path, "width"));
@@ -596,8 +597,9 @@ private:
     void Limits() {
         Count(_l.stages.size(), kMaxStages, "stages");
         if (_l.BrickPointCount() > kMaxBrickPoints)
-            Fail("stages", "hold " + std::to_string(_l.BrickPointCount()) + " brick points in all; at most " +
-                               std::to_string(kMaxBrickPoints));
+            Fail("stages",
+                 "hold " + std::to_string(_l.BrickPointCount()) + " brick points in all; at most " +
+                     std::to_string(kMaxBrickPoints));
         for (std::size_t i = 0; i < _l.stages.size() && i < static_cast<std::size_t>(kMaxStages); ++i) {
             const StageLayout& s = _l.stages[i];
             const std::string sp = StagePath(i);
@@ -610,7 +612,8 @@ private:
             for (std::size_t k = 0; k < s.floors.size(); ++k) FloorLimits(s.floors[k], Index(Join(sp, "floors"), k));
             for (std::size_t k = 0; k < s.brickPoints.size(); ++k)
                 Coordinates(s.brickPoints[k], Index(Join(sp, "brickPoints"), k));
-            for (std::size_t k = 0; k < s.bridges.size(); ++k) BridgeLimits(s.bridges[k], Index(Join(sp, "bridges"), k));
+            for (std::size_t k = 0; k < s.bridges.size(); ++k)
+                BridgeLimits(s.bridges[k], Index(Join(sp, "bridges"), k));
             for (std::size_t k = 0; k < s.gates.size(); ++k) {
                 const std::string gp = Index(Join(sp, "gates"), k);
                 Coordinates(s.gates[k].position, Join(gp, "position"));
@@ -627,7 +630,8 @@ private:
                 Size(p.size, 4.0f, Join(pp, "size"));
                 Size(p.width, 8.0f, Join(pp, "width"));
                 Coordinate(p.yaw, Join(pp, "yaw"));
-                if (!std::isfinite(p.speed) || std::abs(p.speed) > 1.0f) Fail(Join(pp, "speed"), "must be between -1 and 1");
+                if (!std::isfinite(p.speed) || std::abs(p.speed) > 1.0f)
+                    Fail(Join(pp, "speed"), "must be between -1 and 1");
                 if (p.type == PropType::Slide && (p.length < 1 || p.length > 40 || p.height < -20 || p.height > 20))
                     Fail(pp, "a slide's length must be 1 to 40 and its height -20 to 20");
             }
@@ -716,11 +720,13 @@ private:
         std::string sp = StagePath(i);
         if (s.floors.empty()) Fail(Join(sp, "floors"), "must hold at least 1 floor");
         if (s.brickPoints.size() < static_cast<std::size_t>(kMinBrickPointsPerStage))
-            Fail(Join(sp, "brickPoints"), "must hold at least " + std::to_string(kMinBrickPointsPerStage) +
-                                              " points, has " + std::to_string(s.brickPoints.size()));
+            Fail(Join(sp, "brickPoints"),
+                 "must hold at least " + std::to_string(kMinBrickPointsPerStage) + " points, has " +
+                     std::to_string(s.brickPoints.size()));
         if (s.bridges.size() < static_cast<std::size_t>(kMinBridgesPerStage))
-            Fail(Join(sp, "bridges"), "must hold at least " + std::to_string(kMinBridgesPerStage) +
-                                          " bridges, has " + std::to_string(s.bridges.size()));
+            Fail(Join(sp, "bridges"),
+                 "must hold at least " + std::to_string(kMinBridgesPerStage) + " bridges, has " +
+                     std::to_string(s.bridges.size()));
         auto floors = FloorsOf(i);
         for (std::size_t k = 0; k < s.brickPoints.size(); ++k) {
             Vec3 p = s.brickPoints[k];
@@ -790,7 +796,7 @@ private:
 
     static bool Overlap(Vec2 aLo, Vec2 aHi, Vec2 bLo, Vec2 bHi, float shrink) {
         return aLo.x + shrink < bHi.x - shrink && bLo.x + shrink < aHi.x - shrink && aLo.y + shrink < bHi.y - shrink &&
-               bLo.y + shrink < aHi.y - shrink;
+            bLo.y + shrink < aHi.y - shrink;
     }
 
     // A bridge or ramp may not pass through a floor that stands within its height range.
@@ -839,8 +845,9 @@ private:
                 Fail(Index("lastStage.podium", k), Point(p) + " is not on the last stage's floor");
         }
         if (l.coinGrounds.size() != static_cast<std::size_t>(kCoinGroundCount)) {
-            Fail("lastStage.coinGrounds", "must hold exactly " + std::to_string(kCoinGroundCount) +
-                                              " coin grounds, has " + std::to_string(l.coinGrounds.size()));
+            Fail("lastStage.coinGrounds",
+                 "must hold exactly " + std::to_string(kCoinGroundCount) + " coin grounds, has " +
+                     std::to_string(l.coinGrounds.size()));
             return;
         }
         // The winner walks straight ahead (+z) from the first podium point over every bridge.
@@ -911,7 +918,7 @@ private:
                 std::string zp = Index(Join(StagePath(i), "props"), k);
                 for (const Place& p : places) {
                     bool inside = p.point.x > z.boxMin.x - 0.3f && p.point.x < z.boxMax.x + 0.3f &&
-                                  p.point.z > z.boxMin.z - 0.3f && p.point.z < z.boxMax.z + 0.3f;
+                        p.point.z > z.boxMin.z - 0.3f && p.point.z < z.boxMax.z + 0.3f;
                     if (inside && z.boxMax.y > p.point.y - 1.0f && z.boxMin.y < p.point.y + 2.0f) {
                         Fail(zp, "covers " + p.path);
                         break;
@@ -939,8 +946,8 @@ private:
                 const WallLayout& w = s.walls[k];
                 std::string wp = Index(Join(StagePath(i), "walls"), k);
                 for (const Place& p : places) {
-                    bool inside = p.point.x > w.min.x - 0.4f && p.point.x < w.max.x + 0.4f && p.point.z > w.min.y - 0.4f &&
-                                  p.point.z < w.max.y + 0.4f;
+                    bool inside = p.point.x > w.min.x - 0.4f && p.point.x < w.max.x + 0.4f &&
+                        p.point.z > w.min.y - 0.4f && p.point.z < w.max.y + 0.4f;
                     if (inside && w.y < p.point.y + 2.0f && w.y + w.height > p.point.y - 0.5f) {
                         Fail(wp, "blocks " + p.path);
                         break;
@@ -1135,7 +1142,7 @@ void Print(const ordered_json& j, std::string& out, int indent) {
     }
 }
 
-} // namespace
+}   // namespace
 
 void ValidateLevelLayout(const LevelLayout& layout, std::vector<LevelIssue>& issues) {
     Validator(layout, issues).Run();
@@ -1159,9 +1166,8 @@ LevelParseResult ParseLevelLayout(std::string_view jsonText) {
         r.Int(doc, "", "format", layout.format, true, kLevelFormatVersion, kLevelFormatVersion);
         r.Int(doc, "", "layout", layout.layout, true, 1, kLayoutCount);
         r.String(doc, "", "name", layout.name, false);
-        r.Array(doc, "", "stages", true, kMaxStages, [&](const json& e, const std::string& p) {
-            ReadStage(r, e, p, layout.stages.emplace_back());
-        });
+        r.Array(doc, "", "stages", true, kMaxStages,
+                [&](const json& e, const std::string& p) { ReadStage(r, e, p, layout.stages.emplace_back()); });
         if (const json* l = r.Get(doc, "", "lastStage", true)) ReadLastStage(r, *l, "lastStage", layout.lastStage);
     }
     // The rules read a whole model; on schema errors they would only repeat them.
@@ -1187,4 +1193,4 @@ std::string LevelLayoutToJson(const LevelLayout& layout) {
     return out;
 }
 
-} // namespace br
+}   // namespace br

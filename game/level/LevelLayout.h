@@ -25,13 +25,13 @@ inline constexpr int kPodiumPoints = 3;
 // Bounds that keep a hostile or mistyped layout from hanging or crashing the game: the
 // navigation build, the physics world and the rules all grow with them. Each is many times
 // what a real level needs (assets/levels/FORMAT.md lists them).
-inline constexpr float kMaxCoordinate = 1000.0f;      // every x, y and z, metres from the origin
-inline constexpr float kMaxFloorSize = 200.0f;        // floors and walls across, in x and in z
-inline constexpr float kMaxFloorArea = 100000.0f;     // all floors together, m²: the navigation build grows with it
+inline constexpr float kMaxCoordinate = 1000.0f;    // every x, y and z, metres from the origin
+inline constexpr float kMaxFloorSize = 200.0f;      // floors and walls across, in x and in z
+inline constexpr float kMaxFloorArea = 100000.0f;   // all floors together, m²: the navigation build grows with it
 inline constexpr int kMaxStages = 16;
 inline constexpr int kMaxFloorsPerStage = 64;
 inline constexpr int kMaxBrickPointsPerStage = 500;
-inline constexpr int kMaxBrickPoints = 2000;          // in the whole layout
+inline constexpr int kMaxBrickPoints = 2000;   // in the whole layout
 inline constexpr int kMaxBridgesPerStage = 32;
 inline constexpr int kMaxPropsPerStage = 64;
 inline constexpr int kMaxWallsPerStage = 128;
@@ -44,8 +44,8 @@ inline constexpr float kMaxStepRise = 0.25f;
 
 // Where the game scene stands the four racers (their start objects); every layout's first
 // stage has floor under them.
-inline constexpr std::array<Vec3, 4> kRacerStartPoints{
-    Vec3{-3.0f, 0.0f, 0.0f}, Vec3{-1.0f, 0.0f, 0.0f}, Vec3{1.0f, 0.0f, 0.0f}, Vec3{3.0f, 0.0f, 0.0f}};
+inline constexpr std::array<Vec3, 4> kRacerStartPoints{Vec3{-3.0f, 0.0f, 0.0f}, Vec3{-1.0f, 0.0f, 0.0f},
+                                                       Vec3{1.0f, 0.0f, 0.0f}, Vec3{3.0f, 0.0f, 0.0f}};
 
 // A floor piece: the rectangle [min, max] in x/z whose top is at height y.
 struct FloorLayout {
@@ -85,7 +85,7 @@ struct BridgeLayout {
 struct GateLayout {
     Vec3 position{0.0f};   // middle of the gate at floor height
     float width = 2.4f;
-    float yaw = 0.0f;      // degrees about +y; 0 means racers pass it along z
+    float yaw = 0.0f;   // degrees about +y; 0 means racers pass it along z
 };
 
 enum class PropType { Trampoline, Fan, Slide, DeathZone, Magnet, Door, Scroll };
@@ -102,7 +102,7 @@ struct PropLayout {
     float width = 1.4f;    // slide, door
     Vec3 boxMin{0.0f};     // death zone, scroll
     Vec3 boxMax{0.0f};
-    float speed = 0.5f;    // scroll: texture offset per second, -1..1
+    float speed = 0.5f;   // scroll: texture offset per second, -1..1
 
     // Where a racer riding the slide is taken: its end point moved 0.2 along the slide.
     Vec3 SlideEnd() const;
@@ -129,7 +129,7 @@ struct StageLayout {
 struct CoinGroundLayout {
     BridgeLayout bridge;   // leads onto this ground
     FloorLayout floor;
-    int items = 5;         // reward items shown when the ground is reached
+    int items = 5;               // reward items shown when the ground is reached
     std::optional<Vec3> chest;   // only on the last ground; its centre when left out
 };
 
@@ -197,4 +197,4 @@ std::string LevelLayoutToJson(const LevelLayout& layout);
 std::string_view PropTypeName(PropType type);
 std::string_view BridgeDirectionName(BridgeDirection direction);
 
-} // namespace br
+}   // namespace br

@@ -15,8 +15,10 @@ void ScrollMaterialOffset::OnStart() {
 
 void ScrollMaterialOffset::OnFrame(float dt) {
     const float step = dt * scrollSpeed;
-    if (_offset + step < 1.0f) _offset += step;
-    else _offset = 0.0f;
+    if (_offset + step < 1.0f)
+        _offset += step;
+    else
+        _offset = 0.0f;
     ApplyOffset();
 }
 
@@ -27,4 +29,4 @@ void ScrollMaterialOffset::ApplyOffset() {
         material->textureOffset = Vec2(_offset, 0.0f);
 }
 
-} // namespace br
+}   // namespace br

@@ -28,4 +28,4 @@ private:
     MeshRenderer* _renderer = nullptr;
 };
 
-} // namespace br
+}   // namespace br

@@ -9,4 +9,4 @@ Vec3 SlideController::endPosition() const {
     return end + Object().Forward() * 0.2f;
 }
 
-} // namespace br
+}   // namespace br

@@ -15,4 +15,4 @@ public:
     Vec3 endPosition() const;
 };
 
-} // namespace br
+}   // namespace br

@@ -28,4 +28,4 @@ void SlideCreator::Reset() {
     if (endSlideTransform) endSlideTransform->SetLocalPosition(Vec3(0.0f, 0.0f, 2.0f));
 }
 
-} // namespace br
+}   // namespace br

@@ -11,11 +11,11 @@ class SlideCreator : public Component {
 public:
     SceneObject* slideTransform = nullptr;      // set by the level builder: the slide's body
     SceneObject* endSlideTransform = nullptr;   // set by the level builder: the slide's end point
-    int length = 0;   // set by the level builder: horizontal length, must be > 0
-    int hight = 0;    // set by the level builder: height of the end above the start (negative goes down)
+    int length = 0;                             // set by the level builder: horizontal length, must be > 0
+    int hight = 0;   // set by the level builder: height of the end above the start (negative goes down)
 
     void Create();
     void Reset();
 };
 
-} // namespace br
+}   // namespace br

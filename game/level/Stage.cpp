@@ -29,7 +29,8 @@ void Stage::Init(bool hasWall) {
     // Every carried brick may end up lying here after falls: room for four full stacks, so a
     // fall in a race does not grow the list.
     if (neutralBrickParent) neutralBrickParent->ReserveChildren(kSlotCount * BrickHolder::kPrewarmedBricks);
-    if (brickPointsParent) _brickPoints.assign(brickPointsParent->Children().begin(), brickPointsParent->Children().end());
+    if (brickPointsParent)
+        _brickPoints.assign(brickPointsParent->Children().begin(), brickPointsParent->Children().end());
 
     // Round robin over the slots, each taking a point drawn from what is left: with N points
     // slot k gets ceil((N - k) / 4).
@@ -157,4 +158,4 @@ Vec3 Stage::GetRandomPoint() const {
     return _brickPoints[static_cast<std::size_t>(Random::Range(0, numberOfBricks()))]->Position();
 }
 
-} // namespace br
+}   // namespace br

@@ -71,4 +71,4 @@ private:
     int _stageNumber = 0;
 };
 
-} // namespace br
+}   // namespace br

@@ -14,4 +14,4 @@ private:
     int _stageNumber = 0;
 };
 
-} // namespace br
+}   // namespace br

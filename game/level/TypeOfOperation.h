@@ -11,4 +11,4 @@ enum class TypeOfOperation : std::int32_t {
     Division = 3,
 };
 
-} // namespace br
+}   // namespace br

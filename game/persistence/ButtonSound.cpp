@@ -1,10 +1,10 @@
 #include "game/persistence/ButtonSound.h"
 
 #include "game/persistence/SoundsManager.h"
+#include "platform/scene/Ref.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/UiButton.h"
-#include "platform/scene/Ref.h"
 
 namespace br {
 
@@ -12,7 +12,7 @@ namespace {
 // A button's own listeners and its sound: room made with the button, so a panel first shown
 // in a race (the booster roulette) subscribes its sound without growing the list.
 constexpr std::size_t kClickListenerRoom = 4;
-} // namespace
+}   // namespace
 
 void ButtonSound::OnCreate() {
     if (UiButton* button = GetComponent<UiButton>()) button->onClick.Reserve(kClickListenerRoom);
@@ -33,4 +33,4 @@ void ButtonSound::PlayClickSound() {
     sounds->PlaySound(buttonSound ? buttonSound : sounds->buttonSound);
 }
 
-} // namespace br
+}   // namespace br

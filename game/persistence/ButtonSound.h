@@ -19,4 +19,4 @@ private:
     Subscription _subscription;   // released with the component
 };
 
-} // namespace br
+}   // namespace br

@@ -72,4 +72,4 @@ std::string DataPersistenceManager::jsonString() const {
     return text;
 }
 
-} // namespace br
+}   // namespace br

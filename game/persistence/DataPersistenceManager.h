@@ -62,4 +62,4 @@ private:
     std::unique_ptr<FileDataHandler<GameData>> _fileDataHandler;
 };
 
-} // namespace br
+}   // namespace br

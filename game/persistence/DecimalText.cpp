@@ -24,4 +24,4 @@ int DecimalText::ParseOr(std::string_view text, int fallback, std::string_view w
     return fallback;
 }
 
-} // namespace br
+}   // namespace br

@@ -14,4 +14,4 @@ struct DecimalText {
     static int ParseOr(std::string_view text, int fallback, std::string_view what);
 };
 
-} // namespace br
+}   // namespace br

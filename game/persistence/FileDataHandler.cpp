@@ -103,15 +103,12 @@ bool WriteNew(const fs::path& path, const std::string& bytes, int& err) {
     return ok;
 }
 
-} // namespace
+}   // namespace
 
-template <class T>
-FileDataHandler<T>::FileDataHandler(fs::path dataDirPath, std::string dataFileName, std::string encryptionCodeWord,
-                                    FileWriterQueue* writer)
-    : _dataDirPath(std::move(dataDirPath)),
-      _dataFileName(std::move(dataFileName)),
-      _encryptionCodeWord(std::move(encryptionCodeWord)),
-      _fixedWriter(writer) {
+template <class T> FileDataHandler<T>::FileDataHandler(fs::path dataDirPath, std::string dataFileName,
+                                                       std::string encryptionCodeWord, FileWriterQueue* writer)
+    : _dataDirPath(std::move(dataDirPath)), _dataFileName(std::move(dataFileName)),
+      _encryptionCodeWord(std::move(encryptionCodeWord)), _fixedWriter(writer) {
     if (_encryptionCodeWord.empty()) _encryptionCodeWord = std::string(kDefaultCodeWord);
 }
 
@@ -208,7 +205,8 @@ template <class T> T FileDataHandler<T>::Decode(std::string_view fileText) const
     limits.tolerant = true;
     nlohmann::ordered_json json;
     JsonProblem problem;
-    if (!ParseJson(EncryptDecrypt(fileText), limits, json, problem)) throw std::runtime_error(problem.Format("the text"));
+    if (!ParseJson(EncryptDecrypt(fileText), limits, json, problem))
+        throw std::runtime_error(problem.Format("the text"));
     return T::FromJson(json);
 }
 
@@ -275,4 +273,4 @@ template <class T> bool FileDataHandler<T>::Flush() {
 
 template class FileDataHandler<GameData>;
 
-} // namespace br
+}   // namespace br

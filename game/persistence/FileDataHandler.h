@@ -14,8 +14,7 @@ struct FileResult;
 // of the JSON text XOR byte (i mod 12) of the code word. T provides AppendJson(std::string&),
 // ToJson() and a static FromJson(json) that throws on a record it cannot take. Instantiated
 // for GameData.
-template <class T>
-class FileDataHandler {
+template <class T> class FileDataHandler {
 public:
     static constexpr std::string_view kDefaultCodeWord = "Br1ckR1se7Kq";
     static constexpr std::size_t kCodeWordLength = 12;
@@ -95,4 +94,4 @@ private:
     bool _refusalLogged = false;
 };
 
-} // namespace br
+}   // namespace br

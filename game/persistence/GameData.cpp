@@ -14,10 +14,19 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 constexpr std::size_t kIndent = 4;
-constexpr std::array<const char*, 13> kKeys = {
-    "numberOfCoins", "levelNumber", "currentLevelNumber", "soundStatus", "vibrationStatus",
-    "hatData", "brickData", "colorData", "amountUpgradeLevelNumber", "speedUpgradeLevelNumber",
-    "pushUpgradeLevelNumber", "numberOfKey", "keyLevelNumber"};
+constexpr std::array<const char*, 13> kKeys = {"numberOfCoins",
+                                               "levelNumber",
+                                               "currentLevelNumber",
+                                               "soundStatus",
+                                               "vibrationStatus",
+                                               "hatData",
+                                               "brickData",
+                                               "colorData",
+                                               "amountUpgradeLevelNumber",
+                                               "speedUpgradeLevelNumber",
+                                               "pushUpgradeLevelNumber",
+                                               "numberOfKey",
+                                               "keyLevelNumber"};
 constexpr std::array<const char*, 2> kSkinKeys = {"skins", "skinNumber"};
 
 template <std::size_t N> bool IsKnown(const std::array<const char*, N>& keys, const std::string& key) {
@@ -65,8 +74,8 @@ std::size_t NestingDepth(const Json& value, std::size_t limit) {
 }
 
 // Keys of `j` outside `known`, each with the number of known keys before it.
-template <std::size_t N>
-void KeepUnknown(const Json& j, const std::array<const char*, N>& known, std::size_t depth, std::vector<UnknownKey>& out) {
+template <std::size_t N> void KeepUnknown(const Json& j, const std::array<const char*, N>& known, std::size_t depth,
+                                          std::vector<UnknownKey>& out) {
     out.clear();
     std::size_t seen = 0;
     for (auto it = j.begin(); it != j.end(); ++it) {
@@ -133,8 +142,10 @@ void ReadString(const Json& j, const char* key, std::string& out, const std::str
 void ReadBool(const Json& j, const char* key, bool& out) {
     auto it = j.find(key);
     if (it == j.end()) return;
-    if (it->is_boolean()) out = it->get<bool>();
-    else WrongType(key);
+    if (it->is_boolean())
+        out = it->get<bool>();
+    else
+        WrongType(key);
 }
 
 void ReadSkin(const Json& j, const char* key, SkinData& out) {
@@ -266,8 +277,8 @@ private:
     void Indent() { _out.append(_depth * kIndent, ' '); }
     void Escape(std::uint32_t unit) {
         static constexpr char kHex[] = "0123456789abcdef";
-        const char text[6] = {'\\', 'u', kHex[(unit >> 12) & 0xF], kHex[(unit >> 8) & 0xF], kHex[(unit >> 4) & 0xF],
-                              kHex[unit & 0xF]};
+        const char text[6] = {
+            '\\', 'u', kHex[(unit >> 12) & 0xF], kHex[(unit >> 8) & 0xF], kHex[(unit >> 4) & 0xF], kHex[unit & 0xF]};
         _out.append(text, sizeof text);
     }
 
@@ -276,7 +287,7 @@ private:
     bool _first = true;
 };
 
-} // namespace
+}   // namespace
 
 Json GameData::ToJson() const {
     Json j = Json::object();
@@ -371,4 +382,4 @@ GameData GameData::FromJson(const Json& j) {
     return d;
 }
 
-} // namespace br
+}   // namespace br

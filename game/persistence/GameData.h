@@ -43,4 +43,4 @@ struct GameData {
     friend bool operator==(const GameData&, const GameData&) = default;
 };
 
-} // namespace br
+}   // namespace br

@@ -15,4 +15,4 @@ public:
     virtual void SaveData(GameData& data) = 0;
 };
 
-} // namespace br
+}   // namespace br

@@ -26,4 +26,4 @@ void LoopSoundPlayer::OnCreate() {
     });
 }
 
-} // namespace br
+}   // namespace br

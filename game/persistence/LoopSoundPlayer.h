@@ -21,4 +21,4 @@ private:
     Subscription _subscription;   // released with the component
 };
 
-} // namespace br
+}   // namespace br

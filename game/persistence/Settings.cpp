@@ -63,4 +63,4 @@ void Settings::ChangeVibrationStatus() {
     CheckAndSetVibrationValue();
 }
 
-} // namespace br
+}   // namespace br

@@ -44,4 +44,4 @@ private:
     Subscriptions _subscriptions;   // released with the component
 };
 
-} // namespace br
+}   // namespace br

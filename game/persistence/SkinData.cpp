@@ -6,4 +6,4 @@ namespace br {
 
 int SkinData::intSkinNumber() const { return DecimalText::Parse(skinNumber).value_or(0); }
 
-} // namespace br
+}   // namespace br

@@ -11,7 +11,7 @@ namespace br {
 struct UnknownKey {
     std::size_t after = 0;   // how many known keys of its object come before it
     std::string name;
-    std::string text;        // `"name": value` as pretty-printed at its depth, first line unindented
+    std::string text;   // `"name": value` as pretty-printed at its depth, first line unindented
 
     friend bool operator==(const UnknownKey&, const UnknownKey&) = default;
 };
@@ -36,4 +36,4 @@ struct SkinData {
     friend bool operator==(const SkinData&, const SkinData&) = default;
 };
 
-} // namespace br
+}   // namespace br

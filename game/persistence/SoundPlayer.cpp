@@ -8,4 +8,4 @@ void SoundPlayer::PlaySound(const AudioClip* clip) {
     if (SoundsManager* sounds = SoundsManager::Instance()) sounds->PlaySound(clip);
 }
 
-} // namespace br
+}   // namespace br

@@ -12,4 +12,4 @@ public:
     void PlaySound(const AudioClip* clip);
 };
 
-} // namespace br
+}   // namespace br

@@ -32,4 +32,4 @@ void SoundsManager::PlaySound(const AudioClip* clip, float volume) {
 
 void SoundsManager::PlayButtonSound() { PlaySound(buttonSound); }
 
-} // namespace br
+}   // namespace br

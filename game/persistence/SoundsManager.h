@@ -10,8 +10,8 @@ class AudioPlayer;
 // Plays the game's one-time sounds, only while sound is switched on.
 class SoundsManager : public Singleton<SoundsManager> {
 public:
-    AudioPlayer* soundPlayer = nullptr;        // set by the assembly: plays every one-time sound
-    const AudioClip* buttonSound = nullptr;    // set by the assembly: the default click sound
+    AudioPlayer* soundPlayer = nullptr;       // set by the assembly: plays every one-time sound
+    const AudioClip* buttonSound = nullptr;   // set by the assembly: the default click sound
 
     // Full volume; an empty clip is ignored.
     void PlaySound(const AudioClip* clip);
@@ -28,4 +28,4 @@ private:
     Subscription _subscription;   // released with the component
 };
 
-} // namespace br
+}   // namespace br

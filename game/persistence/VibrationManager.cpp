@@ -25,4 +25,4 @@ void VibrationManager::Vibrate(long milliseconds) {
     if (_canVibrate) Services::Vibration().Vibrate(milliseconds);
 }
 
-} // namespace br
+}   // namespace br

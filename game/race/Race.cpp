@@ -50,14 +50,8 @@ void Race::Decide(RaceOutcome outcome, int winnerSlot) {
     for (std::size_t i = 0; i < characters.size(); ++i) {
         const CharacterController* racer = characters[i];
         if (!racer) continue;
-        _race.racers[i] = {true,
-                           racer->stageNumber(),
-                           racer->numberOfBricks(),
-                           racer->isDead(),
-                           racer->score(),
-                           racer->knockDowns(),
-                           racer->knockedDownByOpponent(),
-                           racer->stepsLaid()};
+        _race.racers[i] = {true,           racer->stageNumber(), racer->numberOfBricks(),        racer->isDead(),
+                           racer->score(), racer->knockDowns(),  racer->knockedDownByOpponent(), racer->stepsLaid()};
     }
 }
 
@@ -97,7 +91,8 @@ int Race::RankRacers(std::array<int, kRacerCount>& slots) const {
         const int slot = slots[static_cast<std::size_t>(i)];
         const int score = characters[static_cast<std::size_t>(slot)]->score();
         int j = i;
-        for (; j > 0 && characters[static_cast<std::size_t>(slots[static_cast<std::size_t>(j - 1)])]->score() < score; --j)
+        for (; j > 0 && characters[static_cast<std::size_t>(slots[static_cast<std::size_t>(j - 1)])]->score() < score;
+             --j)
             slots[static_cast<std::size_t>(j)] = slots[static_cast<std::size_t>(j - 1)];
         slots[static_cast<std::size_t>(j)] = slot;
     }
@@ -118,8 +113,9 @@ Routine Race::ShowTopPlayersIE(CharacterController* first, std::uint64_t generat
     std::size_t count = 0;
     for (CharacterController* racer : levelManager->characters())
         if (racer && racer != first) others[count++] = racer;
-    std::stable_sort(others.begin(), others.begin() + static_cast<std::ptrdiff_t>(count),
-                     [](const CharacterController* a, const CharacterController* b) { return a->score() > b->score(); });
+    std::stable_sort(
+        others.begin(), others.begin() + static_cast<std::ptrdiff_t>(count),
+        [](const CharacterController* a, const CharacterController* b) { return a->score() > b->score(); });
 
     first->SetWinnerPosition(positions[0], true);
     _race.podium = {first->colorNumber(), -1, -1};
@@ -143,9 +139,8 @@ void Race::SetTopCharacters(const CharacterController* finisher) {
     const int n = RankRacers(_rankSlots);
     if (finisher) {
         const auto end = _rankSlots.begin() + n;
-        const auto at = std::find_if(_rankSlots.begin(), end, [&](int slot) {
-            return characters[static_cast<std::size_t>(slot)] == finisher;
-        });
+        const auto at = std::find_if(_rankSlots.begin(), end,
+                                     [&](int slot) { return characters[static_cast<std::size_t>(slot)] == finisher; });
         if (at != end) std::rotate(_rankSlots.begin(), at, at + 1);
     }
     for (int r = 0; r < n; ++r) {
@@ -172,7 +167,8 @@ void Race::DeathCharacter(CharacterController& racer) {
     if (racer.isPlayer() && (_isPlaying || _pausedForBooster)) {
         _isPlaying = false;
         RandomBoosterManager* roulette = levelManager->randomBoosterManager;
-        if (_pausedForBooster && roulette && roulette->randomBoosterPanel) roulette->randomBoosterPanel->SetActive(false);
+        if (_pausedForBooster && roulette && roulette->randomBoosterPanel)
+            roulette->randomBoosterPanel->SetActive(false);
         _pausedForBooster = false;
         Decide(RaceOutcome::Died, -1);
         if (GameManager* gm = GameManager::Instance()) gm->GameOver();
@@ -239,4 +235,4 @@ void Race::GiveBooster(BoosterType boosterType, std::uint64_t generation) {
     if (CharacterController* player = levelManager->player) player->SetBooster(boosterType);
 }
 
-} // namespace br
+}   // namespace br

@@ -68,4 +68,4 @@ private:
     std::array<bool, kRacerCount> _rankDeads{};
 };
 
-} // namespace br
+}   // namespace br

@@ -20,12 +20,12 @@ struct RacerSnapshot {
 
 struct RaceRecord {
     RaceOutcome outcome = RaceOutcome::None;
-    int winnerSlot = -1;             // the racer that reached the last stage first; -1 for none
-    double playTime = -1.0;          // game clock at PlayGame; < 0 before it
-    double endTime = -1.0;           // game clock when the race was decided
+    int winnerSlot = -1;      // the racer that reached the last stage first; -1 for none
+    double playTime = -1.0;   // game clock at PlayGame; < 0 before it
+    double endTime = -1.0;    // game clock when the race was decided
     std::array<int, 3> podium{-1, -1, -1};
     bool podiumFilled = false;
     std::array<RacerSnapshot, 4> racers{};   // by colour slot, taken when decided
 };
 
-} // namespace br
+}   // namespace br

@@ -25,7 +25,8 @@ ConfigFile ConfigFile::Parse(std::string_view text, std::string name) {
     JsonProblem problem;
     if (!ParseJson(text, JsonLimits{}, *j, problem)) {
         const bool syntax = problem.message.rfind("not valid JSON", 0) == 0;
-        throw ConfigError(name + ": " + (problem.path.empty() ? (syntax ? "is " : "") : problem.path + " ") + problem.message);
+        throw ConfigError(name + ": " + (problem.path.empty() ? (syntax ? "is " : "") : problem.path + " ") +
+                          problem.message);
     }
     if (!j->is_object()) throw ConfigError(name + ": must hold one JSON object");
     return ConfigFile(std::move(name), std::move(j));
@@ -60,7 +61,9 @@ double ConfigFile::Number(std::string_view key, double fallback) const {
     return d;
 }
 
-int ConfigFile::Integer(std::string_view key, int fallback) const { return Integer(key, fallback, INT32_MIN, INT32_MAX); }
+int ConfigFile::Integer(std::string_view key, int fallback) const {
+    return Integer(key, fallback, INT32_MIN, INT32_MAX);
+}
 
 int ConfigFile::Integer(std::string_view key, int fallback, int lo, int hi) const {
     const json& v = Value(key);
@@ -78,4 +81,4 @@ bool ConfigFile::Bool(std::string_view key, bool fallback) const {
     return v.get<bool>();
 }
 
-} // namespace br
+}   // namespace br

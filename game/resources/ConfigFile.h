@@ -46,4 +46,4 @@ private:
     std::shared_ptr<const nlohmann::json> _json;
 };
 
-} // namespace br
+}   // namespace br

@@ -68,7 +68,7 @@ LevelEntry ReadLevel(int levelNumber) {
     return entry;
 }
 
-} // namespace
+}   // namespace
 
 Template ResourcesManager::GetLevel(int levelNumber, std::string* error) {
     LevelCache& cache = Levels();
@@ -109,4 +109,4 @@ std::array<std::shared_ptr<Material>, 3> ResourcesManager::GetGroundMaterials(in
             Resources::GetMaterial(PathBuffer("GroundMaterial/", groundNumber, "/Bridge").View())};
 }
 
-} // namespace br
+}   // namespace br

@@ -35,4 +35,4 @@ public:
     static void ClearCache();
 };
 
-} // namespace br
+}   // namespace br

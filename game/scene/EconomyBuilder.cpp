@@ -102,16 +102,16 @@ std::shared_ptr<const AnimatorController> ChestController() {
 
 const char* BoosterIcon(BoosterType type) {
     switch (type) {
-        case BoosterType::Magnet: return "magnet";
-        case BoosterType::Shield: return "shield";
-        case BoosterType::Fist: return "fist";
-        case BoosterType::Brick: return "brick";
-        case BoosterType::Coin: return "coin";
+    case BoosterType::Magnet: return "magnet";
+    case BoosterType::Shield: return "shield";
+    case BoosterType::Fist: return "fist";
+    case BoosterType::Brick: return "brick";
+    case BoosterType::Coin: return "coin";
     }
     return "";
 }
 
-} // namespace
+}   // namespace
 
 EconomyBuilder::EconomyBuilder(Scene& scene, const EconomyConfig& config, const AudioLibrary& sounds)
     : _scene(scene), _config(config), _sounds(sounds) {}
@@ -160,13 +160,15 @@ void EconomyBuilder::Wire(const EconomyRefs& refs, LevelManager& levelManager, S
 }
 
 void EconomyBuilder::BuildCounters(SceneObject& canvas, EconomyRefs& r) {
-    SceneObject& coins = Element(_scene, canvas, "CoinCounter", Vec2(1.0f), Vec2(-200.0f, -80.0f), Vec2(320.0f, 100.0f));
+    SceneObject& coins =
+        Element(_scene, canvas, "CoinCounter", Vec2(1.0f), Vec2(-200.0f, -80.0f), Vec2(320.0f, 100.0f));
     Image(coins, Color(0.0f, 0.0f, 0.0f, 0.35f)).raycastTarget = false;
     SceneObject& coinIcon = Element(_scene, coins, "Icon", Vec2(0.0f, 0.5f), Vec2(50.0f, 0.0f), Vec2(80.0f));
     Image(coinIcon, kGold, UiShape::Circle, "coin").raycastTarget = false;
     // Right of the icon: a long count shrinks to fit there instead of running into it.
     r.coinText = &Label(_scene, coins, "Text", "");
-    r.coinText->Object().GetComponent<UiRect>()->Set(Vec2(0.0f), Vec2(1.0f), Vec2(0.5f), Vec2(50.0f, 0.0f), Vec2(-120.0f, 0.0f));
+    r.coinText->Object().GetComponent<UiRect>()->Set(Vec2(0.0f), Vec2(1.0f), Vec2(0.5f), Vec2(50.0f, 0.0f),
+                                                     Vec2(-120.0f, 0.0f));
     r.coinPosition = &coinIcon;
 
     SceneObject& keys = Element(_scene, canvas, "KeyCounter", Vec2(1.0f), Vec2(-200.0f, -200.0f), Vec2(320.0f, 100.0f));
@@ -174,7 +176,8 @@ void EconomyBuilder::BuildCounters(SceneObject& canvas, EconomyRefs& r) {
     SceneObject& keyIcon = Element(_scene, keys, "Icon", Vec2(0.0f, 0.5f), Vec2(50.0f, 0.0f), Vec2(80.0f));
     Image(keyIcon, kGold, UiShape::Rectangle, "key").raycastTarget = false;
     r.keyText = &Label(_scene, keys, "Text", "");
-    r.keyText->Object().GetComponent<UiRect>()->Set(Vec2(0.0f), Vec2(1.0f), Vec2(0.5f), Vec2(50.0f, 0.0f), Vec2(-120.0f, 0.0f));
+    r.keyText->Object().GetComponent<UiRect>()->Set(Vec2(0.0f), Vec2(1.0f), Vec2(0.5f), Vec2(50.0f, 0.0f),
+                                                    Vec2(-120.0f, 0.0f));
     r.keyPosition = &keyIcon;
 
     r.coinManager->coinText = r.coinText;
@@ -184,12 +187,13 @@ void EconomyBuilder::BuildCounters(SceneObject& canvas, EconomyRefs& r) {
 }
 
 void EconomyBuilder::BuildNotEnoughCoins(SceneObject& canvas, EconomyRefs& r) {
-    SceneObject& message = Element(_scene, canvas, "NotEnoughCoinsMessage", Vec2(0.5f), Vec2(0.0f), Vec2(900.0f, 600.0f));
+    SceneObject& message =
+        Element(_scene, canvas, "NotEnoughCoinsMessage", Vec2(0.5f), Vec2(0.0f), Vec2(900.0f, 600.0f));
     Image(message, kPanelColor);
     ui::SetLayer(message, ui::kLayerMessage);
     Label(_scene, message, "Text", "Not enough coins!\nWatch a video for 200 coins?");
-    r.notEnoughCoinsAdButton = &Button(_scene, message, "AdButton", "+200", Vec2(-200.0f, -190.0f), Vec2(360.0f, 130.0f),
-                                       ui::kAdBlue);
+    r.notEnoughCoinsAdButton =
+        &Button(_scene, message, "AdButton", "+200", Vec2(-200.0f, -190.0f), Vec2(360.0f, 130.0f), ui::kAdBlue);
     ui::AdBadge(_scene, *r.notEnoughCoinsAdButton);
     r.notEnoughCoinsCloseButton =
         &Button(_scene, message, "CloseButton", "No thanks", Vec2(200.0f, -190.0f), Vec2(360.0f, 130.0f), kGrey);
@@ -209,8 +213,8 @@ void EconomyBuilder::BuildLevelReward(SceneObject& canvas, EconomyRefs& r) {
     r.levelRewardPanel = &panel;
 
     // The selector: sections in an arc above the reward, a needle turning about its foot.
-    SceneObject& selectorObject = Element(_scene, panel, "CoefficientSelector", Vec2(0.5f), Vec2(0.0f, 250.0f),
-                                          Vec2(800.0f, 400.0f));
+    SceneObject& selectorObject =
+        Element(_scene, panel, "CoefficientSelector", Vec2(0.5f), Vec2(0.0f, 250.0f), Vec2(800.0f, 400.0f));
     // A dark backing under the arc: the sections and the current factor read over any floor.
     Image(selectorObject, Color(0.0f, 0.0f, 0.0f, 0.5f)).raycastTarget = false;
     CoefficientSelector& selector = selectorObject.AddComponent<CoefficientSelector>();
@@ -221,7 +225,8 @@ void EconomyBuilder::BuildLevelReward(SceneObject& canvas, EconomyRefs& r) {
     const int n = static_cast<int>(_config.coefficients.size());
     const float sweep = selector.endAngle - selector.startAngle;
     for (int i = 0; i < n; ++i) {
-        const float mid = glm::radians(selector.startAngle + sweep * (static_cast<float>(i) + 0.5f) / static_cast<float>(n));
+        const float mid =
+            glm::radians(selector.startAngle + sweep * (static_cast<float>(i) + 0.5f) / static_cast<float>(n));
         // Angle 0 points straight up, positive angles to the left, as the needle turns.
         const Vec2 at(-std::sin(mid) * 300.0f, std::cos(mid) * 300.0f - 150.0f);
         const std::string name = "Section" + std::to_string(i);
@@ -234,7 +239,8 @@ void EconomyBuilder::BuildLevelReward(SceneObject& canvas, EconomyRefs& r) {
         selector.coefficientTexts.push_back(&Label(_scene, section, "Text", ""));
         selector.SelectedCoefficientObjects.push_back(&highlight);
     }
-    SceneObject& needle = Element(_scene, selectorObject, "Needle", Vec2(0.5f), Vec2(0.0f, -150.0f), Vec2(20.0f, 280.0f));
+    SceneObject& needle =
+        Element(_scene, selectorObject, "Needle", Vec2(0.5f), Vec2(0.0f, -150.0f), Vec2(20.0f, 280.0f));
     needle.GetComponent<UiRect>()->SetPivot(Vec2(0.5f, 0.0f));
     Image(needle, Color::White(), UiShape::Rectangle).raycastTarget = false;
     selector.currentAngleTransform = &needle;
@@ -245,8 +251,8 @@ void EconomyBuilder::BuildLevelReward(SceneObject& canvas, EconomyRefs& r) {
     SceneObject& reward = Element(_scene, panel, "LevelCoin", Vec2(0.5f), Vec2(0.0f, -50.0f), Vec2(400.0f, 120.0f));
     Image(reward, Color(0.0f, 0.0f, 0.0f, 0.35f)).raycastTarget = false;
     r.levelCoinText = &Label(_scene, reward, "Text", "", 72.0f);
-    r.multiplyCoinButton = &Button(_scene, panel, "MultiplyCoinButton", "Multiply", Vec2(0.0f, -250.0f), Vec2(520.0f, 150.0f),
-                                   ui::kAdBlue);
+    r.multiplyCoinButton = &Button(_scene, panel, "MultiplyCoinButton", "Multiply", Vec2(0.0f, -250.0f),
+                                   Vec2(520.0f, 150.0f), ui::kAdBlue);
     ui::AdBadge(_scene, *r.multiplyCoinButton);
     r.coinButton = &Button(_scene, panel, "CoinButton", "No, thanks", Vec2(0.0f, -430.0f), Vec2(480.0f, 110.0f), kGrey);
 
@@ -265,7 +271,8 @@ void EconomyBuilder::BuildChanceChests(SceneObject& canvas, EconomyRefs& r) {
     ui::SetLayer(panel, ui::kLayerOverlay);
     Label(_scene, Element(_scene, panel, "Title", Vec2(0.5f, 1.0f), Vec2(0.0f, -250.0f), Vec2(900.0f, 120.0f)), "Text",
           "Open the chests!", 72.0f);
-    SceneObject& keyPosition = Element(_scene, panel, "KeyPosition", Vec2(0.5f, 1.0f), Vec2(0.0f, -380.0f), Vec2(80.0f));
+    SceneObject& keyPosition =
+        Element(_scene, panel, "KeyPosition", Vec2(0.5f, 1.0f), Vec2(0.0f, -380.0f), Vec2(80.0f));
 
     const auto controller = ChestController();
     const int columns = 3;
@@ -295,8 +302,8 @@ void EconomyBuilder::BuildChanceChests(SceneObject& canvas, EconomyRefs& r) {
         r.chestButtons.push_back(&button);
     }
     // Under the chests and clear of the banner along the bottom.
-    r.fullKeyButton = &Button(_scene, panel, "FullKeyButton", "3 more keys", Vec2(0.0f, -480.0f), Vec2(520.0f, 150.0f),
-                              ui::kAdBlue);
+    r.fullKeyButton =
+        &Button(_scene, panel, "FullKeyButton", "3 more keys", Vec2(0.0f, -480.0f), Vec2(520.0f, 150.0f), ui::kAdBlue);
     ui::AdBadge(_scene, *r.fullKeyButton);
     r.chestLoseItButton =
         &Button(_scene, panel, "LoseItButton", "No, thanks", Vec2(0.0f, -650.0f), Vec2(400.0f, 110.0f), kGrey);
@@ -329,7 +336,8 @@ void EconomyBuilder::BuildRoulette(SceneObject& canvas, EconomyRefs& r) {
     Image(adBadge, Color(0.9f, 0.2f, 0.2f, 1.0f), UiShape::Circle, "ad").raycastTarget = false;
     SceneObject& freeBadge = Element(_scene, take.Object(), "Free", Vec2(1.0f), Vec2(-10.0f), Vec2(90.0f));
     Image(freeBadge, kGold, UiShape::Circle, "free").raycastTarget = false;
-    UiButton& refuse = Button(_scene, panel, "LoseItButton", "No, thanks", Vec2(0.0f, -430.0f), Vec2(400.0f, 110.0f), kGrey);
+    UiButton& refuse =
+        Button(_scene, panel, "LoseItButton", "No, thanks", Vec2(0.0f, -430.0f), Vec2(400.0f, 110.0f), kGrey);
     refuse.Object().SetActive(false);
 
     manager.boosterTypes = _config.boosterTypes;
@@ -385,15 +393,16 @@ Template EconomyBuilder::BoosterImageTemplate() const {
         selected.SetActive(false);
         SceneObject& look = Cover(scene, root, "Booster");
         picture.boosterImage = &Image(look, Color::White(), UiShape::Rectangle);
-        for (BoosterType type : {BoosterType::Magnet, BoosterType::Shield, BoosterType::Fist, BoosterType::Brick,
-                                 BoosterType::Coin}) {
+        for (BoosterType type :
+             {BoosterType::Magnet, BoosterType::Shield, BoosterType::Fist, BoosterType::Brick, BoosterType::Coin}) {
             SceneObject& o = Cover(scene, look, BoosterTypeName(type));
             if (type == BoosterType::Coin) {
                 // A small coin over its amount: a lone coin picture reads as a power button.
                 SceneObject& coin = Element(scene, o, "Coin", Vec2(0.5f, 1.0f), Vec2(0.0f, -110.0f), Vec2(150.0f));
                 Image(coin, kGold, UiShape::Circle, "coin").raycastTarget = false;
-                UiText& amount = Label(scene, Element(scene, o, "Amount", Vec2(0.5f, 0.0f), Vec2(0.0f, 75.0f),
-                                                      Vec2(300.0f, 110.0f)), "Text", "+200", 84.0f);
+                UiText& amount =
+                    Label(scene, Element(scene, o, "Amount", Vec2(0.5f, 0.0f), Vec2(0.0f, 75.0f), Vec2(300.0f, 110.0f)),
+                          "Text", "+200", 84.0f);
                 amount.bold = true;
                 amount.color = Color(0.55f, 0.35f, 0.0f, 1.0f);
             } else {
@@ -433,4 +442,4 @@ Template EconomyBuilder::ChestKeyTemplate() const {
     });
 }
 
-} // namespace br
+}   // namespace br

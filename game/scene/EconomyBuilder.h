@@ -97,4 +97,4 @@ private:
     const AudioLibrary& _sounds;
 };
 
-} // namespace br
+}   // namespace br

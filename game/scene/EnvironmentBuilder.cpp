@@ -27,7 +27,7 @@ std::filesystem::path ConfigDir(const GameSceneOptions& options) {
     return (options.assetDir.empty() ? Paths::AssetDirectory() : options.assetDir) / "config";
 }
 
-} // namespace
+}   // namespace
 
 EnvironmentBuilder::EnvironmentBuilder(Scene& scene, const EnvironmentConfig& config, const AudioLibrary& sounds)
     : _scene(scene), _config(config), _sounds(sounds) {}
@@ -39,7 +39,8 @@ EnvironmentManager& EnvironmentBuilder::BuildGameEnvironmentManager(Scene& scene
 }
 
 EnvironmentRefs EnvironmentBuilder::BuildGameEnvironmentInterface(Scene& scene, EnvironmentManager& manager,
-                                                                  SceneObject& indicatorParent, SceneObject& messageParent,
+                                                                  SceneObject& indicatorParent,
+                                                                  SceneObject& messageParent,
                                                                   const AudioLibrary& sounds,
                                                                   const GameSceneOptions& options) {
     const EnvironmentConfig config = EnvironmentConfig::Load(ConfigDir(options));
@@ -72,7 +73,8 @@ Template EnvironmentBuilder::GroundItemTemplate(int groundNumber) const {
     const GroundDecoration& decoration = _config.grounds.at(static_cast<std::size_t>(groundNumber));
     for (std::size_t p = 0; p < decoration.props.size(); ++p) {
         const DecorationProp& prop = decoration.props[p];
-        auto material = std::make_shared<Material>("Decoration/" + decoration.name + "/" + std::to_string(p), prop.color);
+        auto material =
+            std::make_shared<Material>("Decoration/" + decoration.name + "/" + std::to_string(p), prop.color);
         for (const Vec3& place : _config.places)
             pieces.push_back({MeshDesc::Primitive(prop.shape, prop.size), place + prop.offset, material});
     }
@@ -93,7 +95,8 @@ Template EnvironmentBuilder::DecorationsTemplate() const {
     for (int g = 0; g < EnvironmentConfig::kGroundCount; ++g) items.push_back(GroundItemTemplate(g));
     const std::uint32_t mask = 1u << static_cast<unsigned>(_config.decorationLayer);
     return Template("Decorations", [items = std::move(items), mask](SceneObject& root) {
-        GroundItemSelector& current = root.GetScene().CreateObject("GroundItems", &root).AddComponent<GroundItemSelector>();
+        GroundItemSelector& current =
+            root.GetScene().CreateObject("GroundItems", &root).AddComponent<GroundItemSelector>();
         current.items = items;
         current.GroundItemLayerMask = mask;
     });
@@ -108,7 +111,8 @@ void EnvironmentBuilder::BuildInterface(EnvironmentManager& manager, SceneObject
                                    Vec2(spacing * static_cast<float>(count), 80.0f));
     for (int i = 0; i < count; ++i) {
         const float x = (static_cast<float>(i) - static_cast<float>(count - 1) * 0.5f) * spacing;
-        SceneObject& mark = ui::Element(_scene, row, "Level" + std::to_string(i), Vec2(0.5f), Vec2(x, 0.0f), Vec2(56.0f));
+        SceneObject& mark =
+            ui::Element(_scene, row, "Level" + std::to_string(i), Vec2(0.5f), Vec2(x, 0.0f), Vec2(56.0f));
         ui::Image(mark, Color(0.0f, 0.0f, 0.0f, 0.35f), UiShape::Circle).raycastTarget = false;
         LevelIndicator& indicator = mark.AddComponent<LevelIndicator>();
         SceneObject& completed = ui::Cover(_scene, mark, "Completed");
@@ -128,13 +132,15 @@ void EnvironmentBuilder::BuildInterface(EnvironmentManager& manager, SceneObject
                                        Vec2(860.0f, 420.0f));
     ui::Image(message, ui::kPanelColor);
     ui::SetLayer(message, ui::kLayerMessage);
-    SceneObject& text = ui::Element(_scene, message, "Text", Vec2(0.5f, 1.0f), Vec2(0.0f, -130.0f), Vec2(800.0f, 200.0f));
+    SceneObject& text =
+        ui::Element(_scene, message, "Text", Vec2(0.5f, 1.0f), Vec2(0.0f, -130.0f), Vec2(800.0f, 200.0f));
     ui::Label(_scene, text, "Label", "New environment!", 72.0f).bold = true;
-    refs.newEnvironmentOkButton = &ui::Button(_scene, message, "OkButton", "OK", Vec2(0.0f, -110.0f), Vec2(300.0f, 120.0f));
+    refs.newEnvironmentOkButton =
+        &ui::Button(_scene, message, "OkButton", "OK", Vec2(0.0f, -110.0f), Vec2(300.0f, 120.0f));
     refs.newEnvironmentOkButton->AddClickListener([&message] { message.SetActive(false); });
     message.SetActive(false);
     manager.newEnvironmentMessage = &message;
     refs.newEnvironmentMessage = &message;
 }
 
-} // namespace br
+}   // namespace br

@@ -56,4 +56,4 @@ private:
     const AudioLibrary& _sounds;
 };
 
-} // namespace br
+}   // namespace br

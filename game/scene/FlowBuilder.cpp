@@ -116,7 +116,8 @@ void FlowBuilder::BuildLeaderboard(SceneObject& panel, FlowRefs& r) {
 
     for (int slot = 0; slot < 4; ++slot) {
         SceneObject& row = _scene.CreateObject("Row" + std::to_string(slot), &board);
-        row.AddComponent<UiRect>().Set(Vec2(0.0f, 1.0f), Vec2(0.0f, 1.0f), Vec2(0.0f, 1.0f), Vec2(0.0f), Vec2(320.0f, 72.0f));
+        row.AddComponent<UiRect>().Set(Vec2(0.0f, 1.0f), Vec2(0.0f, 1.0f), Vec2(0.0f, 1.0f), Vec2(0.0f),
+                                       Vec2(320.0f, 72.0f));
         LeaderboardItem& item = row.AddComponent<LeaderboardItem>();
 
         // The visible part glides after the row; it is not laid out itself.
@@ -215,4 +216,4 @@ void FlowBuilder::Wire(LevelManager& lm, const FlowRefs& r) {
     lm.levelNumberTexts = r.levelNumberTexts;
 }
 
-} // namespace br
+}   // namespace br

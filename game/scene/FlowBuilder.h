@@ -77,4 +77,4 @@ private:
     const AudioLibrary& _sounds;
 };
 
-} // namespace br
+}   // namespace br

@@ -13,7 +13,8 @@ GameConfig GameConfig::From(const ConfigFile& file) {
     GameConfig c;
     c.saveCodeWord = file.String("saveCodeWord", c.saveCodeWord);
     if (!FileDataHandler<GameData>::IsValidCodeWord(c.saveCodeWord))
-        file.Fail("saveCodeWord", "must be exactly 12 ASCII letters or digits, got \"" + QuoteForMessage(c.saveCodeWord) + "\"");
+        file.Fail("saveCodeWord",
+                  "must be exactly 12 ASCII letters or digits, got \"" + QuoteForMessage(c.saveCodeWord) + "\"");
     c.buttonSound = file.String("buttonSound", c.buttonSound);
     c.music = file.String("music", c.music);
     const double volume = file.Number("musicVolume", c.musicVolume);
@@ -26,4 +27,4 @@ GameConfig GameConfig::Load(const std::filesystem::path& configDir) {
     return From(ConfigFile::Load(configDir / "game.json"));
 }
 
-} // namespace br
+}   // namespace br

@@ -21,4 +21,4 @@ struct GameConfig {
     static GameConfig Load(const std::filesystem::path& configDir);
 };
 
-} // namespace br
+}   // namespace br

@@ -6,7 +6,6 @@
 #include "game/appearance/EnvironmentManager.h"
 #include "game/bot/AutoplayBot.h"
 #include "game/bot/AutoplayShopper.h"
-#include "game/scene/RacerFactory.h"
 #include "game/flow/DelayAction.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
@@ -17,6 +16,7 @@
 #include "game/persistence/Settings.h"
 #include "game/persistence/SoundsManager.h"
 #include "game/persistence/VibrationManager.h"
+#include "game/scene/RacerFactory.h"
 #include "game/scene/ServicesBuilder.h"
 #include "platform/audio/AudioLibrary.h"
 #include "platform/audio/AudioPlayer.h"
@@ -87,8 +87,7 @@ void GameSceneBuilder::BuildManagers() {
 // After the game manager, whose events both follow from their creation.
 void GameSceneBuilder::BuildAppearance() {
     _refs.shop.skinManager = &SkinShopBuilder::BuildGameSkinManager(_scene);
-    _refs.environment.environmentManager =
-        &EnvironmentBuilder::BuildGameEnvironmentManager(_scene, _sounds, _options);
+    _refs.environment.environmentManager = &EnvironmentBuilder::BuildGameEnvironmentManager(_scene, _sounds, _options);
 }
 
 void GameSceneBuilder::BuildInterface() {
@@ -171,8 +170,8 @@ void GameSceneBuilder::BuildProgressInterface() {
     SceneObject& home = _refs.flow.homePanel ? *_refs.flow.homePanel : canvas;
     _refs.upgrades = UpgradeBuilder::BuildGameUpgradeButtons(_scene, *_refs.upgrades.upgradeManager, home);
     _refs.shop = SkinShopBuilder::BuildGameShop(_scene, *_refs.shop.skinManager, canvas, home, _sounds, _options);
-    _refs.environment = EnvironmentBuilder::BuildGameEnvironmentInterface(
-        _scene, *_refs.environment.environmentManager, home, canvas, _sounds, _options);
+    _refs.environment = EnvironmentBuilder::BuildGameEnvironmentInterface(_scene, *_refs.environment.environmentManager,
+                                                                          home, canvas, _sounds, _options);
     BuildSettingsButtons(home);
     // Social links are for the time between races: the home panel only.
     ServicesBuilder::PlaceSocialButton(_refs.services, home);
@@ -237,4 +236,4 @@ void GameSceneBuilder::Wire() {
     _refs.settings->vibrationOn = _refs.vibrationOn;
 }
 
-} // namespace br
+}   // namespace br

@@ -1,12 +1,12 @@
 #pragma once
-#include "game/scene/EnvironmentBuilder.h"
-#include "game/scene/SkinShopBuilder.h"
 #include "game/scene/EconomyBuilder.h"
-#include "game/scene/UpgradeBuilder.h"
+#include "game/scene/EnvironmentBuilder.h"
 #include "game/scene/FlowBuilder.h"
 #include "game/scene/GameConfig.h"
 #include "game/scene/GameSceneOptions.h"
 #include "game/scene/ServicesBuilder.h"
+#include "game/scene/SkinShopBuilder.h"
+#include "game/scene/UpgradeBuilder.h"
 
 namespace br {
 
@@ -51,7 +51,7 @@ struct GameSceneRefs {
     UpgradeRefs upgrades;
     SkinShopRefs shop;
     EnvironmentRefs environment;
-    AutoplayBot* autoplayBot = nullptr;   // with the autoplay option only
+    AutoplayBot* autoplayBot = nullptr;           // with the autoplay option only
     AutoplayShopper* autoplayShopper = nullptr;   // with the autoplay option only
 };
 
@@ -64,7 +64,8 @@ struct GameSceneRefs {
 // all exist.
 class GameSceneBuilder {
 public:
-    GameSceneBuilder(Scene& scene, const GameConfig& config, const AudioLibrary& sounds, const GameSceneOptions& options);
+    GameSceneBuilder(Scene& scene, const GameConfig& config, const AudioLibrary& sounds,
+                     const GameSceneOptions& options);
 
     // Creates everything; the caller then finishes the assembly (creation handlers run).
     GameSceneRefs Build();
@@ -93,4 +94,4 @@ private:
     GameSceneRefs _refs;
 };
 
-} // namespace br
+}   // namespace br

@@ -9,17 +9,17 @@ class VibrationService;
 
 // How one run of the game scene is set up. Later subsystems add their switches here.
 struct GameSceneOptions {
-    std::filesystem::path dataDir;     // empty: the platform's persistent data directory
-    std::filesystem::path assetDir;    // empty: the platform's asset directory
-    std::uint64_t seed = 1;            // the shared random generator's seed
-    bool headless = true;              // no window, GL or audio device
-    int testLevel = 0;                 // > 0: load this layout instead of the saved one
-    bool autoplay = false;             // a bot plays the player's racer through its joystick
-    bool autoplayContinues = false;    // the bot takes the reward / reloads and plays on
+    std::filesystem::path dataDir;    // empty: the platform's persistent data directory
+    std::filesystem::path assetDir;   // empty: the platform's asset directory
+    std::uint64_t seed = 1;           // the shared random generator's seed
+    bool headless = true;             // no window, GL or audio device
+    int testLevel = 0;                // > 0: load this layout instead of the saved one
+    bool autoplay = false;            // a bot plays the player's racer through its joystick
+    bool autoplayContinues = false;   // the bot takes the reward / reloads and plays on
     // Services to install while the session runs; nullptr keeps what is installed (the
     // desktop implementations unless something else was set).
     VibrationService* vibration = nullptr;
     AudioBackend* audio = nullptr;
 };
 
-} // namespace br
+}   // namespace br

@@ -4,8 +4,8 @@
 #include <limits>
 
 #include "game/level/LevelLayout.h"
-#include "game/resources/ResourcesManager.h"
 #include "game/resources/ConfigFile.h"
+#include "game/resources/ResourcesManager.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/AudioLibrary.h"
 #include "platform/core/Paths.h"
@@ -80,4 +80,4 @@ std::uint64_t GameSession::FramesFor(double seconds) {
 double GameSession::Time() const { return _scene->Time(); }
 std::uint64_t GameSession::Frames() const { return _scene->FrameCount(); }
 
-} // namespace br
+}   // namespace br

@@ -55,4 +55,4 @@ private:
     bool _setAudio = false;
 };
 
-} // namespace br
+}   // namespace br

@@ -17,4 +17,4 @@ SceneObject& LoadErrorMessage::Show(Scene& scene, SceneObject& canvas, const std
     return cover;
 }
 
-} // namespace br
+}   // namespace br

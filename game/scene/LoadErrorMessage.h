@@ -15,4 +15,4 @@ public:
     static SceneObject& Show(Scene& scene, SceneObject& canvas, const std::string& error);
 };
 
-} // namespace br
+}   // namespace br

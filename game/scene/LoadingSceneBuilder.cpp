@@ -28,12 +28,14 @@ LoadingSceneRefs LoadingSceneBuilder::Build(Scene& scene, float delayTimeToStart
     SceneObject& brick = ui::Element(scene, canvasObject, "Brick", Vec2(0.5f, 0.6f), Vec2(0.0f, 230.0f), Vec2(220.0f));
     ui::Image(brick, Color(0.95f, 0.45f, 0.3f, 1.0f), UiShape::Rectangle, "brick/3");
 
-    SceneObject& frame = ui::Element(scene, canvasObject, "LoadingBar", Vec2(0.5f, 0.3f), Vec2(0.0f), Vec2(720.0f, 64.0f));
+    SceneObject& frame =
+        ui::Element(scene, canvasObject, "LoadingBar", Vec2(0.5f, 0.3f), Vec2(0.0f), Vec2(720.0f, 64.0f));
     ui::Image(frame, Color(0.1f, 0.12f, 0.2f, 0.6f));
     SceneObject& fill = ui::Element(scene, frame, "Value", Vec2(0.5f), Vec2(0.0f), Vec2(700.0f, 44.0f));
     refs.bar = &ui::Image(fill, Color(1.0f, 0.8f, 0.2f, 1.0f));
     refs.bar->fillMethod = FillMethod::Horizontal;
-    SceneObject& caption = ui::Element(scene, canvasObject, "Caption", Vec2(0.5f, 0.3f), Vec2(0.0f, -90.0f), Vec2(720.0f, 70.0f));
+    SceneObject& caption =
+        ui::Element(scene, canvasObject, "Caption", Vec2(0.5f, 0.3f), Vec2(0.0f, -90.0f), Vec2(720.0f, 70.0f));
     ui::Label(scene, caption, "Text", "Loading...", 48.0f);
 
     refs.manager = &canvasObject.AddComponent<SceneLoadingManager>();
@@ -43,4 +45,4 @@ LoadingSceneRefs LoadingSceneBuilder::Build(Scene& scene, float delayTimeToStart
     return refs;
 }
 
-} // namespace br
+}   // namespace br

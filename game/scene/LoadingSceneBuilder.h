@@ -18,4 +18,4 @@ public:
     static LoadingSceneRefs Build(Scene& scene, float delayTimeToStart = 1.0f);
 };
 
-} // namespace br
+}   // namespace br

@@ -9,6 +9,7 @@
 #include "game/boosters/BoosterManager.h"
 #include "game/boosters/FistBooster.h"
 #include "game/boosters/MagnetBooster.h"
+#include "game/bot/AutoplayBot.h"
 #include "game/bricks/BrickHolder.h"
 #include "game/bricks/BrickTemplates.h"
 #include "game/bricks/NewBrickManager.h"
@@ -21,31 +22,30 @@
 #include "game/characters/NonPlayerCharacter.h"
 #include "game/characters/Player.h"
 #include "game/characters/SelfHidingEffect.h"
-#include "game/bot/AutoplayBot.h"
 #include "game/flow/LevelManager.h"
 #include "game/level/LevelLayout.h"
 #include "game/scene/GameSceneBuilder.h"
 #include "game/scene/GameSceneOptions.h"
 #include "game/scene/UiElements.h"
-#include "platform/ui/UiImage.h"
-#include "platform/ui/UiText.h"
-#include "platform/core/Paths.h"
-#include "platform/input/Joystick.h"
-#include "platform/ui/Canvas.h"
 #include "platform/audio/AudioLibrary.h"
 #include "platform/audio/AudioPlayer.h"
+#include "platform/core/Paths.h"
+#include "platform/input/Joystick.h"
 #include "platform/navigation/NavAgent.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/resources/Resources.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
-#include "platform/render/MeshRenderer.h"
 #include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/Outline.h"
 #include "platform/render/ParticleEffect.h"
+#include "platform/resources/Resources.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiText.h"
 
 namespace br {
 
@@ -78,7 +78,7 @@ SceneObject& Effect(Scene& scene, SceneObject& parent, const char* name, const c
     return effect;
 }
 
-} // namespace
+}   // namespace
 
 RacerFactory::RacerFactory(Scene& scene, const RacerConfig& config, const AudioLibrary* sounds)
     : _scene(scene), _config(config), _sounds(sounds) {}
@@ -247,7 +247,8 @@ void RacerFactory::BuildBoosters(RacerParts& parts) {
 
     // Each look has a material of its own from materials.json ("Boosters/Shield", ...): the
     // shield's is see-through, so the racer stays visible inside it on every floor.
-    auto look = [this](SceneObject& parent, const char* name, MeshDesc mesh, const char* material, Vec3 at) -> SceneObject& {
+    auto look = [this](SceneObject& parent, const char* name, MeshDesc mesh, const char* material,
+                       Vec3 at) -> SceneObject& {
         SceneObject& o = _scene.CreateObject(name, &parent);
         o.SetLocalPosition(at);
         MeshRenderer& renderer = o.AddComponent<MeshRenderer>();
@@ -266,8 +267,8 @@ void RacerFactory::BuildBoosters(RacerParts& parts) {
     SceneObject& magnetObject = _scene.CreateObject("Magnet", &boosters);
     magnetObject.SetLocalPosition({0.0f, h * 0.3f, 0.0f});
     MagnetBooster& magnet = magnetObject.AddComponent<MagnetBooster>();
-    SceneObject& magnetLook = look(magnetObject, "Look", generated("booster/magnet", {0.5f, 0.5f, 0.5f}),
-                                   "Boosters/Magnet", {0.0f, h, 0.0f});
+    SceneObject& magnetLook =
+        look(magnetObject, "Look", generated("booster/magnet", {0.5f, 0.5f, 0.5f}), "Boosters/Magnet", {0.0f, h, 0.0f});
     magnet.boosterObjects = {&magnetLook};
     magnet.scaleTransforms = {&magnetLook};
     magnet.magnetObject2 = &look(magnetLook, "Strong", generated("booster/magnetRing", {0.7f, 0.7f, 0.7f}),
@@ -281,7 +282,8 @@ void RacerFactory::BuildBoosters(RacerParts& parts) {
     SceneObject& fistObject = _scene.CreateObject("Fist", &boosters);
     fistObject.SetLocalPosition({0.0f, h * 0.5f, 0.0f});
     FistBooster& fist = fistObject.AddComponent<FistBooster>();
-    fist.boosterObjects = {&look(fistObject, "Look", generated("booster/fist", Vec3(0.35f)), "Boosters/Fist", {0.45f, 0.0f, 0.3f})};
+    fist.boosterObjects = {
+        &look(fistObject, "Look", generated("booster/fist", Vec3(0.35f)), "Boosters/Fist", {0.45f, 0.0f, 0.3f})};
 
     manager.magnetBooster = &magnet;
     manager.shieldBooster = &shield;
@@ -320,12 +322,16 @@ RacerSceneParts RacerFactory::BuildGameRacers(Scene& scene, const AudioLibrary& 
     // The loose bricks the racers collect come from this manager; the assembly has no other
     // place that makes it, so it comes with the racers unless one is there already.
     if (!scene.FindComponent<NewBrickManager>(true))
-        scene.CreateObject("NewBrickManager").AddComponent<NewBrickManager>().newBrickPrefab = BrickTemplates::LooseBrick();
+        scene.CreateObject("NewBrickManager").AddComponent<NewBrickManager>().newBrickPrefab =
+            BrickTemplates::LooseBrick();
 
-    SceneObject* stickParent = refs.flow.gamePanel ? refs.flow.gamePanel : refs.canvas ? &refs.canvas->Object() : nullptr;
+    SceneObject* stickParent = refs.flow.gamePanel ? refs.flow.gamePanel
+        : refs.canvas                              ? &refs.canvas->Object()
+                                                   : nullptr;
     parts.joystick = &scene.CreateObject("Joystick", stickParent).AddComponent<Joystick>();
     if (stickParent) {
-        SceneObject& hint = ui::Element(scene, *stickParent, "MoveHint", Vec2(0.5f, 0.0f), Vec2(0.0f, 520.0f), Vec2(640.0f, 130.0f));
+        SceneObject& hint =
+            ui::Element(scene, *stickParent, "MoveHint", Vec2(0.5f, 0.0f), Vec2(0.0f, 520.0f), Vec2(640.0f, 130.0f));
         ui::Image(hint, ui::kPanelColor).raycastTarget = false;
         ui::Label(scene, hint, "Label", "Drag to move", 64.0f).bold = true;
         MoveHint& watcher = scene.CreateObject("MoveHintWatcher").AddComponent<MoveHint>();
@@ -338,9 +344,9 @@ RacerSceneParts RacerFactory::BuildGameRacers(Scene& scene, const AudioLibrary& 
         SceneObject& start = scene.CreateObject("RacerStart" + std::to_string(slot));
         start.SetPosition(kRacerStartPoints[static_cast<std::size_t>(slot)]);
         parts.starts[static_cast<std::size_t>(slot)] = &start;
-        parts.racers[static_cast<std::size_t>(slot)] =
-            slot == 0 ? factory.BuildPlayer(start, parts.joystick, parts.camera.controller)
-                      : factory.BuildOpponent(start, slot);
+        parts.racers[static_cast<std::size_t>(slot)] = slot == 0
+            ? factory.BuildPlayer(start, parts.joystick, parts.camera.controller)
+            : factory.BuildOpponent(start, slot);
     }
     // The camera starts where it will rest behind the player.
     parts.camera.root->SetPosition(parts.camera.controller->targetPosition());
@@ -358,4 +364,4 @@ RacerSceneParts RacerFactory::BuildGameRacers(Scene& scene, const AudioLibrary& 
     return parts;
 }
 
-} // namespace br
+}   // namespace br

@@ -39,10 +39,10 @@ class SceneObject;
 struct RacerParts {
     SceneObject* root = nullptr;
     CharacterController* character = nullptr;
-    Player* player = nullptr;                 // the player's racer only
-    NonPlayerCharacter* nonPlayer = nullptr;  // opponents only
-    NavAgent* agent = nullptr;                // opponents only
-    AgentLinkMover* linkMover = nullptr;      // opponents only
+    Player* player = nullptr;                  // the player's racer only
+    NonPlayerCharacter* nonPlayer = nullptr;   // opponents only
+    NavAgent* agent = nullptr;                 // opponents only
+    AgentLinkMover* linkMover = nullptr;       // opponents only
     Rigidbody* body = nullptr;
     Collider* collider = nullptr;
     BrickHolder* brickHolder = nullptr;
@@ -110,4 +110,4 @@ private:
     const AudioLibrary* _sounds;
 };
 
-} // namespace br
+}   // namespace br

@@ -74,7 +74,8 @@ ServiceRefs ServicesBuilder::Build(SceneObject& canvas) {
     loading.SetActive(false);
     r.adLoadingPanel = &loading;
 
-    SceneObject& notReady = MakeMessage(canvas, "AdNotReadyMessage", "No video is ready right now.\nPlease try again later.");
+    SceneObject& notReady =
+        MakeMessage(canvas, "AdNotReadyMessage", "No video is ready right now.\nPlease try again later.");
     r.adNotReadyOkButton = &MakeButton(notReady, "OkButton", "OK", 0.0f, -190.0f);
     r.adNotReadyOkButton->AddClickListener([&notReady] { notReady.SetActive(false); });
     notReady.SetActive(false);
@@ -150,11 +151,13 @@ void ServicesBuilder::BuildAdOverlay(SceneObject& canvas, ServiceRefs& r) {
     close.SetActive(false);
     screen.SetActive(false);
 
-    SceneObject& banner = ui::Element(_scene, owner, "Banner", Vec2(0.5f, 0.0f), Vec2(0.0f, 85.0f), Vec2(1040.0f, 150.0f));
+    SceneObject& banner =
+        ui::Element(_scene, owner, "Banner", Vec2(0.5f, 0.0f), Vec2(0.0f, 85.0f), Vec2(1040.0f, 150.0f));
     ui::Image(banner, Color(0.97f, 0.97f, 0.99f, 1.0f), UiShape::Rectangle);
     UiLayer& bannerLayer = banner.AddComponent<UiLayer>();
     bannerLayer.order = ui::kLayerAd - 1;   // over every screen but the full-screen ad; not modal
-    SceneObject& bannerBadge = ui::Element(_scene, banner, "AdBadge", Vec2(0.0f, 0.5f), Vec2(90.0f, 0.0f), Vec2(100.0f));
+    SceneObject& bannerBadge =
+        ui::Element(_scene, banner, "AdBadge", Vec2(0.0f, 0.5f), Vec2(90.0f, 0.0f), Vec2(100.0f));
     ui::Image(bannerBadge, ui::kRed, UiShape::Circle, "ad").raycastTarget = false;
     SceneObject& bannerText = ui::Element(_scene, banner, "Text", Vec2(0.5f), Vec2(60.0f, 0.0f), Vec2(800.0f, 120.0f));
     UiText& bannerLabel = ui::Label(_scene, bannerText, "Label", "Banner ad", 56.0f);
@@ -179,4 +182,4 @@ void ServicesBuilder::PlaceSocialButton(const ServiceRefs& refs, SceneObject& pa
     if (rect) rect->SetAnchoredPosition(anchored);
 }
 
-} // namespace br
+}   // namespace br

@@ -62,4 +62,4 @@ private:
     const ServicesConfig& _config;
 };
 
-} // namespace br
+}   // namespace br

@@ -5,7 +5,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/core/JsonInput.h"
 #include "game/appearance/ColorSelector.h"
 #include "game/appearance/Image3D.h"
 #include "game/appearance/ShopPreview.h"
@@ -13,11 +12,12 @@
 #include "game/appearance/SkinManager.h"
 #include "game/appearance/SkinPanelManager.h"
 #include "game/appearance/SkinSelector.h"
-#include "game/resources/ResourcesManager.h"
 #include "game/resources/ConfigFile.h"
+#include "game/resources/ResourcesManager.h"
 #include "game/scene/GameSceneOptions.h"
 #include "game/scene/UiElements.h"
 #include "platform/audio/AudioLibrary.h"
+#include "platform/core/JsonInput.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/render/Camera.h"
@@ -40,27 +40,27 @@ constexpr float kCharacterRadius = 0.3f;
 
 const char* TabName(SkinType type) {
     switch (type) {
-        case SkinType::Brick: return "Bricks";
-        case SkinType::Color: return "Colors";
-        case SkinType::Hat: break;
+    case SkinType::Brick: return "Bricks";
+    case SkinType::Color: return "Colors";
+    case SkinType::Hat: break;
     }
     return "Hats";
 }
 
 const char* TypeName(SkinType type) {
     switch (type) {
-        case SkinType::Brick: return "Brick";
-        case SkinType::Color: return "Color";
-        case SkinType::Hat: break;
+    case SkinType::Brick: return "Brick";
+    case SkinType::Color: return "Color";
+    case SkinType::Hat: break;
     }
     return "Hat";
 }
 
 Skin& CatalogueOf(SkinManager& manager, SkinType type) {
     switch (type) {
-        case SkinType::Brick: return manager.brick;
-        case SkinType::Color: return manager.color;
-        case SkinType::Hat: break;
+    case SkinType::Brick: return manager.brick;
+    case SkinType::Color: return manager.color;
+    case SkinType::Hat: break;
     }
     return manager.hat;
 }
@@ -87,7 +87,7 @@ SkinCatalogueConfig LoadCatalogues(const std::filesystem::path& file) {
     return SkinCatalogueConfig::FromJson(json, "config/skins.json");
 }
 
-} // namespace
+}   // namespace
 
 SkinShopBuilder::SkinShopBuilder(Scene& scene, const SkinCatalogueConfig& catalogues, const SkinShopConfig& config,
                                  const AudioLibrary& sounds)
@@ -120,7 +120,8 @@ void SkinShopBuilder::BuildShop(SkinManager& manager, SceneObject& canvas, Scene
     SceneObject& panel = ui::Cover(_scene, owner, "SkinShopPanel");
     ui::Image(panel, ui::kPanelColor, UiShape::Rectangle);
     ui::SetLayer(panel, ui::kLayerOverlay);
-    SceneObject& title = ui::Element(_scene, panel, "Title", Vec2(0.5f, 1.0f), Vec2(0.0f, -120.0f), Vec2(800.0f, 120.0f));
+    SceneObject& title =
+        ui::Element(_scene, panel, "Title", Vec2(0.5f, 1.0f), Vec2(0.0f, -120.0f), Vec2(800.0f, 120.0f));
     ui::Label(_scene, title, "Text", "Shop", 80.0f).bold = true;
     SceneObject& closeHolder = ui::Element(_scene, panel, "Close", Vec2(1.0f), Vec2(-100.0f, -120.0f), Vec2(120.0f));
     refs.closeButton = &ui::Button(_scene, closeHolder, "CloseButton", "X", Vec2(0.0f), Vec2(120.0f), ui::kGrey);
@@ -134,15 +135,17 @@ void SkinShopBuilder::BuildShop(SkinManager& manager, SceneObject& canvas, Scene
         tab.skinObject = &BuildPreview(type, *tab.panel, refs);
 
         const std::string name = std::string(TabName(type)) + "Tab";
-        UiButton& button = ui::Button(_scene, panel, name, TabName(type), Vec2(static_cast<float>(t - 1) * 320.0f, 330.0f),
-                                      Vec2(300.0f, 110.0f), ui::kGrey);
+        UiButton& button =
+            ui::Button(_scene, panel, name, TabName(type), Vec2(static_cast<float>(t - 1) * 320.0f, 330.0f),
+                       Vec2(300.0f, 110.0f), ui::kGrey);
         SceneObject& unselected = ui::Cover(_scene, button.Object(), "Unselected");
         ui::Image(unselected, ui::kGrey).raycastTarget = false;
         SceneObject& selected = ui::Cover(_scene, button.Object(), "Selected");
         ui::Image(selected, ui::kGold).raycastTarget = false;
         selected.SetActive(false);
         // The label reads over both looks.
-        if (SceneObject* label = button.Object().Child(0)) label->SetSiblingIndex(static_cast<int>(button.Object().ChildCount()) - 1);
+        if (SceneObject* label = button.Object().Child(0))
+            label->SetSiblingIndex(static_cast<int>(button.Object().ChildCount()) - 1);
         tab.button = &button;
         tab.buttonUnselectedIcon = &unselected;
         tab.buttonSelectedIcon = &selected;
@@ -154,7 +157,8 @@ void SkinShopBuilder::BuildShop(SkinManager& manager, SceneObject& canvas, Scene
     refs.panelManager = &panels;
     refs.shopPanel = &panel;
 
-    SceneObject& shop = ui::Element(_scene, buttonParent, "Shop", Vec2(0.0f, 1.0f), Vec2(140.0f, -480.0f), Vec2(200.0f, 130.0f));
+    SceneObject& shop =
+        ui::Element(_scene, buttonParent, "Shop", Vec2(0.0f, 1.0f), Vec2(140.0f, -480.0f), Vec2(200.0f, 130.0f));
     refs.shopButton = &ui::Button(_scene, shop, "ShopButton", "Shop", Vec2(0.0f), Vec2(200.0f, 130.0f), ui::kGold);
     refs.shopButton->AddClickListener([&panels] { panels.ShowPanel(); });
 }
@@ -195,7 +199,8 @@ SkinItem& SkinShopBuilder::BuildItem(SceneObject& page, SkinType type, int index
         const std::string look = std::string(type == SkinType::Hat ? "hat/" : "brick/") + std::to_string(index);
         ui::Image(icon, Color::White(), UiShape::Rectangle, look).raycastTarget = false;
     }
-    SceneObject& nameLabel = ui::Element(_scene, cell, "Name", Vec2(0.5f, 0.0f), Vec2(0.0f, 85.0f), Vec2(200.0f, 50.0f));
+    SceneObject& nameLabel =
+        ui::Element(_scene, cell, "Name", Vec2(0.5f, 0.0f), Vec2(0.0f, 85.0f), Vec2(200.0f, 50.0f));
     ui::Label(_scene, nameLabel, "Text", entry.name, 34.0f).color = Color(0.15f, 0.15f, 0.2f, 1.0f);
 
     // Locked: the price and the buy button over the whole cell.
@@ -278,8 +283,9 @@ void SkinShopBuilder::BuildPreviewModel(SkinType type, SceneObject& turntable) {
         for (std::size_t i = 0; i < _catalogues.bricks.size(); ++i) {
             SceneObject& look = _scene.CreateObject("Look" + std::to_string(i), &turntable);
             for (int b = 0; b < 3; ++b) {
-                MeshRenderer& brick = Part(_scene, look, "Brick" + std::to_string(b), MeshDesc::Generated("brick/" + std::to_string(i)),
-                                           Vec3(0.0f, 0.35f + 0.32f * static_cast<float>(b), 0.0f));
+                MeshRenderer& brick =
+                    Part(_scene, look, "Brick" + std::to_string(b), MeshDesc::Generated("brick/" + std::to_string(i)),
+                         Vec3(0.0f, 0.35f + 0.32f * static_cast<float>(b), 0.0f));
                 color.renderers.push_back(&brick);
             }
             look.SetActive(false);
@@ -290,8 +296,9 @@ void SkinShopBuilder::BuildPreviewModel(SkinType type, SceneObject& turntable) {
     // The player's racer as it will run: body, head and hat in the chosen colour.
     const float h = kCharacterHeight;
     const float r = kCharacterRadius;
-    MeshRenderer& body = Part(_scene, turntable, "Body", MeshDesc::Primitive(PrimitiveMesh::Capsule, {2.0f * r, h * 0.8f, 2.0f * r}),
-                              Vec3(0.0f, h * 0.4f, 0.0f));
+    MeshRenderer& body =
+        Part(_scene, turntable, "Body", MeshDesc::Primitive(PrimitiveMesh::Capsule, {2.0f * r, h * 0.8f, 2.0f * r}),
+             Vec3(0.0f, h * 0.4f, 0.0f));
     MeshRenderer& head = Part(_scene, turntable, "Head", MeshDesc::Primitive(PrimitiveMesh::Sphere, Vec3(1.5f * r)),
                               Vec3(0.0f, h * 0.88f, 0.0f));
     color.renderers = {&body, &head};
@@ -307,4 +314,4 @@ void SkinShopBuilder::BuildPreviewModel(SkinType type, SceneObject& turntable) {
     }
 }
 
-} // namespace br
+}   // namespace br

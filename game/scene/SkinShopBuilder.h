@@ -51,8 +51,9 @@ public:
     static SkinManager& BuildGameSkinManager(Scene& scene);
     // Reads skins.json and shop.json from the options' asset folder (or the platform's).
     // Throws ConfigError (or the catalogue's runtime_error) for data that cannot be used.
-    static SkinShopRefs BuildGameShop(Scene& scene, SkinManager& manager, SceneObject& canvas, SceneObject& buttonParent,
-                                      const AudioLibrary& sounds, const GameSceneOptions& options);
+    static SkinShopRefs BuildGameShop(Scene& scene, SkinManager& manager, SceneObject& canvas,
+                                      SceneObject& buttonParent, const AudioLibrary& sounds,
+                                      const GameSceneOptions& options);
 
 private:
     SceneObject& BuildPage(SceneObject& panel, SkinType type, SkinManager& manager, SkinShopRefs& refs);
@@ -66,4 +67,4 @@ private:
     const AudioLibrary& _sounds;
 };
 
-} // namespace br
+}   // namespace br

@@ -18,7 +18,8 @@ void SetLayer(SceneObject& object, Layer layer) {
     own->dimBeneath = layer == kLayerMessage ? 0.45f : 0.0f;
 }
 
-SceneObject& Element(Scene& scene, SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size) {
+SceneObject& Element(Scene& scene, SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 position,
+                     Vec2 size) {
     SceneObject& o = scene.CreateObject(name, &parent);
     o.AddComponent<UiRect>().Set(anchor, anchor, Vec2(0.5f), position, size);
     return o;
@@ -64,7 +65,8 @@ void AdBadge(Scene& scene, UiButton& button) {
     SceneObject& badge = Element(scene, o, "Ad", Vec2(0.0f, 0.5f), Vec2(height * 0.5f, 0.0f), Vec2(side));
     Image(badge, kRed, UiShape::Circle, "ad").raycastTarget = false;
     if (SceneObject* label = o.Find("Label"))
-        if (UiRect* r = label->GetComponent<UiRect>()) r->Set(Vec2(0.0f), Vec2(1.0f), Vec2(0.5f), Vec2(height * 0.4f, 0.0f), Vec2(-height * 0.8f, 0.0f));
+        if (UiRect* r = label->GetComponent<UiRect>())
+            r->Set(Vec2(0.0f), Vec2(1.0f), Vec2(0.5f), Vec2(height * 0.4f, 0.0f), Vec2(-height * 0.8f, 0.0f));
 }
 
-} // namespace br::ui
+}   // namespace br::ui

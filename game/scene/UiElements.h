@@ -57,5 +57,5 @@ UiButton& Button(Scene& scene, SceneObject& parent, const std::string& name, con
 // The ad picture at the left end of a button that costs an ad; its label moves right of it.
 void AdBadge(Scene& scene, UiButton& button);
 
-} // namespace ui
-} // namespace br
+}   // namespace ui
+}   // namespace br

@@ -19,14 +19,14 @@ namespace {
 // What an upgrade does, in the card's few words.
 const char* Describe(UpgradeType type) {
     switch (type) {
-        case UpgradeType::Amount: return "Bricks at the start";
-        case UpgradeType::Speed: return "Run faster";
-        case UpgradeType::Push: return "Knock rivals over";
+    case UpgradeType::Amount: return "Bricks at the start";
+    case UpgradeType::Speed: return "Run faster";
+    case UpgradeType::Push: return "Knock rivals over";
     }
     return "";
 }
 
-} // namespace
+}   // namespace
 
 UpgradeBuilder::UpgradeBuilder(Scene& scene, const UpgradeConfig& config, const AudioLibrary& sounds)
     : _scene(scene), _config(config), _sounds(sounds) {}
@@ -60,7 +60,8 @@ UpgradeManager& UpgradeBuilder::BuildManager() {
 
 void UpgradeBuilder::BuildButtons(UpgradeManager& manager, SceneObject& parent, UpgradeRefs& refs) {
     // Between the racers standing on the home screen and the Play button below them.
-    SceneObject& row = ui::Element(_scene, parent, "Upgrades", Vec2(0.5f, 0.0f), Vec2(0.0f, 640.0f), Vec2(1000.0f, 210.0f));
+    SceneObject& row =
+        ui::Element(_scene, parent, "Upgrades", Vec2(0.5f, 0.0f), Vec2(0.0f, 640.0f), Vec2(1000.0f, 210.0f));
     refs.upgradeManager = &manager;
     refs.buttonRow = &row;
     const UpgradeType types[] = {UpgradeType::Amount, UpgradeType::Speed, UpgradeType::Push};
@@ -95,11 +96,13 @@ UpgradeButton& UpgradeBuilder::BuildButton(SceneObject& row, UpgradeType type, f
     SceneObject& level = ui::Element(_scene, o, "Level", Vec2(0.5f), Vec2(0.0f, -8.0f), Vec2(280.0f, 44.0f));
     // "LEVEL 3" on one line: the caption right-aligned in the left half, the number after it.
     ui::Label(_scene, level, "Caption", "LEVEL", 24.0f).alignment = TextAlignment::MiddleRight;
-    level.Find("Caption")->GetComponent<UiRect>()->Set(Vec2(0.0f), Vec2(0.5f, 1.0f), Vec2(0.5f), Vec2(-8.0f, 0.0f), Vec2(0.0f));
+    level.Find("Caption")->GetComponent<UiRect>()->Set(Vec2(0.0f), Vec2(0.5f, 1.0f), Vec2(0.5f), Vec2(-8.0f, 0.0f),
+                                                       Vec2(0.0f));
     button.levelText = &ui::Label(_scene, level, "Text", "1", 40.0f);
     button.levelText->alignment = TextAlignment::MiddleLeft;
     button.levelText->bold = true;
-    button.levelText->Object().GetComponent<UiRect>()->Set(Vec2(0.5f, 0.0f), Vec2(1.0f), Vec2(0.5f), Vec2(8.0f, 0.0f), Vec2(0.0f));
+    button.levelText->Object().GetComponent<UiRect>()->Set(Vec2(0.5f, 0.0f), Vec2(1.0f), Vec2(0.5f), Vec2(8.0f, 0.0f),
+                                                           Vec2(0.0f));
 
     SceneObject& price = ui::Element(_scene, o, "Price", Vec2(0.5f, 0.0f), Vec2(0.0f, 34.0f), Vec2(260.0f, 56.0f));
     SceneObject& coin = ui::Element(_scene, price, "Coin", Vec2(0.0f, 0.5f), Vec2(35.0f, 0.0f), Vec2(50.0f));
@@ -121,4 +124,4 @@ UpgradeButton& UpgradeBuilder::BuildButton(SceneObject& row, UpgradeType type, f
     return button;
 }
 
-} // namespace br
+}   // namespace br

@@ -48,4 +48,4 @@ private:
     const AudioLibrary& _sounds;
 };
 
-} // namespace br
+}   // namespace br

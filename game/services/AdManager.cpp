@@ -10,7 +10,7 @@ namespace {
 void SetActive(SceneObject* object, bool active) {
     if (object) object->SetActive(active);
 }
-} // namespace
+}   // namespace
 
 AdService* AdManager::Manager() const { return manager && &Services::Ads() == manager ? manager : nullptr; }
 
@@ -36,7 +36,8 @@ void AdManager::OnFrame(float) {
 }
 
 void AdManager::OnAdLoaded(AdType type) {
-    if (type == AdType::Rewarded) _adLoaded = true;
+    if (type == AdType::Rewarded)
+        _adLoaded = true;
     else if (type == AdType::Banner) {
         if (AdService* m = Manager()) m->Show(AdType::Banner);
     }
@@ -66,8 +67,10 @@ void AdManager::RequestInterstitialAd() {
 void AdManager::ShowBannerAd() {
     AdService* m = Manager();
     if (!m) return;
-    if (m->IsReady(AdType::Banner)) m->Show(AdType::Banner);
-    else m->Load(AdType::Banner);
+    if (m->IsReady(AdType::Banner))
+        m->Show(AdType::Banner);
+    else
+        m->Load(AdType::Banner);
 }
 
 void AdManager::ShowRewardedAd(std::function<void()> reward) {
@@ -135,4 +138,4 @@ void AdManager::ResumeGameClock() {
     GetScene().SetTimeScale(_timeScaleBeforeAd);
 }
 
-} // namespace br
+}   // namespace br

@@ -20,7 +20,6 @@ public:
     SceneObject* LoadingPanel = nullptr;        // set by the assembly: shown while a rewarded ad is being started
     SceneObject* adNotReadyMessage = nullptr;   // set by the assembly: shown when no rewarded ad was ready
 
-
     // Whether a rewarded ad is loaded (the magnet pad shows its ad or loading icon by it).
     bool adLoaded() const { return _adLoaded; }
 
@@ -58,4 +57,4 @@ private:
     // Listeners left on a service that outlives this manager check it before touching it.
 };
 
-} // namespace br
+}   // namespace br

@@ -15,7 +15,7 @@ namespace {
 void SetActive(SceneObject* object, bool active) {
     if (object && object->ActiveSelf() != active) object->SetActive(active);
 }
-} // namespace
+}   // namespace
 
 void AdOverlay::OnCreate() {
     if (!closeButton) return;
@@ -46,4 +46,4 @@ void AdOverlay::OnFrame(float) {
     SetActive(closeButtonObject, shown->canClose);
 }
 
-} // namespace br
+}   // namespace br

@@ -14,13 +14,13 @@ class UiText;
 // nothing.
 class AdOverlay : public Component {
 public:
-    SceneObject* screen = nullptr;        // set by the assembly: the modal screen, hidden until an ad shows
-    UiText* kindText = nullptr;           // set by the assembly
-    UiText* noteText = nullptr;           // set by the assembly: what the ad brings
-    UiText* countdownText = nullptr;      // set by the assembly: whole seconds left
+    SceneObject* screen = nullptr;              // set by the assembly: the modal screen, hidden until an ad shows
+    UiText* kindText = nullptr;                 // set by the assembly
+    UiText* noteText = nullptr;                 // set by the assembly: what the ad brings
+    UiText* countdownText = nullptr;            // set by the assembly: whole seconds left
     SceneObject* closeButtonObject = nullptr;   // set by the assembly
-    UiButton* closeButton = nullptr;      // set by the assembly
-    SceneObject* banner = nullptr;        // set by the assembly
+    UiButton* closeButton = nullptr;            // set by the assembly
+    SceneObject* banner = nullptr;              // set by the assembly
 
     void OnCreate() override;
     void OnFrame(float dt) override;
@@ -29,4 +29,4 @@ private:
     int _shownSeconds = -1;
 };
 
-} // namespace br
+}   // namespace br

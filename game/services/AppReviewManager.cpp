@@ -15,7 +15,7 @@ namespace {
 // android.content.Intent.ACTION_EDIT and ACTION_VIEW.
 constexpr const char* kActionEdit = "android.intent.action.EDIT";
 constexpr const char* kActionView = "android.intent.action.VIEW";
-} // namespace
+}   // namespace
 
 void AppReviewManager::OnStart() {
     if (currentStore == StoreType::GooglePlay) _requested = true;
@@ -32,11 +32,15 @@ void AppReviewManager::OnStart() {
             auto request = [self, levelNumber] {
                 // A race that began meanwhile keeps the screen: no request this time.
                 if (!self || self->_racing) return;
-                if (levelNumber == 3) self->RequestReview();
-                else self->RandomRequestReview();
+                if (levelNumber == 3)
+                    self->RequestReview();
+                else
+                    self->RandomRequestReview();
             };
-            if (DelayAction* delay = DelayAction::Instance()) delay->StartAction(request, kRequestDelay);
-            else self->CallLater(kRequestDelay, request);
+            if (DelayAction* delay = DelayAction::Instance())
+                delay->StartAction(request, kRequestDelay);
+            else
+                self->CallLater(kRequestDelay, request);
         });
         // The message belongs to the time between races: a new race closes it.
         _subscriptions += gm->SubscribeEvent(GameEventType::PlayGame, [self] {
@@ -91,4 +95,4 @@ void AppReviewManager::StartStoreActivity(const char* action, const std::string&
     Services::Intents().StartActivity({action, data, package});
 }
 
-} // namespace br
+}   // namespace br

@@ -41,8 +41,8 @@ private:
     void StartStoreActivity(const char* action, const std::string& data, const char* package);
 
     bool _requested = false;
-    bool _racing = false;   // from PlayGame to the race's end or the next Reset
+    bool _racing = false;           // from PlayGame to the race's end or the next Reset
     Subscriptions _subscriptions;   // released with the component
 };
 
-} // namespace br
+}   // namespace br

@@ -11,7 +11,7 @@
 namespace br {
 namespace {
 std::string ProgressionName(int levelNumber) { return "Level_" + std::to_string(levelNumber); }
-} // namespace
+}   // namespace
 
 void LevelAnalyticsManager::OnStart() {
     Services::Analytics().Init();
@@ -51,4 +51,4 @@ void LevelAnalyticsManager::LogLevelFail() {
     Services::Analytics().ProgressionEvent(ProgressionStatus::Fail, ProgressionName(levelNumber));
 }
 
-} // namespace br
+}   // namespace br

@@ -24,4 +24,4 @@ private:
     Subscriptions _subscriptions;   // released with the component
 };
 
-} // namespace br
+}   // namespace br

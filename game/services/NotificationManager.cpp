@@ -39,4 +39,4 @@ void NotificationManager::Notification(const std::string& title, const std::stri
     Services::Notifications().Send({title, text, timeSpan, kSmallIcon, kLargeIcon, ""});
 }
 
-} // namespace br
+}   // namespace br

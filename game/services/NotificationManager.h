@@ -28,4 +28,4 @@ private:
     void Notification(const std::string& title, const std::string& text, std::chrono::seconds timeSpan);
 };
 
-} // namespace br
+}   // namespace br

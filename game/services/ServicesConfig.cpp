@@ -13,12 +13,14 @@ ServicesConfig ServicesConfig::From(const ConfigFile& file) {
     ServicesConfig c;
     const std::string store = file.String("store", StoreTypeName(c.store));
     const auto parsed = ParseStoreType(store);
-    if (!parsed) file.Fail("store", "must be \"Bazaar\", \"Myket\" or \"GooglePlay\", got \"" + QuoteForMessage(store) + "\"");
+    if (!parsed)
+        file.Fail("store", "must be \"Bazaar\", \"Myket\" or \"GooglePlay\", got \"" + QuoteForMessage(store) + "\"");
     c.store = *parsed;
     c.applicationId = file.String("applicationId", c.applicationId);
     if (!IsApplicationId(c.applicationId))
-        file.Fail("applicationId", "must be an Android package name such as com.example.game, got \"" +
-                                       QuoteForMessage(c.applicationId) + "\"");
+        file.Fail("applicationId",
+                  "must be an Android package name such as com.example.game, got \"" +
+                      QuoteForMessage(c.applicationId) + "\"");
     c.socialPage = file.String("socialPage", c.socialPage);
     if (!UrlService::IsWebAddress(c.socialPage))
         file.Fail("socialPage", "must be an http or https address, got \"" + QuoteForMessage(c.socialPage) + "\"");
@@ -47,4 +49,4 @@ bool ServicesConfig::IsApplicationId(std::string_view id) {
     return parts >= 2;
 }
 
-} // namespace br
+}   // namespace br

@@ -10,7 +10,7 @@ class ConfigFile;
 
 // The store and service settings of assets/config/services.json.
 struct ServicesConfig {
-    StoreType store = StoreType::GooglePlay;       // the store of this build
+    StoreType store = StoreType::GooglePlay;            // the store of this build
     std::string applicationId = "com.brickrise.game";   // the Android package name
     std::string socialPage = "https://www.instagram.com/brickrise.game/";
 
@@ -24,4 +24,4 @@ struct ServicesConfig {
     static bool IsApplicationId(std::string_view id);
 };
 
-} // namespace br
+}   // namespace br

@@ -7,4 +7,4 @@ namespace br {
 
 void SocialNetworks::Instagram() { Services::Urls().OpenUrl(instagramPage); }
 
-} // namespace br
+}   // namespace br

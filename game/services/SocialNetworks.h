@@ -14,4 +14,4 @@ public:
     void Instagram();
 };
 
-} // namespace br
+}   // namespace br

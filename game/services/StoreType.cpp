@@ -17,4 +17,4 @@ std::optional<StoreType> ParseStoreType(std::string_view name) {
     return std::nullopt;
 }
 
-} // namespace br
+}   // namespace br

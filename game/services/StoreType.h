@@ -12,4 +12,4 @@ const char* StoreTypeName(StoreType store);
 // The name as StoreTypeName writes it; nothing for any other text.
 std::optional<StoreType> ParseStoreType(std::string_view name);
 
-} // namespace br
+}   // namespace br

@@ -11,7 +11,7 @@ AudioBackend& BuiltIn() {
     static SilentAudioBackend silent(false);
     return silent;
 }
-} // namespace
+}   // namespace
 
 AudioBackend::~AudioBackend() {
     if (gCurrent == this) {
@@ -31,4 +31,4 @@ void AudioBackend::Set(AudioBackend* backend) {
 
 std::uint64_t AudioBackend::Generation() { return gGeneration; }
 
-} // namespace br
+}   // namespace br

@@ -33,8 +33,9 @@ double Number(const std::string& clip, const json& recipe, const char* field, do
 
 void CheckRange(const std::string& clip, const char* field, double v, double lo, double hi, bool openLow = false) {
     if (v > hi || v < lo || (openLow && v == lo))
-        Fail(clip, field, "is " + std::to_string(v) + ", outside " + (openLow ? "(" : "[") + std::to_string(lo) + ", " +
-                              std::to_string(hi) + "]");
+        Fail(clip, field,
+             "is " + std::to_string(v) + ", outside " + (openLow ? "(" : "[") + std::to_string(lo) + ", " +
+                 std::to_string(hi) + "]");
 }
 
 std::uint32_t NameSeed(const std::string& name) {
@@ -43,7 +44,7 @@ std::uint32_t NameSeed(const std::string& name) {
     return h ? h : 1u;
 }
 
-} // namespace
+}   // namespace
 
 AudioClip::AudioClip(std::string name, std::vector<float> samples, int sampleRate)
     : _name(std::move(name)), _samples(std::move(samples)), _count(_samples.size()),
@@ -99,7 +100,8 @@ AudioClip AudioClip::Compose(std::string name, const json& recipe, bool synthesi
             if (synthesize) samples.assign(count, 0.0f);
         } else {
             AudioClip clip = Build(part, r, synthesize);
-            if (clip.SampleRate() != rate) Fail(part, "sampleRate", "differs from the whole sound's " + std::to_string(rate));
+            if (clip.SampleRate() != rate)
+                Fail(part, "sampleRate", "differs from the whole sound's " + std::to_string(rate));
             count = clip._count;
             samples = std::move(clip._samples);
         }
@@ -112,7 +114,8 @@ AudioClip AudioClip::Compose(std::string name, const json& recipe, bool synthesi
                 for (std::size_t k = 0; k < samples.size(); ++k) out[k] += samples[k];
             }
         }
-        if (total > limit) Fail(name, key, "is longer than " + std::to_string(static_cast<int>(kMaxDuration)) + " seconds");
+        if (total > limit)
+            Fail(name, key, "is longer than " + std::to_string(static_cast<int>(kMaxDuration)) + " seconds");
     }
     for (float& v : out) v = static_cast<float>(std::clamp(static_cast<double>(v) * volume, -1.0, 1.0));
     AudioClip whole(std::move(name), std::move(out), rate);
@@ -135,11 +138,16 @@ AudioClip AudioClip::Build(std::string name, const json& recipe, bool synthesize
     if (auto it = recipe.find("waveform"); it != recipe.end()) {
         if (!it->is_string()) Fail(name, "waveform", "must be a string");
         const std::string w = it->get<std::string>();
-        if (w == "sine") wave = Waveform::Sine;
-        else if (w == "square") wave = Waveform::Square;
-        else if (w == "saw") wave = Waveform::Saw;
-        else if (w == "noise") wave = Waveform::Noise;
-        else Fail(name, "waveform", "\"" + w + "\" is not one of sine, square, saw, noise");
+        if (w == "sine")
+            wave = Waveform::Sine;
+        else if (w == "square")
+            wave = Waveform::Square;
+        else if (w == "saw")
+            wave = Waveform::Saw;
+        else if (w == "noise")
+            wave = Waveform::Noise;
+        else
+            Fail(name, "waveform", "\"" + w + "\" is not one of sine, square, saw, noise");
     }
 
     const double rateD = Number(name, recipe, "sampleRate", kDefaultSampleRate, false);
@@ -201,4 +209,4 @@ AudioClip AudioClip::Build(std::string name, const json& recipe, bool synthesize
     return AudioClip(std::move(name), std::move(samples), rate);
 }
 
-} // namespace br
+}   // namespace br

@@ -61,4 +61,4 @@ private:
     mutable std::shared_ptr<const nlohmann::json> _recipe;   // until synthesised
 };
 
-} // namespace br
+}   // namespace br

@@ -66,4 +66,4 @@ std::vector<std::string> AudioLibrary::Names() const {
     return out;
 }
 
-} // namespace br
+}   // namespace br

@@ -33,4 +33,4 @@ private:
     std::map<std::string, std::unique_ptr<AudioClip>, std::less<>> _clips;
 };
 
-} // namespace br
+}   // namespace br

@@ -50,4 +50,4 @@ void AudioPlayer::OnEnable() {
 
 void AudioPlayer::OnDisable() { Stop(); }
 
-} // namespace br
+}   // namespace br

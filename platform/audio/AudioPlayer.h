@@ -48,4 +48,4 @@ private:
     float _playingDuration = 0.0f;
 };
 
-} // namespace br
+}   // namespace br

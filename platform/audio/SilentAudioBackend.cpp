@@ -36,4 +36,4 @@ float SilentAudioBackend::VoiceVolume(VoiceId voice) const {
     return -1.0f;
 }
 
-} // namespace br
+}   // namespace br

@@ -52,4 +52,4 @@ private:
     std::vector<Voice> _voices;
 };
 
-} // namespace br
+}   // namespace br

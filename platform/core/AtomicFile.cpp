@@ -113,11 +113,9 @@ void FolderOf(const char* file, char (&out)[PATH_MAX]) {
     }
 }
 
-int OpenTemporary(char (&tmp)[PATH_MAX]) {
-    return ::mkostemp(tmp, O_CLOEXEC);
-}
+int OpenTemporary(char (&tmp)[PATH_MAX]) { return ::mkostemp(tmp, O_CLOEXEC); }
 
-} // namespace
+}   // namespace
 
 FileResult AtomicFile::Replace(const fs::path& target, std::string_view bytes, Folders folders) {
     char file[PATH_MAX];
@@ -227,4 +225,4 @@ AtomicFile::Stats AtomicFile::GetStats() {
     return {gReplaces.load(std::memory_order_relaxed), gFsyncs.load(std::memory_order_relaxed)};
 }
 
-} // namespace br
+}   // namespace br

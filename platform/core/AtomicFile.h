@@ -41,4 +41,4 @@ public:
     static Stats GetStats();
 };
 
-} // namespace br
+}   // namespace br

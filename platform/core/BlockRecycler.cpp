@@ -18,7 +18,7 @@ namespace br {
 namespace {
 // Asked for explicitly: the default alignment of new is only 8 on some phones.
 constexpr std::align_val_t kAlign{16};
-} // namespace
+}   // namespace
 
 BlockRecycler::BlockRecycler(const std::size_t* classBytes, std::size_t classes)
     : _bytes(classBytes, classBytes + classes), _waiting(classes), _made(classes, 0) {}
@@ -61,4 +61,4 @@ BlockRecycler::Stats BlockRecycler::GetStats() const {
     return _stats;
 }
 
-} // namespace br
+}   // namespace br

@@ -15,9 +15,9 @@ namespace br {
 class BlockRecycler {
 public:
     struct Stats {
-        std::size_t inUse = 0;       // blocks handed out and not given back
-        std::size_t cached = 0;      // blocks waiting to be handed out again
-        std::uint64_t fromHeap = 0;  // blocks ever taken from the heap
+        std::size_t inUse = 0;        // blocks handed out and not given back
+        std::size_t cached = 0;       // blocks waiting to be handed out again
+        std::uint64_t fromHeap = 0;   // blocks ever taken from the heap
     };
 
     // `classBytes`: the block sizes, ascending, each a multiple of 16 (blocks are aligned to 16).
@@ -39,4 +39,4 @@ private:
     Stats _stats;
 };
 
-} // namespace br
+}   // namespace br

@@ -18,7 +18,8 @@ const CommandParser::Command* CommandParser::Find(std::string_view name) const {
 
 OptionParser CommandParser::WithHelp(const Command& command, bool& help) {
     OptionParser p = command.options;
-    p.AddFlag("help", "show this text and exit", [&help] { help = true; }, 'h');
+    p.AddFlag(
+        "help", "show this text and exit", [&help] { help = true; }, 'h');
     return p;
 }
 
@@ -52,8 +53,10 @@ int CommandParser::Execute(const std::vector<std::string_view>& args, std::FILE*
     if (args.empty()) return usageError(_program + ": which command?", Usage());
     const std::string_view name = args.front();
     if (name == "-h" || name == "--help" || name == "help") {
-        if (args.size() > 1 && Find(args[1])) std::fputs(Usage(args[1]).c_str(), out);
-        else std::fputs(Usage().c_str(), out);
+        if (args.size() > 1 && Find(args[1]))
+            std::fputs(Usage(args[1]).c_str(), out);
+        else
+            std::fputs(Usage().c_str(), out);
         return 0;
     }
     const Command* c = Find(name);
@@ -75,4 +78,4 @@ int CommandParser::Execute(int argc, const char* const* argv, std::FILE* out, st
     return Execute(args, out, err);
 }
 
-} // namespace br
+}   // namespace br

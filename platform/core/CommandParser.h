@@ -49,4 +49,4 @@ private:
     std::vector<std::unique_ptr<Command>> _commands;   // Add() hands out references that must stay put
 };
 
-} // namespace br
+}   // namespace br

@@ -5,10 +5,13 @@ namespace br {
 std::string Counted(std::uint64_t count, std::string_view singular, std::string_view plural) {
     std::string out = std::to_string(count);
     out += ' ';
-    if (count == 1) out += singular;
-    else if (!plural.empty()) out += plural;
-    else (out += singular) += 's';
+    if (count == 1)
+        out += singular;
+    else if (!plural.empty())
+        out += plural;
+    else
+        (out += singular) += 's';
     return out;
 }
 
-} // namespace br
+}   // namespace br

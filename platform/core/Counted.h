@@ -9,4 +9,4 @@ namespace br {
 // `plural` where adding an "s" is wrong ("1 match", "2 matches").
 std::string Counted(std::uint64_t count, std::string_view singular, std::string_view plural = {});
 
-} // namespace br
+}   // namespace br

@@ -62,9 +62,9 @@ bool DataDirectory::Open(const fs::path& dir, std::string& error) {
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int err = errno;
         ::close(fd);
-        error = err == EWOULDBLOCK ? "another game is running on the data directory " + name +
-                                         " (only one game at a time can use it)"
-                                   : "cannot lock the data directory " + name + ": " + std::strerror(err);
+        error = err == EWOULDBLOCK
+            ? "another game is running on the data directory " + name + " (only one game at a time can use it)"
+            : "cannot lock the data directory " + name + ": " + std::strerror(err);
         return false;
     }
     // An existing lock file opens even where nothing new can be made (a read-only mount, a
@@ -85,4 +85,4 @@ bool DataDirectory::Open(const fs::path& dir, std::string& error) {
     return true;
 }
 
-} // namespace br
+}   // namespace br

@@ -36,4 +36,4 @@ private:
     int _leftovers = 0;
 };
 
-} // namespace br
+}   // namespace br

@@ -97,16 +97,20 @@ protected:
 private:
     friend class Subscription;
     void Unlink(Subscription& s) {
-        if (s._prev) s._prev->_next = s._next;
-        else _connections = s._next;
+        if (s._prev)
+            s._prev->_next = s._next;
+        else
+            _connections = s._next;
         if (s._next) s._next->_prev = s._prev;
         s._prev = s._next = nullptr;
     }
     void Relink(Subscription& from, Subscription& to) {
         to._prev = from._prev;
         to._next = from._next;
-        if (to._prev) to._prev->_next = &to;
-        else _connections = &to;
+        if (to._prev)
+            to._prev->_next = &to;
+        else
+            _connections = &to;
         if (to._next) to._next->_prev = &to;
         from._prev = from._next = nullptr;
     }
@@ -131,8 +135,7 @@ inline void Subscription::TakeOver(Subscription& other) noexcept {
 
 // An ordered list of listeners. A raise calls the listeners that were subscribed when it
 // began, in subscription order; subscribing the same function twice calls it twice.
-template <class... Args>
-class EventList : public EventListBase {
+template <class... Args> class EventList : public EventListBase {
 public:
     using Listener = std::function<void(Args...)>;
 
@@ -218,4 +221,4 @@ private:
     bool _dirty = false;
 };
 
-} // namespace br
+}   // namespace br

@@ -17,4 +17,4 @@ struct FileResult {
     static FileResult Fail(int err, std::string what) { return {err != 0 ? err : -1, std::move(what)}; }
 };
 
-} // namespace br
+}   // namespace br

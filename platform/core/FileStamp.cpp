@@ -15,4 +15,4 @@ FileStamp FileStamp::Of(const std::filesystem::path& path) {
     return s;
 }
 
-} // namespace br
+}   // namespace br

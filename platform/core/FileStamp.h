@@ -17,4 +17,4 @@ struct FileStamp {
     bool operator==(const FileStamp&) const = default;
 };
 
-} // namespace br
+}   // namespace br

@@ -13,7 +13,7 @@ namespace br {
 namespace {
 FileWriterQueue* gShared = nullptr;
 std::atomic<std::uint64_t> gNextId{1};
-} // namespace
+}   // namespace
 
 FileWriterQueue::FileWriterQueue(Mode mode, std::chrono::milliseconds settle)
     : _mode(mode), _id(gNextId.fetch_add(1)), _settle(settle) {
@@ -43,7 +43,8 @@ FileWriterQueue::~FileWriterQueue() {
     }
     // A failure nobody came back for is still said.
     for (const auto& slot : _slots)
-        if (slot->hasResult && !slot->result.ok()) Log::Error("Cannot write " + slot->target.string() + ": " + slot->result.message);
+        if (slot->hasResult && !slot->result.ok())
+            Log::Error("Cannot write " + slot->target.string() + ": " + slot->result.message);
 }
 
 FileWriterQueue& FileWriterQueue::Shared() {
@@ -76,7 +77,8 @@ const std::filesystem::path& FileWriterQueue::Target(Slot slot) const {
 }
 
 FileResult FileWriterQueue::Write(SlotState& slot, const std::string& bytes) {
-    return slot.kind == Kind::Replace ? AtomicFile::Replace(slot.target, bytes) : AtomicFile::Append(slot.target, bytes);
+    return slot.kind == Kind::Replace ? AtomicFile::Replace(slot.target, bytes)
+                                      : AtomicFile::Append(slot.target, bytes);
 }
 
 FileResult FileWriterQueue::Submit(Slot id, std::string& bytes) {
@@ -170,4 +172,4 @@ void FileWriterQueue::Run() {
     }
 }
 
-} // namespace br
+}   // namespace br

@@ -87,12 +87,12 @@ private:
     std::condition_variable _wake;
     std::condition_variable _done;
     std::vector<std::unique_ptr<SlotState>> _slots;
-    std::uint64_t _submitted = 0;   // requests made
-    std::uint64_t _finished = 0;    // requests written or superseded
-    std::uint64_t _flushWanted = 0; // a Flush is waiting: skip the settle
+    std::uint64_t _submitted = 0;     // requests made
+    std::uint64_t _finished = 0;      // requests written or superseded
+    std::uint64_t _flushWanted = 0;   // a Flush is waiting: skip the settle
     std::uint64_t _writes = 0;
     bool _stop = false;
     std::thread _thread;
 };
 
-} // namespace br
+}   // namespace br

@@ -33,4 +33,4 @@ double FrameStats::P99Ms() const {
     return sorted[k];
 }
 
-} // namespace br
+}   // namespace br

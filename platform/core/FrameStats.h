@@ -28,4 +28,4 @@ private:
     double _worst = 0.0;
 };
 
-} // namespace br
+}   // namespace br

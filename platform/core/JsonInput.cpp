@@ -45,8 +45,7 @@ std::string Bytes(std::size_t n) {
 // Builds the document from the parser's events, keeping the path of what it reads so a
 // failure can say where, and holding every limit as it goes: a hostile file never gets
 // to build a tree deeper or wider than the limits allow.
-template <class Json>
-class BoundedBuilder {
+template <class Json> class BoundedBuilder {
 public:
     using Int = typename Json::number_integer_t;
     using Unsigned = typename Json::number_unsigned_t;
@@ -246,8 +245,7 @@ std::string NullHugeNumbers(std::string_view text) {
     return changed ? out : std::string();
 }
 
-template <class Json>
-bool Parse(std::string_view text, const JsonLimits& limits, Json& out, JsonProblem& problem) {
+template <class Json> bool Parse(std::string_view text, const JsonLimits& limits, Json& out, JsonProblem& problem) {
     out = Json();
     problem = {};
     if (text.size() > limits.maxBytes) {
@@ -271,8 +269,9 @@ bool Parse(std::string_view text, const JsonLimits& limits, Json& out, JsonProbl
 
 template <class Json>
 bool WholeNumber(const Json& v, long long lo, long long hi, long long& out, std::string& problem) {
-    const std::string range = lo == hi ? "must be " + std::to_string(lo) + ", is "
-                                       : "must be between " + std::to_string(lo) + " and " + std::to_string(hi) + ", is ";
+    const std::string range = lo == hi
+        ? "must be " + std::to_string(lo) + ", is "
+        : "must be between " + std::to_string(lo) + " and " + std::to_string(hi) + ", is ";
     if (v.is_number_unsigned()) {
         const auto u = v.template get<typename Json::number_unsigned_t>();
         if (hi < 0 || u > static_cast<unsigned long long>(hi) || (lo > 0 && u < static_cast<unsigned long long>(lo))) {
@@ -308,7 +307,7 @@ bool WholeNumber(const Json& v, long long lo, long long hi, long long& out, std:
     return false;
 }
 
-} // namespace
+}   // namespace
 
 std::string QuoteForMessage(std::string_view text) { return Quote(text); }
 
@@ -365,7 +364,8 @@ bool ReadWholeNumber(const nlohmann::json& v, long long lo, long long hi, long l
     return WholeNumber(v, lo, hi, out, problem);
 }
 
-bool ReadWholeNumber(const nlohmann::ordered_json& v, long long lo, long long hi, long long& out, std::string& problem) {
+bool ReadWholeNumber(const nlohmann::ordered_json& v, long long lo, long long hi, long long& out,
+                     std::string& problem) {
     return WholeNumber(v, lo, hi, out, problem);
 }
 
@@ -397,4 +397,4 @@ std::string NumberText(double v) {
     return s;
 }
 
-} // namespace br
+}   // namespace br

@@ -12,8 +12,8 @@ namespace br {
 // reads must never make it abort, run out of memory or take minutes.
 struct JsonLimits {
     std::size_t maxBytes = 4u << 20;
-    std::size_t maxDepth = 32;            // nested objects and arrays
-    std::size_t maxItems = 10000;         // members of one object, elements of one array
+    std::size_t maxDepth = 32;      // nested objects and arrays
+    std::size_t maxItems = 10000;   // members of one object, elements of one array
     std::size_t maxStringBytes = 64u << 10;
     // false: anything beyond a limit, and a number beyond a double's range, fails the read
     // with its path. true: such a value is read as null (too deep, too long, too big) or left
@@ -53,4 +53,4 @@ std::string QuoteForMessage(std::string_view text);
 // Short, locale-free text of a number for messages: "2.5", "-3", "1e+20".
 std::string NumberText(double v);
 
-} // namespace br
+}   // namespace br

@@ -15,7 +15,7 @@ const char* Prefix(LogLevel level) {
     }
     return "";
 }
-} // namespace
+}   // namespace
 
 void Log::Info(std::string_view message) { Write(LogLevel::Info, message); }
 void Log::Warning(std::string_view message) { Write(LogLevel::Warning, message); }
@@ -69,4 +69,4 @@ bool LogCapture::Contains(std::string_view fragment) const {
     return false;
 }
 
-} // namespace br
+}   // namespace br

@@ -50,4 +50,4 @@ private:
     LogCapture* _previous;
 };
 
-} // namespace br
+}   // namespace br

@@ -77,4 +77,4 @@ float AngleBetween(const Vec3& a, const Vec3& b) {
     return glm::degrees(std::acos(std::clamp(glm::dot(a, b) / (la * lb), -1.0f, 1.0f)));
 }
 
-} // namespace br::math
+}   // namespace br::math

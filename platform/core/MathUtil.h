@@ -33,5 +33,5 @@ float Clamp01(float v);
 float Distance(const Vec3& a, const Vec3& b);
 float AngleBetween(const Vec3& a, const Vec3& b);   // degrees
 
-} // namespace math
-} // namespace br
+}   // namespace math
+}   // namespace br

@@ -17,7 +17,7 @@ bool DecimalCharacters(std::string_view text) {
     }
     return true;
 }
-} // namespace
+}   // namespace
 
 bool ParseDouble(std::string_view text, double& out) {
 #if defined(__cpp_lib_to_chars)
@@ -44,4 +44,4 @@ bool ParseDoubleByStrtod(std::string_view text, double& out) {
     return true;
 }
 
-} // namespace br
+}   // namespace br

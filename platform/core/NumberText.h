@@ -11,4 +11,4 @@ bool ParseDouble(std::string_view text, double& out);
 // (Emscripten's); ParseDouble uses it there.
 bool ParseDoubleByStrtod(std::string_view text, double& out);
 
-} // namespace br
+}   // namespace br

@@ -8,8 +8,7 @@ void OptionParser::AddFlag(std::string name, std::string help, Apply apply, char
     _options.push_back({std::move(name), {}, std::move(help), letter, std::move(apply), {}});
 }
 
-void OptionParser::AddValue(std::string name, std::string valueName, std::string help, ApplyValue apply,
-                            char letter) {
+void OptionParser::AddValue(std::string name, std::string valueName, std::string help, ApplyValue apply, char letter) {
     _options.push_back({std::move(name), std::move(valueName), std::move(help), letter, {}, std::move(apply)});
 }
 
@@ -137,4 +136,4 @@ std::string OptionParser::Usage(std::string_view program) const {
     return "usage: " + Synopsis(program) + "\n\noptions:\n" + OptionLines(2);
 }
 
-} // namespace br
+}   // namespace br

@@ -53,4 +53,4 @@ private:
     ApplyValue _operands;
 };
 
-} // namespace br
+}   // namespace br

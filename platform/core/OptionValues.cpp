@@ -16,14 +16,14 @@ bool ReadWhole(std::string_view text, std::uint64_t& out) {
     return ec == std::errc() && ptr == end;
 }
 
-} // namespace
+}   // namespace
 
 std::string OptionValues::Whole(std::string_view text, std::uint64_t min, std::uint64_t max, std::string_view what,
                                 std::uint64_t& out) {
     std::uint64_t v = 0;
     if (!ReadWhole(text, v) || v < min || v > max)
         return "expected " + std::string(what) + " from " + std::to_string(min) + " to " + std::to_string(max) +
-               ", got " + Quote(text);
+            ", got " + Quote(text);
     out = v;
     return {};
 }
@@ -42,16 +42,16 @@ std::string OptionValues::Number(std::string_view text, double min, double max, 
     return {};
 }
 
-std::string OptionValues::WholeRange(std::string_view text, std::uint64_t min, std::uint64_t max,
-                                     std::string_view what, std::uint64_t& first, std::uint64_t& last) {
+std::string OptionValues::WholeRange(std::string_view text, std::uint64_t min, std::uint64_t max, std::string_view what,
+                                     std::uint64_t& first, std::uint64_t& last) {
     std::uint64_t a = 0, b = 0;
     const std::size_t dash = text.find('-');
     const bool read = dash == std::string_view::npos
-                          ? ReadWhole(text, a) && (b = a, true)
-                          : ReadWhole(text.substr(0, dash), a) && ReadWhole(text.substr(dash + 1), b);
+        ? ReadWhole(text, a) && (b = a, true)
+        : ReadWhole(text.substr(0, dash), a) && ReadWhole(text.substr(dash + 1), b);
     if (!read || a < min || b > max || a > b)
         return "expected " + std::string(what) + " A-B (or one number) from " + std::to_string(min) + " to " +
-               std::to_string(max) + " with A <= B, got " + Quote(text);
+            std::to_string(max) + " with A <= B, got " + Quote(text);
     first = a;
     last = b;
     return {};
@@ -74,4 +74,4 @@ std::string OptionValues::Quote(std::string_view text) {
     return out;
 }
 
-} // namespace br
+}   // namespace br

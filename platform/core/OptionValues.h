@@ -12,8 +12,7 @@ public:
     // A whole number, written in decimal digits only.
     static std::string Whole(std::string_view text, std::uint64_t min, std::uint64_t max, std::string_view what,
                              std::uint64_t& out);
-    template <class T>
-    static std::string Whole(std::string_view text, T min, T max, std::string_view what, T& out) {
+    template <class T> static std::string Whole(std::string_view text, T min, T max, std::string_view what, T& out) {
         std::uint64_t v = 0;
         std::string error = Whole(text, static_cast<std::uint64_t>(min), static_cast<std::uint64_t>(max), what, v);
         if (error.empty()) out = static_cast<T>(v);
@@ -33,4 +32,4 @@ public:
     static std::string Quote(std::string_view text);
 };
 
-} // namespace br
+}   // namespace br

@@ -15,7 +15,7 @@ fs::path ExecutableDir() {
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     return ec ? fs::path() : exe.parent_path();
 }
-} // namespace
+}   // namespace
 
 fs::path Paths::DataDirectory() {
     if (gDataDir) return *gDataDir;
@@ -45,4 +45,4 @@ fs::path Paths::AssetDirectory() {
 void Paths::SetAssetDirectory(const fs::path& dir) { gAssetDir = dir; }
 fs::path Paths::Asset(const std::string& relative) { return AssetDirectory() / relative; }
 
-} // namespace br
+}   // namespace br

@@ -19,4 +19,4 @@ public:
     static std::filesystem::path Asset(const std::string& relative);
 };
 
-} // namespace br
+}   // namespace br

@@ -14,7 +14,7 @@ std::uint64_t SplitMix(std::uint64_t& x) {
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return z ^ (z >> 31);
 }
-} // namespace
+}   // namespace
 
 void Random::Seed(std::uint64_t seed) {
     std::uint64_t a = SplitMix(seed), b = SplitMix(seed);
@@ -40,7 +40,8 @@ std::uint32_t Random::NextU32() {
 int Random::Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
     const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
-    return static_cast<int>(minInclusive + static_cast<std::int64_t>((static_cast<std::uint64_t>(NextU32()) * span) >> 32));
+    return static_cast<int>(minInclusive +
+                            static_cast<std::int64_t>((static_cast<std::uint64_t>(NextU32()) * span) >> 32));
 }
 
 float Random::Value() { return static_cast<float>(NextU32() >> 8) / static_cast<float>((1u << 24) - 1); }
@@ -55,4 +56,4 @@ glm::vec2 Random::InsideUnitCircle() {
     }
 }
 
-} // namespace br
+}   // namespace br

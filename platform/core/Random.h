@@ -21,4 +21,4 @@ public:
     static std::uint32_t NextU32();
 };
 
-} // namespace br
+}   // namespace br

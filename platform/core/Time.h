@@ -6,7 +6,7 @@ namespace br {
 struct Time {
     static constexpr float kPhysicsStep = 0.02f;   // the fixed physics step
     static constexpr float kHeadlessFrame = 1.0f / 60.0f;
-    static constexpr int kMaxStepsPerFrame = 8;     // keeps a slow frame from spiralling
+    static constexpr int kMaxStepsPerFrame = 8;   // keeps a slow frame from spiralling
 };
 
-} // namespace br
+}   // namespace br

@@ -5,7 +5,7 @@
 namespace br {
 namespace {
 float Travel(const Joystick& j) { return std::max(j.backgroundRadius * j.handleRange * j.canvasScale, 1e-3f); }
-} // namespace
+}   // namespace
 
 Vec2 Joystick::Shape(Vec2 input) const {
     const float len = glm::length(input);
@@ -68,4 +68,4 @@ void Joystick::OnDisable() {
     onPointerUp.Invoke();
 }
 
-} // namespace br
+}   // namespace br

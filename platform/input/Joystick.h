@@ -19,10 +19,10 @@ enum class JoystickAxes { Both, Horizontal, Vertical };
 class Joystick : public Component {
 public:
     static constexpr bool kListedInScene = true;   // the window feeds and draws the joystick each frame
-    float deadZone = 0.0f;             // [0, 1)
-    float handleRange = 1.0f;          // handle travel as a fraction of the background radius
-    float backgroundRadius = 128.0f;   // canvas units
-    float canvasScale = 1.0f;          // screen pixels per canvas unit (Canvas::ScaleFactor)
+    float deadZone = 0.0f;                         // [0, 1)
+    float handleRange = 1.0f;                      // handle travel as a fraction of the background radius
+    float backgroundRadius = 128.0f;               // canvas units
+    float canvasScale = 1.0f;                      // screen pixels per canvas unit (Canvas::ScaleFactor)
     JoystickAxes axes = JoystickAxes::Both;
     // Raised whenever the stick is let go: the finger lifts, PointerUp() is called by code
     // (level reset, a panel opening), or a scripted input is released.
@@ -62,4 +62,4 @@ private:
     Vec2 _scriptedInput{0.0f};
 };
 
-} // namespace br
+}   // namespace br

@@ -30,8 +30,10 @@ Vec3 NavAgent::Destination() const {
 }
 
 void NavAgent::ResetPath() {
-    if (_world) _world->AgentResetPath(*this);
-    else _hasDestination = false;
+    if (_world)
+        _world->AgentResetPath(*this);
+    else
+        _hasDestination = false;
 }
 
 bool NavAgent::HasPath() const {
@@ -40,9 +42,7 @@ bool NavAgent::HasPath() const {
 
 bool NavAgent::PathPending() const { return _world && _world->AgentPathPending(*this); }
 
-NavPathStatus NavAgent::PathStatus() const {
-    return _world ? _world->AgentPathStatus(*this) : NavPathStatus::Invalid;
-}
+NavPathStatus NavAgent::PathStatus() const { return _world ? _world->AgentPathStatus(*this) : NavPathStatus::Invalid; }
 
 float NavAgent::RemainingDistance() const {
     if (!_hasDestination) return 0.0f;
@@ -55,9 +55,7 @@ void NavAgent::SetVelocity(Vec3 velocity) {
     if (_world) _world->AgentSetVelocity(*this, velocity);
 }
 
-Vec3 NavAgent::NextPosition() const {
-    return _world ? _world->AgentNextPosition(*this) : Object().Position();
-}
+Vec3 NavAgent::NextPosition() const { return _world ? _world->AgentNextPosition(*this) : Object().Position(); }
 
 bool NavAgent::IsOnOffMeshLink() const { return _phase == LinkPhase::Waiting || _phase == LinkPhase::Crossing; }
 
@@ -67,4 +65,4 @@ void NavAgent::CompleteOffMeshLink() {
 
 bool NavAgent::Warp(Vec3 position) { return _world && IsActiveAndEnabled() && _world->AgentWarp(*this, position); }
 
-} // namespace br
+}   // namespace br

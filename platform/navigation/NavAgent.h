@@ -25,13 +25,13 @@ public:
     NavAgent();
     ~NavAgent() override;
 
-    float speed = 3.5f;           // units per second
-    float acceleration = 8.0f;    // units per second squared
-    float angularSpeed = 120.0f;  // degrees per second, for updateRotation
+    float speed = 3.5f;            // units per second
+    float acceleration = 8.0f;     // units per second squared
+    float angularSpeed = 120.0f;   // degrees per second, for updateRotation
     float stoppingDistance = 0.0f;
     float radius = 0.3f;
     float height = 1.6f;
-    float baseOffset = 0.0f;      // height of the object's origin above the mesh
+    float baseOffset = 0.0f;   // height of the object's origin above the mesh
     bool autoTraverseOffMeshLink = true;
     bool updatePosition = true;
     bool updateRotation = true;
@@ -73,15 +73,15 @@ private:
     friend class NavWorld;
     enum class LinkPhase : std::uint8_t {
         None,
-        Crossing,     // the crowd carries it over (automatic)
-        Approach,     // walking to the link's start (manual)
-        Waiting,      // at the start, the game moves the object
+        Crossing,   // the crowd carries it over (automatic)
+        Approach,   // walking to the link's start (manual)
+        Waiting,    // at the start, the game moves the object
     };
 
     NavWorld* _world = nullptr;
     int _crowdIndex = -1;
     LinkPhase _phase = LinkPhase::None;
-    Vec3 _foot{0.0f};          // agent position on the mesh as last written or placed
+    Vec3 _foot{0.0f};   // agent position on the mesh as last written or placed
     Vec3 _linkStart{0.0f};
     Vec3 _linkEnd{0.0f};
     Vec3 _approachVelocity{0.0f};
@@ -90,12 +90,12 @@ private:
     bool _hasDestination = false;
     bool _requestPending = false;   // to send to the crowd when it can take it
     bool _stoppedApplied = false;
-    bool _arrived = false;          // within stoppingDistance: target released
-    bool _partial = false;          // the last path found stops short of the destination
+    bool _arrived = false;   // within stoppingDistance: target released
+    bool _partial = false;   // the last path found stops short of the destination
     float _appliedSpeed = -1.0f;
     float _appliedAcceleration = -1.0f;
     float _appliedRadius = -1.0f;
     float _appliedHeight = -1.0f;
 };
 
-} // namespace br
+}   // namespace br

@@ -7,4 +7,4 @@ namespace br {
 Vec3 NavLink::WorldStart() const { return Object().Position() + startPoint; }
 Vec3 NavLink::WorldEnd() const { return Object().Position() + endPoint; }
 
-} // namespace br
+}   // namespace br

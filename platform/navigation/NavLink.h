@@ -20,4 +20,4 @@ public:
     Vec3 WorldEnd() const;
 };
 
-} // namespace br
+}   // namespace br

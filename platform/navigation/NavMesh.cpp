@@ -33,4 +33,4 @@ float NavMesh::PathLength(const std::vector<Vec3>& corners) {
     return sum;
 }
 
-} // namespace br
+}   // namespace br

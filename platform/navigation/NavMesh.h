@@ -26,4 +26,4 @@ public:
     static float PathLength(const std::vector<Vec3>& corners);
 };
 
-} // namespace br
+}   // namespace br

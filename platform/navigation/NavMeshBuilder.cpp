@@ -2,11 +2,11 @@
 
 #include "platform/navigation/NavVoxelFilter.h"
 
-#include <Recast.h>
-#include <RecastAlloc.h>
 #include <DetourAlloc.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
+#include <Recast.h>
+#include <RecastAlloc.h>
 
 #ifdef __linux__
 #include <sched.h>
@@ -17,12 +17,12 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <type_traits>
 #include <memory>
 #include <mutex>
 #include <new>
 #include <system_error>
 #include <thread>
+#include <type_traits>
 #include <utility>
 
 namespace br {
@@ -270,15 +270,15 @@ struct TileInput {
 
 // Everything the tiles of one build read.
 struct TileBuild {
-    rcConfig cfg;                      // the build's settings in cells; each tile sets its own bounds
+    rcConfig cfg;   // the build's settings in cells; each tile sets its own bounds
     const NavBuildSettings& s;
     const std::vector<Vec3>& vertices;
     const std::vector<int>& indices;
     const std::vector<unsigned char>& areas;
     const std::vector<BoxCells>& boxes;
     const std::vector<NavLinkSpec>& links;
-    const float* origin;               // the grid's corner
-    int maxWidth, maxHeight;           // of the largest tile's heightfield
+    const float* origin;       // the grid's corner
+    int maxWidth, maxHeight;   // of the largest tile's heightfield
 };
 
 // A tile builder's working memory, kept from one build to the next so that a build
@@ -288,7 +288,7 @@ struct TileBuild {
 struct TileWorkspace {
     rcContext ctx{false};
     std::unique_ptr<rcHeightfield, HeightfieldFree> hf;
-    std::size_t hfColumns = 0;         // columns hf.spans has room for
+    std::size_t hfColumns = 0;   // columns hf.spans has room for
     std::unique_ptr<rcCompactHeightfield, CompactFree> chf{rcAllocCompactHeightfield()};
     NavVoxelFilter filter;
     std::vector<int> tileIndices;
@@ -360,8 +360,8 @@ enum class TileResult { Built, Empty, Failed };
 // and what came out.
 struct TileTask {
     const TileInput* in = nullptr;
-    rcConfig cfg{};                    // the build's, with this tile's bounds and size
-    int ox = 0, oz = 0;                // grid cell of the heightfield's first column
+    rcConfig cfg{};       // the build's, with this tile's bounds and size
+    int ox = 0, oz = 0;   // grid cell of the heightfield's first column
     NavMeshBlob::Tile tile;
     const NavMeshBlob::Tile* before = nullptr;   // the same tile in the previous mesh
     TileResult result = TileResult::Empty;
@@ -400,7 +400,8 @@ TileResult BuildTile(const TileBuild& b, TileWorkspace& w, const TileInput& in, 
         return TileResult::Failed;
     }
     if (chf->spanCount == 0) return TileResult::Empty;
-    if (cfg.walkableRadius <= NavVoxelFilter::kMaxErodeRadius) w.filter.Erode(cfg.walkableRadius, *chf);
+    if (cfg.walkableRadius <= NavVoxelFilter::kMaxErodeRadius)
+        w.filter.Erode(cfg.walkableRadius, *chf);
     else if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) {
         error = "erosion failed";
         return TileResult::Failed;
@@ -409,7 +410,7 @@ TileResult BuildTile(const TileBuild& b, TileWorkspace& w, const TileInput& in, 
     switch (b.s.partition) {
     case NavPartition::Watershed:
         regions = rcBuildDistanceField(&ctx, *chf) &&
-                  rcBuildRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea);
+            rcBuildRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea);
         break;
     case NavPartition::Monotone:
         regions = rcBuildRegionsMonotone(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea);
@@ -515,11 +516,11 @@ TileResult BuildTile(const TileBuild& b, TileWorkspace& w, const TileInput& in, 
     auto aligned = [](std::size_t bytes) { return (bytes + 3) & ~std::size_t{3}; };
     const std::size_t vertsAt = aligned(sizeof(dtMeshHeader));
     const std::size_t treeAt = vertsAt + aligned(sizeof(float) * 3 * static_cast<std::size_t>(header->vertCount)) +
-                               aligned(sizeof(dtPoly) * static_cast<std::size_t>(header->polyCount)) +
-                               aligned(sizeof(dtLink) * static_cast<std::size_t>(header->maxLinkCount)) +
-                               aligned(sizeof(dtPolyDetail) * static_cast<std::size_t>(header->detailMeshCount)) +
-                               aligned(sizeof(float) * 3 * static_cast<std::size_t>(header->detailVertCount)) +
-                               aligned(4 * static_cast<std::size_t>(header->detailTriCount));
+        aligned(sizeof(dtPoly) * static_cast<std::size_t>(header->polyCount)) +
+        aligned(sizeof(dtLink) * static_cast<std::size_t>(header->maxLinkCount)) +
+        aligned(sizeof(dtPolyDetail) * static_cast<std::size_t>(header->detailMeshCount)) +
+        aligned(sizeof(float) * 3 * static_cast<std::size_t>(header->detailVertCount)) +
+        aligned(4 * static_cast<std::size_t>(header->detailTriCount));
     // This Detour counts two tree nodes per polygon but builds one fewer, and leaves the last
     // all zeros: a leaf over the tile's lowest corner that hands out polygon 0 to any query
     // clamped there (an agent under or beside the mesh would be taken to stand on it). It is
@@ -570,8 +571,7 @@ void RunTasks(const TileBuild& b, std::vector<TileTask>& tasks, const std::vecto
         try {
             w = Workspaces().Take();
             ready = w->Reserve(b.maxWidth, b.maxHeight, b.cfg);
-        } catch (const std::bad_alloc&) {
-        }
+        } catch (const std::bad_alloc&) {}
         for (std::size_t k; (k = next.fetch_add(1)) < order.size();) {
             TileTask& t = tasks[order[k]];
             t.result = TileResult::Failed;
@@ -599,8 +599,7 @@ void RunTasks(const TileBuild& b, std::vector<TileTask>& tasks, const std::vecto
     for (std::thread& h : helpers) h.join();
 }
 
-} // namespace
-
+}   // namespace
 
 // Everything one build holds from planning its tiles to packing the mesh.
 struct NavMeshBuildJob::Plan {
@@ -703,8 +702,9 @@ bool NavMeshBuildJob::Plan::Start(const NavMeshBlob* previous, std::string& erro
     float longestLink = 0.0f;
     for (const NavLinkSpec& l : links)
         if (Finite(l.start) && Finite(l.end))
-            longestLink = std::max(longestLink, std::max(std::fabs(l.end.x - l.start.x), std::fabs(l.end.z - l.start.z)) +
-                                                    2.0f * std::max(l.radius, s.cellSize));
+            longestLink = std::max(longestLink,
+                                   std::max(std::fabs(l.end.x - l.start.x), std::fabs(l.end.z - l.start.z)) +
+                                       2.0f * std::max(l.radius, s.cellSize));
     const int tileSize = std::max(s.tileSize, static_cast<int>(std::ceil(longestLink / s.cellSize)) + 1);
     const bool tiled = s.tileSize > 0 && (gridW > tileSize || gridH > tileSize);
     tileCells = tiled ? tileSize : std::max(gridW, gridH);
@@ -738,8 +738,10 @@ bool NavMeshBuildJob::Plan::Start(const NavMeshBlob* previous, std::string& erro
         t.Cover(std::max(x0, cx0), std::min(x1, cx1), std::max(z0, cz0), std::min(z1, cz1));
     };
     auto spread = [&](int x0, int x1, int z0, int z1, auto&& add) {
-        const int ax = std::max(0, FloorDiv(x0 - border, tileCells)), bx = std::min(tilesX - 1, FloorDiv(x1 + border, tileCells));
-        const int az = std::max(0, FloorDiv(z0 - border, tileCells)), bz = std::min(tilesZ - 1, FloorDiv(z1 + border, tileCells));
+        const int ax = std::max(0, FloorDiv(x0 - border, tileCells)),
+                  bx = std::min(tilesX - 1, FloorDiv(x1 + border, tileCells));
+        const int az = std::max(0, FloorDiv(z0 - border, tileCells)),
+                  bz = std::min(tilesZ - 1, FloorDiv(z1 + border, tileCells));
         for (int tz = az; tz <= bz; ++tz)
             for (int tx = ax; tx <= bx; ++tx) {
                 TileInput& t = tiles[static_cast<std::size_t>(tx + tz * tilesX)];
@@ -774,12 +776,15 @@ bool NavMeshBuildJob::Plan::Start(const NavMeshBlob* previous, std::string& erro
             if (!Finite(l.start) || !Finite(l.end)) continue;
             const int r = static_cast<int>(std::ceil(l.radius * ics)) + 1;
             const int sx = cell(l.start.x, 0), sz = cell(l.start.z, 2), ex = cell(l.end.x, 0), ez = cell(l.end.z, 2);
-            const int tx = std::clamp(FloorDiv(sx, tileCells), 0, tilesX - 1), tz = std::clamp(FloorDiv(sz, tileCells), 0, tilesZ - 1);
+            const int tx = std::clamp(FloorDiv(sx, tileCells), 0, tilesX - 1),
+                      tz = std::clamp(FloorDiv(sz, tileCells), 0, tilesZ - 1);
             TileInput& t = tiles[static_cast<std::size_t>(tx + tz * tilesX)];
             if (!t.Used()) continue;
             coverCore(t, sx - r, sx + r, sz - r, sz + r);
-            coverCore(t, std::clamp(ex, tx * tileCells, (tx + 1) * tileCells - 1) - r, std::clamp(ex, tx * tileCells, (tx + 1) * tileCells - 1) + r,
-                      std::clamp(ez, tz * tileCells, (tz + 1) * tileCells - 1) - r, std::clamp(ez, tz * tileCells, (tz + 1) * tileCells - 1) + r);
+            coverCore(t, std::clamp(ex, tx * tileCells, (tx + 1) * tileCells - 1) - r,
+                      std::clamp(ex, tx * tileCells, (tx + 1) * tileCells - 1) + r,
+                      std::clamp(ez, tz * tileCells, (tz + 1) * tileCells - 1) - r,
+                      std::clamp(ez, tz * tileCells, (tz + 1) * tileCells - 1) + r);
         }
         // A cell to spare inside the tile: where the covered part stops short of the tile's
         // edge, no polygon edge can lie on its bounds and pass for a way into the neighbour.
@@ -845,7 +850,8 @@ bool NavMeshBuildJob::Plan::Start(const NavMeshBlob* previous, std::string& erro
         d.Add(t.z1);
         for (int i : t.boxes) d.Add(boxCells[static_cast<std::size_t>(i)]);
         for (int i : t.triangles) {
-            for (int k = 0; k < 3; ++k) d.Add(vertices[static_cast<std::size_t>(indices[static_cast<std::size_t>(i * 3 + k)])]);
+            for (int k = 0; k < 3; ++k)
+                d.Add(vertices[static_cast<std::size_t>(indices[static_cast<std::size_t>(i * 3 + k)])]);
             d.Add(areas[static_cast<std::size_t>(i)]);
         }
         const float slack = 2.0f * cfg.cs;
@@ -900,7 +906,8 @@ bool NavMeshBuildJob::Plan::Finish(NavMeshBlob& out, std::string& error) {
                 out._emptyTiles.push_back(tile);
                 continue;
             }
-            tile.data = static_cast<unsigned char*>(dtAlloc(static_cast<std::size_t>(task.before->size), DT_ALLOC_PERM));
+            tile.data =
+                static_cast<unsigned char*>(dtAlloc(static_cast<std::size_t>(task.before->size), DT_ALLOC_PERM));
             if (!tile.data) return fail("out of memory for the navigation tiles");
             std::memcpy(tile.data, task.before->data, static_cast<std::size_t>(task.before->size));
             tile.size = task.before->size;
@@ -908,11 +915,8 @@ bool NavMeshBuildJob::Plan::Finish(NavMeshBlob& out, std::string& error) {
             polys = header->polyCount - header->offMeshConCount;
         } else {
             switch (task.result) {
-            case TileResult::Failed:
-                return fail(task.error);
-            case TileResult::Empty:
-                out._emptyTiles.push_back(tile);
-                continue;
+            case TileResult::Failed: return fail(task.error);
+            case TileResult::Empty: out._emptyTiles.push_back(tile); continue;
             case TileResult::Built:
                 task.tile.data = nullptr;   // the mesh owns it now
                 break;
@@ -989,9 +993,7 @@ bool NavMeshBuildJob::Run(long cells, int threads) {
     return p.next >= p.toBuild.size();
 }
 
-int NavMeshBuildJob::TilesLeft() const {
-    return _plan ? static_cast<int>(_plan->toBuild.size() - _plan->next) : 0;
-}
+int NavMeshBuildJob::TilesLeft() const { return _plan ? static_cast<int>(_plan->toBuild.size() - _plan->next) : 0; }
 
 int NavMeshBuildJob::TilesToBuild() const { return _plan ? static_cast<int>(_plan->toBuild.size()) : 0; }
 
@@ -1009,8 +1011,8 @@ bool NavMeshBuildJob::Finish(NavMeshBlob& out, std::string& error) {
 
 bool NavMeshBuilder::Build(const std::vector<Vec3>& vertices, const std::vector<int>& indices,
                            const std::vector<NavBox>& boxes, const std::vector<NavLinkSpec>& links,
-                           const NavBuildSettings& s, NavMeshBlob& out, std::string& error,
-                           const NavMeshBlob* previous, int threads) {
+                           const NavBuildSettings& s, NavMeshBlob& out, std::string& error, const NavMeshBlob* previous,
+                           int threads) {
     NavMeshBuildJob job;
     if (!job.Start(vertices, indices, boxes, links, s, error, previous)) {
         out.Reset();
@@ -1022,4 +1024,4 @@ bool NavMeshBuilder::Build(const std::vector<Vec3>& vertices, const std::vector<
     return job.Finish(out, error);
 }
 
-} // namespace br
+}   // namespace br

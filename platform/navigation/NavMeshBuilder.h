@@ -80,7 +80,7 @@ public:
     int ReusedTileCount() const { return _reusedTiles; }
 
     int polygonCount = 0;
-    int linkCount = 0;          // off-mesh connections that made it into the tiles
+    int linkCount = 0;   // off-mesh connections that made it into the tiles
     Vec3 boundsMin{0.0f};
     Vec3 boundsMax{0.0f};
     // The tile grid: corner of tile (0, 0), side of a tile, and the capacities the runtime
@@ -95,16 +95,16 @@ public:
         unsigned char* data = nullptr;   // null: nothing walkable came out of the tile
         int size = 0;
         int x = 0, z = 0;
-        std::uint64_t input = 0;         // digest of everything the tile was built from
+        std::uint64_t input = 0;   // digest of everything the tile was built from
     };
 
 private:
     friend class NavMeshBuilder;
     friend class NavMeshBuildJob;
     void Reset();
-    std::vector<Tile> _tiles;            // the tiles with polygons, for the runtime
-    std::vector<Tile> _emptyTiles;       // the rest that were built, to skip them next time
-    std::uint64_t _grid = 0;             // digest of the grid and settings the tiles fit
+    std::vector<Tile> _tiles;        // the tiles with polygons, for the runtime
+    std::vector<Tile> _emptyTiles;   // the rest that were built, to skip them next time
+    std::uint64_t _grid = 0;         // digest of the grid and settings the tiles fit
     int _reusedTiles = 0;
 };
 
@@ -155,4 +155,4 @@ private:
     std::unique_ptr<Plan> _plan;
 };
 
-} // namespace br
+}   // namespace br

@@ -18,9 +18,7 @@ namespace br {
 namespace {
 using Clock = std::chrono::steady_clock;
 
-double MsSince(Clock::time_point t0) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-}
+double MsSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
 
 // Turned only by quarter turns (or not at all), so its box stays a box along the world axes.
 bool AxisAligned(const Mat4& m) {
@@ -31,8 +29,10 @@ bool AxisAligned(const Mat4& m) {
         int big = 0;
         for (int k = 0; k < 3; ++k) {
             const float a = std::fabs(axis[k]) / len;
-            if (a > 1.0f - 1e-5f) ++big;
-            else if (a > 1e-3f) return false;
+            if (a > 1.0f - 1e-5f)
+                ++big;
+            else if (a > 1e-3f)
+                return false;
         }
         if (big != 1) return false;
     }
@@ -64,12 +64,14 @@ float MeshWinding(const std::vector<Vec3>& v, const std::vector<int>& idx, std::
     std::vector<std::pair<int, int>> edges;
     edges.reserve(idx.size() - first);
     for (std::size_t t = first; t + 2 < idx.size(); t += 3)
-        for (int k = 0; k < 3; ++k) edges.emplace_back(idx[t + static_cast<std::size_t>(k)], idx[t + static_cast<std::size_t>((k + 1) % 3)]);
+        for (int k = 0; k < 3; ++k)
+            edges.emplace_back(idx[t + static_cast<std::size_t>(k)], idx[t + static_cast<std::size_t>((k + 1) % 3)]);
     if (edges.empty()) return 0.0f;
     std::sort(edges.begin(), edges.end());
     for (std::size_t i = 0; i < edges.size(); ++i) {
         if (i + 1 < edges.size() && edges[i] == edges[i + 1]) return 0.0f;
-        if (!std::binary_search(edges.begin(), edges.end(), std::make_pair(edges[i].second, edges[i].first))) return 0.0f;
+        if (!std::binary_search(edges.begin(), edges.end(), std::make_pair(edges[i].second, edges[i].first)))
+            return 0.0f;
     }
     double volume = 0.0;   // six times the signed volume, positive when wound outwards
     for (std::size_t t = first; t + 2 < idx.size(); t += 3) {
@@ -80,7 +82,7 @@ float MeshWinding(const std::vector<Vec3>& v, const std::vector<int>& idx, std::
     }
     return volume > 0.0 ? 1.0f : volume < 0.0 ? -1.0f : 0.0f;
 }
-} // namespace
+}   // namespace
 
 NavMeshSurface::NavMeshSurface() = default;
 
@@ -102,8 +104,8 @@ NavBuildSettings NavMeshSurface::Settings() const {
     return s;
 }
 
-void NavMeshSurface::CollectGeometry(std::vector<Vec3>& vertices, std::vector<int>& indices,
-                                     std::vector<NavBox>& boxes, std::vector<NavLinkSpec>& links) const {
+void NavMeshSurface::CollectGeometry(std::vector<Vec3>& vertices, std::vector<int>& indices, std::vector<NavBox>& boxes,
+                                     std::vector<NavLinkSpec>& links) const {
     std::vector<Collider*> colliders;
     std::vector<NavLink*> navLinks;
     if (collectChildrenOnly) {
@@ -198,8 +200,10 @@ bool NavMeshSurface::ContinueBuild(long cells) {
         NavMeshBlob blob;
         std::string error;
         const bool built = _job.Finish(blob, error);
-        if (built) Accept(std::move(blob), _pendingVertices, _pendingIndices, _pendingBoxes, _pendingLinks, _jobSettings);
-        else Refuse(error);
+        if (built)
+            Accept(std::move(blob), _pendingVertices, _pendingIndices, _pendingBoxes, _pendingLinks, _jobSettings);
+        else
+            Refuse(error);
     }
     _lastBuildMs += MsSince(t0);
     return !_job.Started();
@@ -225,7 +229,7 @@ bool NavMeshSurface::Reuse(const std::vector<Vec3>& vertices, const std::vector<
     _boxCount = static_cast<int>(boxes.size());
     const NavBuildSettings settings = Settings();
     _lastBuildReused = !_built.Empty() && settings == _builtSettings && boxes == _builtBoxes &&
-                       indices == _builtIndices && vertices == _builtVertices && links == _builtLinks;
+        indices == _builtIndices && vertices == _builtVertices && links == _builtLinks;
     if (_lastBuildReused) {
         if (HasData()) return true;
         if (_world->InstallMesh(_built.Clone(), this)) return true;
@@ -283,4 +287,4 @@ void NavMeshSurface::RemoveData() {
 
 bool NavMeshSurface::HasData() const { return _world && _world->HasMesh() && _world->MeshOwner() == this; }
 
-} // namespace br
+}   // namespace br

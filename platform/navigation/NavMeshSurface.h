@@ -33,13 +33,13 @@ public:
 
     float agentRadius = NavBuildSettings{}.agentRadius;
     float agentHeight = NavBuildSettings{}.agentHeight;
-    float agentClimb = NavBuildSettings{}.agentClimb;        // highest step walked up
-    float agentMaxSlope = NavBuildSettings{}.agentMaxSlope;  // degrees
+    float agentClimb = NavBuildSettings{}.agentClimb;         // highest step walked up
+    float agentMaxSlope = NavBuildSettings{}.agentMaxSlope;   // degrees
     float cellSize = NavBuildSettings{}.cellSize;
     float cellHeight = NavBuildSettings{}.cellHeight;
     NavPartition partition = NavBuildSettings{}.partition;
     bool detailMesh = NavBuildSettings{}.detailMesh;
-    int tileSize = NavBuildSettings{}.tileSize;               // cells; 0: one tile
+    int tileSize = NavBuildSettings{}.tileSize;   // cells; 0: one tile
     bool collectChildrenOnly = false;
     // Threads the tiles are built on (0: as the machine allows); the mesh is the same on any.
     int buildThreads = 0;
@@ -88,7 +88,8 @@ private:
                const std::vector<NavLinkSpec>& links);
     void Refuse(const std::string& error);
     bool Accept(NavMeshBlob blob, const std::vector<Vec3>& vertices, const std::vector<int>& indices,
-                const std::vector<NavBox>& boxes, const std::vector<NavLinkSpec>& links, const NavBuildSettings& settings);
+                const std::vector<NavBox>& boxes, const std::vector<NavLinkSpec>& links,
+                const NavBuildSettings& settings);
 
     NavWorld* _world = nullptr;
     // The input and result of the last successful build, to skip building the same again.
@@ -116,4 +117,4 @@ private:
     std::string _lastError;
 };
 
-} // namespace br
+}   // namespace br

@@ -6,4 +6,4 @@ namespace br {
 // all (no mesh, or an end too far from it).
 enum class NavPathStatus { Complete, Partial, Invalid };
 
-} // namespace br
+}   // namespace br

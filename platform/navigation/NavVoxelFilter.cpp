@@ -14,7 +14,7 @@ namespace {
 constexpr int kOpenTop = 0xffff;   // the top of a column's last span: open sky
 constexpr int kDx[4] = {-1, 0, 1, 0}, kDz[4] = {0, 1, 0, -1};
 
-} // namespace
+}   // namespace
 
 bool NavVoxelFilter::FilterAndCompact(const rcHeightfield& hf, int walkableHeight, int walkableClimb,
                                       rcCompactHeightfield& chf) {
@@ -38,7 +38,8 @@ bool NavVoxelFilter::FilterAndCompact(const rcHeightfield& hf, int walkableHeigh
     _field = &chf;
     if (cells > _cellCapacity) {
         rcFree(chf.cells);
-        chf.cells = static_cast<rcCompactCell*>(rcAlloc(sizeof(rcCompactCell) * static_cast<std::size_t>(cells), RC_ALLOC_PERM));
+        chf.cells = static_cast<rcCompactCell*>(
+            rcAlloc(sizeof(rcCompactCell) * static_cast<std::size_t>(cells), RC_ALLOC_PERM));
         _cellCapacity = chf.cells ? cells : 0;
     }
     _fieldCells = chf.cells;
@@ -138,8 +139,9 @@ bool NavVoxelFilter::FilterAndCompact(const rcHeightfield& hf, int walkableHeigh
                 ++n;
             }
             // Span heights have 13 bits, so a single span's key never has the top bit.
-            key[c] = n - first == 1 ? static_cast<std::uint32_t>(smin[first]) | static_cast<std::uint32_t>(smax[first]) << 16
-                                    : 0x80000000u | static_cast<std::uint32_t>(c);
+            key[c] = n - first == 1
+                ? static_cast<std::uint32_t>(smin[first]) | static_cast<std::uint32_t>(smax[first]) << 16
+                : 0x80000000u | static_cast<std::uint32_t>(c);
         }
         start[(z + 1) * w] = n;
         _rowLo[static_cast<std::size_t>(z)] = lo;
@@ -178,7 +180,8 @@ bool NavVoxelFilter::FilterAndCompact(const rcHeightfield& hf, int walkableHeigh
                     for (const int nc : {c - 1, c + w, c + 1, c - w}) {
                         const int k = start[nc];
                         const int nbot = smax[k];
-                        if (static_cast<int>(smin[k]) - bot > walkableHeight) minh = std::min(minh, -walkableClimb - bot);
+                        if (static_cast<int>(smin[k]) - bot > walkableHeight)
+                            minh = std::min(minh, -walkableClimb - bot);
                         minh = std::min(minh, nbot - bot);
                         if (std::abs(nbot - bot) <= walkableClimb) {
                             asmin = std::min(asmin, nbot);
@@ -193,8 +196,8 @@ bool NavVoxelFilter::FilterAndCompact(const rcHeightfield& hf, int walkableHeigh
                     const int bot = smax[i];
                     const int top = topOf(i, end);
                     if (area[i] != RC_NULL_AREA) {
-                        int minh = kOpenTop;          // lowest drop to a neighbour floor
-                        int asmin = bot, asmax = bot; // heights of the neighbour floors within the climb
+                        int minh = kOpenTop;            // lowest drop to a neighbour floor
+                        int asmin = bot, asmax = bot;   // heights of the neighbour floors within the climb
                         for (int dir = 0; dir < 4; ++dir) {
                             const int nx = x + kDx[dir], nz = z + kDz[dir];
                             if (nx < 0 || nz < 0 || nx >= w || nz >= h) {
@@ -227,14 +230,16 @@ bool NavVoxelFilter::FilterAndCompact(const rcHeightfield& hf, int walkableHeigh
             for (int i = b; i < end; ++i) {
                 if (area[i] == RC_NULL_AREA) continue;
                 const unsigned short y = smax[i];
-                const auto headroom = static_cast<unsigned char>(std::clamp(topOf(i, end) - static_cast<int>(y), 0, 0xff));
+                const auto headroom =
+                    static_cast<unsigned char>(std::clamp(topOf(i, end) - static_cast<int>(y), 0, 0xff));
                 cy[m] = y;
                 ch[m] = headroom;
                 cspans[m] = rcCompactSpan{y, 0, 0, headroom};   // linked below
                 careas[m] = area[i];
                 ++m;
             }
-            chf.cells[c] = rcCompactCell{static_cast<unsigned int>(cstart[c]), static_cast<unsigned int>(m - cstart[c])};
+            chf.cells[c] =
+                rcCompactCell{static_cast<unsigned int>(cstart[c]), static_cast<unsigned int>(m - cstart[c])};
         }
         if (hi >= lo) std::fill(cstart + row + hi + 1, cstart + row + w, m);
         cstart[(z + 1) * w] = m;
@@ -309,7 +314,8 @@ void NavVoxelFilter::Erode(int radius, rcCompactHeightfield& chf) {
                 bool edge = chf.areas[i] == RC_NULL_AREA;
                 const unsigned int con = chf.spans[i].con;
                 for (int dir = 0; dir < 4 && !edge; ++dir)
-                    edge = ((con >> (dir * 6)) & 0x3f) == RC_NOT_CONNECTED || chf.areas[neighbour(c, con, dir)] == RC_NULL_AREA;
+                    edge = ((con >> (dir * 6)) & 0x3f) == RC_NOT_CONNECTED ||
+                        chf.areas[neighbour(c, con, dir)] == RC_NULL_AREA;
                 isEdge[i] = edge ? 1 : 0;
             }
             if (cstart[c + 1] - cstart[c] == 1) columnEdge[c] = isEdge[cstart[c]] ? kEdge : kInside;
@@ -346,7 +352,8 @@ void NavVoxelFilter::Erode(int radius, rcCompactHeightfield& chf) {
                         }
                         const int turn = kTurn[dir];
                         const unsigned int acon = chf.spans[ai].con;
-                        erode = ((acon >> (turn * 6)) & 0x3f) != RC_NOT_CONNECTED && isEdge[neighbour(c + step[dir], acon, turn)];
+                        erode = ((acon >> (turn * 6)) & 0x3f) != RC_NOT_CONNECTED &&
+                            isEdge[neighbour(c + step[dir], acon, turn)];
                     }
                 }
                 if (erode) chf.areas[i] = RC_NULL_AREA;
@@ -354,4 +361,4 @@ void NavVoxelFilter::Erode(int radius, rcCompactHeightfield& chf) {
         }
 }
 
-} // namespace br
+}   // namespace br

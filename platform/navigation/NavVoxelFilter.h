@@ -32,18 +32,18 @@ private:
     int _cellCapacity = 0;
     int _spanCapacity = 0;
     // The heightfield's spans in flat arrays, read by index instead of chasing pointers.
-    std::vector<int> _start;               // first span of each column; one more closes the last
+    std::vector<int> _start;   // first span of each column; one more closes the last
     std::vector<unsigned short> _smin, _smax;
     std::vector<unsigned char> _area;
-    std::vector<int> _rowLo, _rowHi;         // first and last column of each row with spans
+    std::vector<int> _rowLo, _rowHi;       // first and last column of each row with spans
     std::vector<std::uint32_t> _key;       // a column's one span as a number; unique when it has not one
     std::vector<unsigned char> _uniform;   // one span, the same as in the four columns around
     // The compact field's layout: first walkable span of each column, floors and headroom.
     std::vector<int> _cstart;
     std::vector<unsigned short> _cy;
     std::vector<unsigned char> _ch;
-    std::vector<unsigned char> _edge;        // erosion: spans at an edge of the walkable area
-    std::vector<unsigned char> _columnEdge;  // the same by column, for columns of one span
+    std::vector<unsigned char> _edge;         // erosion: spans at an edge of the walkable area
+    std::vector<unsigned char> _columnEdge;   // the same by column, for columns of one span
 };
 
-} // namespace br
+}   // namespace br

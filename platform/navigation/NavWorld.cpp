@@ -23,10 +23,10 @@ constexpr int kQueryNodes = 8192;
 constexpr int kMaxPath = 4096;
 constexpr int kMaxStraight = 1024;
 constexpr unsigned short kWalkFlag = 1;
-constexpr float kAdoptEpsilon = 1e-3f;     // object moved by someone else
-constexpr float kTeleportDistance = 2.0f;  // further than this is a jump, not a push
+constexpr float kAdoptEpsilon = 1e-3f;      // object moved by someone else
+constexpr float kTeleportDistance = 2.0f;   // further than this is a jump, not a push
 constexpr float kLinkMatch = 1e-2f;
-constexpr float kDestinationReach = 2.0f;  // how far a destination may lie from the mesh
+constexpr float kDestinationReach = 2.0f;   // how far a destination may lie from the mesh
 
 inline const float* F(const Vec3& v) { return &v.x; }
 inline Vec3 V(const float* f) { return {f[0], f[1], f[2]}; }
@@ -41,10 +41,10 @@ Vec3 PlacementExtents(const NavAgent& a) {
 
 bool Pending(unsigned char targetState) {
     return targetState == DT_CROWDAGENT_TARGET_REQUESTING || targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
-           targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
+        targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
 }
 
-} // namespace
+}   // namespace
 
 struct NavWorld::Impl {
     using Phase = NavAgent::LinkPhase;
@@ -104,7 +104,8 @@ struct NavWorld::Impl {
         // No velocity-sampling avoidance: it slows agents near every wall to the few speeds
         // it samples, and racers are meant to touch (that is how they knock each other over).
         // Separation and the crowd's collision pass still keep agents apart.
-        p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
+        p.updateFlags =
+            DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
         p.obstacleAvoidanceType = 0;
         p.queryFilterType = 0;
         p.userData = &a;
@@ -181,8 +182,10 @@ struct NavWorld::Impl {
 
     void Replace(NavAgent& a, Vec3 at) {
         Remove(a);
-        if (Place(a, at)) Request(a);
-        else a._requestPending = a._hasDestination;
+        if (Place(a, at))
+            Request(a);
+        else
+            a._requestPending = a._hasDestination;
     }
 
     void Adopt(NavAgent& a, dtCrowdAgent& ag, Vec3 foot) {
@@ -294,8 +297,7 @@ struct NavWorld::Impl {
         case Phase::Crossing:
             if (ag->state != DT_CROWDAGENT_STATE_OFFMESH) a._phase = Phase::None;
             break;
-        default:
-            break;
+        default: break;
         }
         if (a._phase == Phase::Approach) {
             StepApproach(a, dt);
@@ -334,12 +336,9 @@ struct NavWorld::Impl {
 
     Vec3 Velocity(const NavAgent& a) const {
         switch (a._phase) {
-        case Phase::Approach:
-            return a._approachVelocity;
-        case Phase::Waiting:
-            return Vec3(0.0f);
-        default:
-            break;
+        case Phase::Approach: return a._approachVelocity;
+        case Phase::Waiting: return Vec3(0.0f);
+        default: break;
         }
         const dtCrowdAgent* ag = Agent(a);
         return ag ? V(ag->vel) : Vec3(0.0f);
@@ -438,17 +437,17 @@ bool NavWorld::InstallMesh(NavMeshBlob blob, const void* owner) {
     for (NavAgent* a : m.agents) {
         switch (a->_phase) {
         case Impl::Phase::None:
-            if (m.Place(*a, FootOf(*a))) m.Request(*a);
-            else a->_requestPending = a->_hasDestination;
+            if (m.Place(*a, FootOf(*a)))
+                m.Request(*a);
+            else
+                a->_requestPending = a->_hasDestination;
             break;
         case Impl::Phase::Approach:
         case Impl::Phase::Waiting:
             // The crossing goes on; its crowd agent waits at the far end as before.
             m.Place(*a, a->_linkEnd);
             break;
-        case Impl::Phase::Crossing:
-            m.Finalize(*a);
-            break;
+        case Impl::Phase::Crossing: m.Finalize(*a); break;
         }
     }
     return true;
@@ -505,8 +504,8 @@ NavPathStatus NavWorld::CalculatePath(Vec3 from, Vec3 to, std::vector<Vec3>& cor
     const bool partial = m.path[static_cast<std::size_t>(npath - 1)] != endRef;
     if (partial) {
         float closest[3];
-        if (dtStatusSucceed(m.query->closestPointOnPoly(m.path[static_cast<std::size_t>(npath - 1)], F(end), closest,
-                                                        nullptr)))
+        if (dtStatusSucceed(
+                m.query->closestPointOnPoly(m.path[static_cast<std::size_t>(npath - 1)], F(end), closest, nullptr)))
             end = V(closest);
     }
     int nstraight = 0;
@@ -533,8 +532,8 @@ void NavWorld::Triangulate(std::vector<Vec3>& vertices, std::vector<int>& indice
                 const unsigned char* tri = &tile->detailTris[(pd.triBase + static_cast<unsigned int>(j)) * 4];
                 for (int k = 0; k < 3; ++k) {
                     const float* v = tri[k] < poly.vertCount
-                                         ? &tile->verts[poly.verts[tri[k]] * 3]
-                                         : &tile->detailVerts[(pd.vertBase + tri[k] - poly.vertCount) * 3];
+                        ? &tile->verts[poly.verts[tri[k]] * 3]
+                        : &tile->detailVerts[(pd.vertBase + tri[k] - poly.vertCount) * 3];
                     indices.push_back(static_cast<int>(vertices.size()));
                     vertices.push_back(V(v));
                 }
@@ -551,8 +550,10 @@ void NavWorld::Register(NavAgent& agent) {
     if (std::find(m.agents.begin(), m.agents.end(), &agent) == m.agents.end()) m.agents.push_back(&agent);
     agent._phase = Impl::Phase::None;
     agent._stoppedApplied = agent.isStopped;
-    if (m.Place(agent, FootOf(agent))) m.Request(agent);
-    else agent._requestPending = agent._hasDestination;
+    if (m.Place(agent, FootOf(agent)))
+        m.Request(agent);
+    else
+        agent._requestPending = agent._hasDestination;
 }
 
 void NavWorld::Unregister(NavAgent& agent) {
@@ -578,8 +579,8 @@ bool NavWorld::AgentSetDestination(NavAgent& a, Vec3 target) {
     if (!m.Nearest(target, Vec3(kDestinationReach), ref, snapped)) return false;
     const dtCrowdAgent* ag = m.Agent(a);
     const bool same = a._hasDestination && glm::distance(snapped, a._destination) < 1e-3f;
-    if (same && (a._requestPending || a._arrived || ag->targetState == DT_CROWDAGENT_TARGET_VALID ||
-                 Pending(ag->targetState)))
+    if (same &&
+        (a._requestPending || a._arrived || ag->targetState == DT_CROWDAGENT_TARGET_VALID || Pending(ag->targetState)))
         return true;
     a._requested = target;
     a._destination = snapped;
@@ -616,13 +617,12 @@ float NavWorld::AgentRemainingDistance(const NavAgent& a) const {
     const dtCrowdAgent* ag = _impl->Agent(a);
     if (!ag || AgentPathPending(a)) return std::numeric_limits<float>::infinity();
     switch (a._phase) {
-    case Impl::Phase::None:
-        return _impl->RemainingOnPath(a, *ag);
+    case Impl::Phase::None: return _impl->RemainingOnPath(a, *ag);
     case Impl::Phase::Crossing:
         return glm::distance(V(ag->npos), a._linkEnd) + glm::distance(a._linkEnd, a._destination);
     default:
         return glm::distance(a._foot, a._linkStart) + glm::distance(a._linkStart, a._linkEnd) +
-               glm::distance(a._linkEnd, a._destination);
+            glm::distance(a._linkEnd, a._destination);
     }
 }
 
@@ -665,4 +665,4 @@ bool NavWorld::AgentWarp(NavAgent& a, Vec3 position) {
     return true;
 }
 
-} // namespace br
+}   // namespace br

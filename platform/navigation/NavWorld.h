@@ -68,4 +68,4 @@ private:
     std::unique_ptr<Impl> _impl;
 };
 
-} // namespace br
+}   // namespace br

@@ -13,15 +13,15 @@ namespace br {
 namespace {
 
 constexpr std::size_t kMinAlign = 16;
-constexpr int kSmallClasses = 16;   // 16, 32, ... 256 bytes
+constexpr int kSmallClasses = 16;             // 16, 32, ... 256 bytes
 constexpr int kClasses = kSmallClasses + 8;   // then 512, 1024, ... 64 KiB
 constexpr std::uint32_t kDirect = 0xffffffffu;
 
 // Sits just before every block handed to Bullet.
 struct alignas(kMinAlign) Header {
-    void* heapBlock;          // for direct blocks: what the heap handed out
-    std::uint32_t sizeClass;  // kDirect for blocks that bypass the lists
-    std::uint32_t align;      // what the heap block was asked for with
+    void* heapBlock;           // for direct blocks: what the heap handed out
+    std::uint32_t sizeClass;   // kDirect for blocks that bypass the lists
+    std::uint32_t align;       // what the heap block was asked for with
 };
 static_assert(sizeof(Header) == kMinAlign);
 
@@ -46,7 +46,7 @@ constinit std::atomic<std::uint64_t> gDirectBlocks{0};
 void* AllocateHook(std::size_t size, int alignment) { return BulletMemory::Allocate(size, alignment); }
 void FreeHook(void* block) { BulletMemory::Free(block); }
 
-} // namespace
+}   // namespace
 
 void BulletMemory::Install() {
     TheBlocks();
@@ -71,7 +71,7 @@ void* BulletMemory::Allocate(std::size_t size, int alignment) {
     }
     // Over-aligned or large: the header goes just before the block, inside the front padding.
     gDirectBlocks.fetch_add(1);
-    auto* raw = static_cast<unsigned char*>(::operator new(align + size, std::align_val_t{align}));
+    auto* raw = static_cast<unsigned char*>(::operator new (align + size, std::align_val_t{align}));
     auto* h = reinterpret_cast<Header*>(raw + align) - 1;
     *h = Header{raw, kDirect, static_cast<std::uint32_t>(align)};
     return h + 1;
@@ -81,10 +81,10 @@ void BulletMemory::Free(void* block) {
     if (!block) return;
     Header* h = static_cast<Header*>(block) - 1;
     if (h->sizeClass == kDirect) {
-        ::operator delete(h->heapBlock, std::align_val_t{h->align});
+        ::operator delete (h->heapBlock, std::align_val_t{h->align});
         return;
     }
     TheBlocks().Give(static_cast<int>(h->sizeClass), h);
 }
 
-} // namespace br
+}   // namespace br

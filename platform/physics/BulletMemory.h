@@ -27,4 +27,4 @@ public:
     static void Free(void* block);
 };
 
-} // namespace br
+}   // namespace br

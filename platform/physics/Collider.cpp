@@ -144,7 +144,8 @@ void AppendCapsule(const Mat4& m, Vec3 center, float radius, float cylinderHalf,
         ++rings;
     };
     for (int k = 1; k <= kRingsPerHalf; ++k) addRing(-kHalfPi + kHalfPi * k / kRingsPerHalf, -cylinderHalf);
-    for (int k = cylinderHalf > 0.0f ? 0 : 1; k < kRingsPerHalf; ++k) addRing(kHalfPi * k / kRingsPerHalf, cylinderHalf);
+    for (int k = cylinderHalf > 0.0f ? 0 : 1; k < kRingsPerHalf; ++k)
+        addRing(kHalfPi * k / kRingsPerHalf, cylinderHalf);
     const int topPole = static_cast<int>(v.size());
     add(Vec3(0.0f, cylinderHalf + radius, 0.0f));
     auto ring = [&](int r, int s) { return bottomPole + 1 + r * kSegments + s % kSegments; };
@@ -158,7 +159,7 @@ void AppendCapsule(const Mat4& m, Vec3 center, float radius, float cylinderHalf,
     }
 }
 
-} // namespace
+}   // namespace
 
 void Collider::GetWorldTriangles(std::vector<Vec3>& vertices, std::vector<int>& indices) const {
     const std::size_t firstIndex = indices.size();
@@ -172,8 +173,7 @@ void Collider::AppendLocalTriangles(std::vector<Vec3>& vertices, std::vector<int
     const Mat4& m = Object().LocalToWorld();
     const int base = static_cast<int>(vertices.size());
     switch (_shape) {
-    case ColliderShape::None:
-        return;
+    case ColliderShape::None: return;
     case ColliderShape::Box: {
         const Vec3 h = _size * 0.5f;
         for (int i = 0; i < 8; ++i) {
@@ -192,9 +192,7 @@ void Collider::AppendLocalTriangles(std::vector<Vec3>& vertices, std::vector<int
         for (const auto& f : kFaces) indices.insert(indices.end(), {base + f[0], base + f[1], base + f[2]});
         return;
     }
-    case ColliderShape::Sphere:
-        AppendCapsule(m, _center, _radius, 0.0f, vertices, indices);
-        return;
+    case ColliderShape::Sphere: AppendCapsule(m, _center, _radius, 0.0f, vertices, indices); return;
     case ColliderShape::Capsule: {
         const float half = std::max(0.0f, _height * 0.5f - _radius);
         AppendCapsule(m, _center, _radius, half, vertices, indices);
@@ -205,8 +203,9 @@ void Collider::AppendLocalTriangles(std::vector<Vec3>& vertices, std::vector<int
         const std::size_t n = _points.size();
         for (std::size_t i = 0; i + 2 < _indices.size(); i += 3) {
             if (_indices[i] >= n || _indices[i + 1] >= n || _indices[i + 2] >= n) continue;
-            indices.insert(indices.end(), {base + static_cast<int>(_indices[i]), base + static_cast<int>(_indices[i + 1]),
-                                           base + static_cast<int>(_indices[i + 2])});
+            indices.insert(indices.end(),
+                           {base + static_cast<int>(_indices[i]), base + static_cast<int>(_indices[i + 1]),
+                            base + static_cast<int>(_indices[i + 2])});
         }
         return;
     }
@@ -218,7 +217,8 @@ void Collider::AppendLocalTriangles(std::vector<Vec3>& vertices, std::vector<int
         btConvexHullComputer hull;
         hull.compute(coords.data(), 3 * sizeof(float), static_cast<int>(_points.size()), 0.0f, 0.0f);
         if (hull.vertices.size() < 4) return;   // flat or degenerate
-        for (int i = 0; i < hull.vertices.size(); ++i) vertices.push_back(Vec3(m * Vec4(ToVec(hull.vertices[i]), 1.0f)));
+        for (int i = 0; i < hull.vertices.size(); ++i)
+            vertices.push_back(Vec3(m * Vec4(ToVec(hull.vertices[i]), 1.0f)));
         for (int f = 0; f < hull.faces.size(); ++f) {
             // Each face is a loop of edges; fan it from its first vertex.
             const btConvexHullComputer::Edge* first = &hull.edges[hull.faces[f]];
@@ -234,4 +234,4 @@ void Collider::AppendLocalTriangles(std::vector<Vec3>& vertices, std::vector<int
     }
 }
 
-} // namespace br
+}   // namespace br

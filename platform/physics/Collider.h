@@ -75,8 +75,8 @@ private:
     Vec3 _size{1.0f};
     float _radius = 0.5f;
     float _height = 2.0f;
-    std::vector<Vec3> _points;               // mesh vertices or hull points
-    std::vector<std::uint32_t> _indices;     // mesh triangles
+    std::vector<Vec3> _points;             // mesh vertices or hull points
+    std::vector<std::uint32_t> _indices;   // mesh triangles
     bool _trigger = false;
     float _friction = 0.6f;
     float _bounciness = 0.0f;
@@ -85,4 +85,4 @@ private:
     std::unique_ptr<ColliderProxy> _proxy;
 };
 
-} // namespace br
+}   // namespace br

@@ -24,4 +24,4 @@ struct Collision {
     Vec3 relativeVelocity{0.0f};    // this side's velocity minus the other side's
 };
 
-} // namespace br
+}   // namespace br

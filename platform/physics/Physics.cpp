@@ -18,8 +18,7 @@ constexpr float kStartSlack = 1e-4f;
 Collider* ColliderOf(const btCollisionObject* o) { return static_cast<Collider*>(o->getUserPointer()); }
 
 // Walks the broadphase along a swept sphere (radius 0: a ray), handing each candidate to fn.
-template <class Fn>
-struct SweepWalk : btBroadphaseRayCallback {
+template <class Fn> struct SweepWalk : btBroadphaseRayCallback {
     SweepWalk(const btVector3& dir, float length, Fn& f) : fn(f) {
         for (int i = 0; i < 3; ++i) {
             m_rayDirectionInverse[i] = dir[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / dir[i];
@@ -34,8 +33,7 @@ struct SweepWalk : btBroadphaseRayCallback {
     Fn& fn;
 };
 
-template <class Fn>
-struct AabbWalk : btBroadphaseAabbCallback {
+template <class Fn> struct AabbWalk : btBroadphaseAabbCallback {
     explicit AabbWalk(Fn& f) : fn(f) {}
     bool process(const btBroadphaseProxy* proxy) override {
         fn(*static_cast<btCollisionObject*>(proxy->m_clientObject));
@@ -68,8 +66,8 @@ PhysicsWorldImpl* WorldOf(Scene& scene) {
 // contact test for the rest.
 bool StartOverlap(PhysicsWorldImpl& w, btCollisionObject& o, btVector3& point) {
     bool supported = false;
-    const bool overlaps = SphereOverlaps(o, w.queryObject.getWorldTransform().getOrigin(), w.querySphere.getRadius(),
-                                         supported, point);
+    const bool overlaps =
+        SphereOverlaps(o, w.queryObject.getWorldTransform().getOrigin(), w.querySphere.getRadius(), supported, point);
     if (supported) return overlaps;
     AnyContact cb(&w.queryObject);
     w.world.contactPairTest(&w.queryObject, &o, cb);
@@ -97,7 +95,7 @@ btVector3 Unit(const btVector3& v, const btVector3& fallback) {
     return len2 > 1e-12f ? v / std::sqrt(len2) : fallback;
 }
 
-} // namespace
+}   // namespace
 
 bool Physics::Raycast(Scene& scene, Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,
                       const Collider* ignore) {
@@ -187,8 +185,8 @@ int Physics::SphereCastAll(Scene& scene, Vec3 origin, float radius, Vec3 directi
         const btTransform start(btQuaternion::getIdentity(), from);
         const btTransform end(btQuaternion::getIdentity(), from + dir * dist);
         btCollisionWorld::ClosestConvexResultCallback cb(start.getOrigin(), end.getOrigin());
-        btCollisionWorld::objectQuerySingle(&w->querySphere, start, end, &o, o.getCollisionShape(), o.getWorldTransform(),
-                                            cb, 0.0f);
+        btCollisionWorld::objectQuerySingle(&w->querySphere, start, end, &o, o.getCollisionShape(),
+                                            o.getWorldTransform(), cb, 0.0f);
         if (!cb.hasHit()) return;
         const float t = cb.m_closestHitFraction * dist;
         if (!includeStartOverlaps && t < kStartSlack && StartOverlap(*w, o, point)) return;
@@ -200,7 +198,8 @@ int Physics::SphereCastAll(Scene& scene, Vec3 origin, float radius, Vec3 directi
                               btVector3(radius, radius, radius));
     } else if (includeStartOverlaps) {
         AabbWalk<decltype(visit)> walk(visit);
-        w->broadphase.aabbTest(from - btVector3(radius, radius, radius), from + btVector3(radius, radius, radius), walk);
+        w->broadphase.aabbTest(from - btVector3(radius, radius, radius), from + btVector3(radius, radius, radius),
+                               walk);
     }
     // Insertion sort: stable (equal distances keep the broadphase's order, so runs repeat) and
     // without the buffer std::stable_sort would allocate.
@@ -209,7 +208,8 @@ int Physics::SphereCastAll(Scene& scene, Vec3 origin, float radius, Vec3 directi
     return static_cast<int>(hits.size());
 }
 
-int Physics::OverlapSphere(Scene& scene, Vec3 center, float radius, std::vector<Collider*>& out, const Collider* ignore) {
+int Physics::OverlapSphere(Scene& scene, Vec3 center, float radius, std::vector<Collider*>& out,
+                           const Collider* ignore) {
     out.clear();
     PhysicsWorldImpl* w = WorldOf(scene);
     if (!w || !(radius > 0.0f)) return 0;
@@ -225,4 +225,4 @@ int Physics::OverlapSphere(Scene& scene, Vec3 center, float radius, std::vector<
     return static_cast<int>(out.size());
 }
 
-} // namespace br
+}   // namespace br

@@ -32,4 +32,4 @@ public:
                              const Collider* ignore = nullptr);
 };
 
-} // namespace br
+}   // namespace br

@@ -37,7 +37,7 @@ bool ScaleDiffers(const Vec3& a, const Vec3& b) {
 
 Collider* ColliderOf(const btCollisionObject* o) { return static_cast<Collider*>(o->getUserPointer()); }
 
-} // namespace
+}   // namespace
 
 ColliderProxy::ColliderProxy() : own(EmptyInfo(nullptr)) {}
 ColliderProxy::~ColliderProxy() = default;
@@ -53,7 +53,8 @@ BodyState::~BodyState() = default;
 // ---- pair filter ------------------------------------------------------------------------------
 
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
-    if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) || !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
+    if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
+        !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
         return false;
     const auto* oa = static_cast<const btCollisionObject*>(a->m_clientObject);
     const auto* ob = static_cast<const btCollisionObject*>(b->m_clientObject);
@@ -187,8 +188,7 @@ bool PhysicsWorldImpl::BuildShape(Collider& c, const Vec3& scale) {
     p.offset = btVector3(0, 0, 0);
     const Vec3 s = glm::abs(scale);
     switch (c._shape) {
-    case ColliderShape::None:
-        break;
+    case ColliderShape::None: break;
     case ColliderShape::Box: {
         const Vec3 half = glm::max(glm::abs(c._size) * s * 0.5f, Vec3(kMinDimension));
         auto box = std::make_unique<btBoxShape>(ToBt(half));
@@ -214,7 +214,8 @@ bool PhysicsWorldImpl::BuildShape(Collider& c, const Vec3& scale) {
     case ColliderShape::Mesh: {
         p.meshVertices.clear();
         p.meshIndices.clear();
-        for (const Vec3& v : c._points) p.meshVertices.insert(p.meshVertices.end(), {v.x * scale.x, v.y * scale.y, v.z * scale.z});
+        for (const Vec3& v : c._points)
+            p.meshVertices.insert(p.meshVertices.end(), {v.x * scale.x, v.y * scale.y, v.z * scale.z});
         const std::size_t n = c._points.size();
         for (std::size_t i = 0; i + 2 < c._indices.size(); i += 3) {
             const std::uint32_t a = c._indices[i], b = c._indices[i + 1], d = c._indices[i + 2];
@@ -329,9 +330,11 @@ void PhysicsWorldImpl::InsertStaticOrFollower(Collider& c, ProxyKind kind) {
     o.setInterpolationWorldTransform(t);
     o.setLinearVelocity(btVector3(0, 0, 0));
     o.setAngularVelocity(btVector3(0, 0, 0));
-    int flags = o.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    int flags =
+        o.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
     flags |= btCollisionObject::CF_STATIC_OBJECT;
-    if (kind == ProxyKind::Follower) flags = (flags & ~btCollisionObject::CF_STATIC_OBJECT) | btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (kind == ProxyKind::Follower)
+        flags = (flags & ~btCollisionObject::CF_STATIC_OBJECT) | btCollisionObject::CF_KINEMATIC_OBJECT;
     if (c._trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     o.setCollisionFlags(flags);
     o.setFriction(c._friction);
@@ -365,8 +368,10 @@ void PhysicsWorldImpl::SetKind(Collider& c, ProxyKind kind) {
     auto own = [](ProxyKind k) { return k == ProxyKind::Static || k == ProxyKind::Follower; };
     if (own(p.kind) != own(kind)) c.Object().WatchMoves(own(kind));
     if ((p.kind == ProxyKind::Follower) != (kind == ProxyKind::Follower)) {
-        if (kind == ProxyKind::Follower) followers.push_back(&c);
-        else followers.erase(std::find(followers.begin(), followers.end(), &c));
+        if (kind == ProxyKind::Follower)
+            followers.push_back(&c);
+        else
+            followers.erase(std::find(followers.begin(), followers.end(), &c));
     }
     p.kind = kind;
 }
@@ -460,12 +465,14 @@ void PhysicsWorldImpl::RebuildBody(Rigidbody& rb) {
     r.setInterpolationWorldTransform(t);
     b.version = rb.Object().WorldVersion();
     int flags = r.getCollisionFlags() &
-                ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT |
+          btCollisionObject::CF_NO_CONTACT_RESPONSE);
     if (rb._kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     if (primary && primary->_trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     r.setCollisionFlags(flags);
     r.setUserPointer(primary);
-    r.setUserIndex((primary && primary->_trigger ? kProxyTrigger : 0) | kProxyBodied | (rb._kinematic ? 0 : kProxyDynamic));
+    r.setUserIndex((primary && primary->_trigger ? kProxyTrigger : 0) | kProxyBodied |
+                   (rb._kinematic ? 0 : kProxyDynamic));
     if (primary) {
         SetKind(*primary, ProxyKind::Primary);
         r.setFriction(primary->_friction);
@@ -574,7 +581,8 @@ void PhysicsWorldImpl::SyncColliders(bool endOfStep) {
         for (const auto& component : o->Components())
             if (auto* c = dynamic_cast<Collider*>(component.get())) {
                 const ColliderProxy& p = *c->_proxy;
-                if (p.registered && (p.kind == ProxyKind::Static || p.kind == ProxyKind::Follower)) movedColliders.push_back(c);
+                if (p.registered && (p.kind == ProxyKind::Static || p.kind == ProxyKind::Follower))
+                    movedColliders.push_back(c);
             }
     if (endOfStep) movedColliders.insert(movedColliders.end(), followers.begin(), followers.end());
     std::sort(movedColliders.begin(), movedColliders.end(),
@@ -619,8 +627,10 @@ void PhysicsWorldImpl::SyncBodiesBeforeStep(float dt) {
         if (!rb._kinematic) ApplyBodySettings(rb, false);
         SceneObject& o = rb.Object();
         if (o.WorldVersion() != b.version) {
-            if (b.primary && ScaleDiffers(o.LossyScale(), b.primary->_proxy->builtScale)) RebuildBody(rb);
-            else TeleportBody(rb);
+            if (b.primary && ScaleDiffers(o.LossyScale(), b.primary->_proxy->builtScale))
+                RebuildBody(rb);
+            else
+                TeleportBody(rb);
         }
         btRigidBody& r = b.rigid;
         if (rb._kinematic) {
@@ -629,7 +639,8 @@ void PhysicsWorldImpl::SyncBodiesBeforeStep(float dt) {
                 // so what it runs into is pushed.
                 btTransform t = r.getWorldTransform();
                 const btQuaternion q = b.hasRotation ? ToBt(b.rotationTarget) : t.getRotation();
-                const btVector3 origin = b.hasMove ? ToBt(b.moveTarget) : t.getOrigin() - quatRotate(t.getRotation(), b.offset);
+                const btVector3 origin =
+                    b.hasMove ? ToBt(b.moveTarget) : t.getOrigin() - quatRotate(t.getRotation(), b.offset);
                 t.setRotation(q);
                 t.setOrigin(origin + quatRotate(q, b.offset));
                 r.setWorldTransform(t);
@@ -675,8 +686,10 @@ void PhysicsWorldImpl::SyncBodiesAfterStep() {
         if (rb._kinematic) {
             // Bullet zeroes a kinematic body's velocity in the first step it is not moved;
             // after that it sleeps until moved again, instead of Bullet's two idle seconds.
-            if (b.movedThisStep) b.idleSteps = 0;
-            else if (++b.idleSteps >= 1 && r.isActive()) r.forceActivationState(ISLAND_SLEEPING);
+            if (b.movedThisStep)
+                b.idleSteps = 0;
+            else if (++b.idleSteps >= 1 && r.isActive())
+                r.forceActivationState(ISLAND_SLEEPING);
             b.movedThisStep = false;
         }
         if (b.driven) {
@@ -773,7 +786,8 @@ void PhysicsWorldImpl::CollectContacts() {
         currentPairs.push_back(key);
         if (wasTouching) continue;
         bool duplicate = false;
-        for (const BeginEvent& e : events) duplicate = duplicate || (e.a == key.a && e.b == key.b) || (e.a == key.b && e.b == key.a);
+        for (const BeginEvent& e : events)
+            duplicate = duplicate || (e.a == key.a && e.b == key.b) || (e.a == key.b && e.b == key.a);
         if (duplicate) continue;
         events.push_back({a, b, trigger, ToVec((cp.getPositionWorldOnA() + cp.getPositionWorldOnB()) * 0.5f),
                           ToVec(cp.m_normalWorldOnB), VelocityOf(*a), VelocityOf(*b)});
@@ -816,4 +830,4 @@ void PhysicsWorldImpl::DeliverEvents() {
     events.clear();
 }
 
-} // namespace br
+}   // namespace br

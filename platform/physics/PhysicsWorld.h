@@ -50,4 +50,4 @@ private:
     std::unique_ptr<PhysicsWorldImpl> _impl;
 };
 
-} // namespace br
+}   // namespace br

@@ -10,10 +10,10 @@
 #pragma GCC diagnostic ignored "-Wdeprecated-copy"
 #pragma GCC diagnostic ignored "-Wclass-memaccess"
 #pragma GCC diagnostic ignored "-Wreorder"
-#include <btBulletCollisionCommon.h>
-#include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
 #pragma GCC diagnostic pop
 
 #include "platform/core/MathUtil.h"
@@ -57,16 +57,16 @@ struct ColliderProxy {
     std::vector<btScalar> meshVertices;
     std::vector<int> meshIndices;
 
-    btRigidBody own;                  // used as Static or Follower
-    Rigidbody* body = nullptr;        // attached body while in the world
+    btRigidBody own;             // used as Static or Follower
+    Rigidbody* body = nullptr;   // attached body while in the world
     ProxyKind kind = ProxyKind::None;
-    bool registered = false;          // enabled and active: wants to be in the world
+    bool registered = false;   // enabled and active: wants to be in the world
     bool shapeDirty = true;
-    Vec3 builtScale{0.0f};            // lossy scale the shape was built with
-    btVector3 offset{0, 0, 0};        // shape centre in object space, scaled
-    std::uint64_t version = 0;        // object's world version last pushed
-    bool movedThisStep = false;       // a follower stays awake only while it moves
-    std::size_t index = 0;            // place in the world's collider list while registered
+    Vec3 builtScale{0.0f};        // lossy scale the shape was built with
+    btVector3 offset{0, 0, 0};    // shape centre in object space, scaled
+    std::uint64_t version = 0;    // object's world version last pushed
+    bool movedThisStep = false;   // a follower stays awake only while it moves
+    std::size_t index = 0;        // place in the world's collider list while registered
 };
 
 struct BodyState {
@@ -77,10 +77,10 @@ struct BodyState {
     btRigidBody rigid;
     Collider* primary = nullptr;
     std::vector<Collider*> attached;   // colliders moved by this body (primary included)
-    btVector3 offset{0, 0, 0};          // primary's centre in object space, scaled
-    bool registered = false;            // enabled and active
+    btVector3 offset{0, 0, 0};         // primary's centre in object space, scaled
+    bool registered = false;           // enabled and active
     bool inBullet = false;
-    bool pendingInsert = false;         // shapeless body waiting to join at the next step
+    bool pendingInsert = false;   // shapeless body waiting to join at the next step
     std::uint64_t version = 0;
 
     bool hasMove = false;
@@ -130,7 +130,7 @@ struct PhysicsWorldImpl {
     void RebuildCollider(Collider& c);   // shape, trigger or friction changed
     void AddBody(Rigidbody& rb);
     void RemoveBody(Rigidbody& rb, bool teardown);
-    void RebuildBody(Rigidbody& rb);     // kinematic flag or attached colliders changed
+    void RebuildBody(Rigidbody& rb);   // kinematic flag or attached colliders changed
 
     void Step(float dt);
     void SyncTransforms();
@@ -157,11 +157,11 @@ struct PhysicsWorldImpl {
     // The moved objects of this step and their static and follower colliders, in list order.
     std::vector<SceneObject*> movedObjects;
     std::vector<Collider*> movedColliders;
-    std::vector<Rigidbody*> bodies;     // registered
+    std::vector<Rigidbody*> bodies;   // registered
     std::vector<Rigidbody*> pendingBodies;
     std::vector<Collider*> scratchColliders;
-    int recentInserts = 0;          // broadphase leaves added lately, halved each step
-    int optimizeCountdown = -1;     // steps until the rebuild, once the new leaves have settled
+    int recentInserts = 0;        // broadphase leaves added lately, halved each step
+    int optimizeCountdown = -1;   // steps until the rebuild, once the new leaves have settled
 
     // Contact pairs touching after the last step, sorted, for begin detection.
     struct PairKey {
@@ -205,4 +205,4 @@ private:
     Vec3 VelocityOf(const Collider& c) const;
 };
 
-} // namespace br
+}   // namespace br

@@ -88,4 +88,4 @@ void Rigidbody::WakeUp() {
     if (_body->inBullet) _body->rigid.activate(true);
 }
 
-} // namespace br
+}   // namespace br

@@ -21,8 +21,8 @@ public:
     float mass = 1.0f;
     bool useGravity = true;
     bool freezeRotation = false;
-    float drag = 0.0f;          // fraction of linear velocity lost per second, 0..1
-    float angularDrag = 0.05f;  // the same for spin
+    float drag = 0.0f;           // fraction of linear velocity lost per second, 0..1
+    float angularDrag = 0.05f;   // the same for spin
 
     Vec3 Velocity() const;
     void SetVelocity(Vec3 velocity);
@@ -63,4 +63,4 @@ private:
     std::unique_ptr<BodyState> _body;
 };
 
-} // namespace br
+}   // namespace br

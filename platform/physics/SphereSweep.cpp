@@ -64,7 +64,9 @@ btVector3 ClosestOnBox(const btVector3& q, const btVector3& h) {
     return btVector3(btClamped(q.x(), -h.x(), h.x()), btClamped(q.y(), -h.y(), h.y()), btClamped(q.z(), -h.z(), h.z()));
 }
 
-btVector3 ClosestOnSegmentY(const btVector3& q, float half) { return btVector3(0.0f, btClamped(q.y(), -half, half), 0.0f); }
+btVector3 ClosestOnSegmentY(const btVector3& q, float half) {
+    return btVector3(0.0f, btClamped(q.y(), -half, half), 0.0f);
+}
 
 // Unit vector from `from` to `to`, or `fallback` when they coincide.
 btVector3 Towards(const btVector3& from, const btVector3& to, const btVector3& fallback) {
@@ -73,7 +75,8 @@ btVector3 Towards(const btVector3& from, const btVector3& to, const btVector3& f
     return len2 > 1e-12f ? v / std::sqrt(len2) : fallback;
 }
 
-SweepOutcome SweepBox(const btVector3& h, const btVector3& p, const btVector3& d, float length, float r, SweepContact& c) {
+SweepOutcome SweepBox(const btVector3& h, const btVector3& p, const btVector3& d, float length, float r,
+                      SweepContact& c) {
     const btVector3 nearest = ClosestOnBox(p, h);
     if ((p - nearest).length2() <= r * r) {
         c.point = nearest;
@@ -135,7 +138,7 @@ SweepOutcome SweepBox(const btVector3& h, const btVector3& p, const btVector3& d
     return SweepOutcome::Hit;
 }
 
-} // namespace
+}   // namespace
 
 SweepOutcome SweepSphere(const btCollisionObject& o, const btVector3& from, const btVector3& dir, float length, float r,
                          SweepContact& c) {
@@ -182,8 +185,7 @@ SweepOutcome SweepSphere(const btCollisionObject& o, const btVector3& from, cons
         }
         break;
     }
-    default:
-        break;
+    default: break;
     }
     if (outcome == SweepOutcome::Hit) c.normal = xf.getBasis() * c.normal;
     if (outcome != SweepOutcome::Miss) c.point = xf * c.point;
@@ -198,4 +200,4 @@ bool SphereOverlaps(const btCollisionObject& o, const btVector3& center, float r
     return outcome == SweepOutcome::StartOverlap;
 }
 
-} // namespace br
+}   // namespace br

@@ -14,9 +14,9 @@ enum class SweepOutcome {
 };
 
 struct SweepContact {
-    float t = 0.0f;         // distance along the unit direction
-    btVector3 point;        // on the shape's surface
-    btVector3 normal;       // of the surface there, towards the sphere
+    float t = 0.0f;     // distance along the unit direction
+    btVector3 point;    // on the shape's surface
+    btVector3 normal;   // of the surface there, towards the sphere
 };
 
 // Sweeps a sphere of radius r from `from` along unit `dir` for `length` against object o's
@@ -28,4 +28,4 @@ SweepOutcome SweepSphere(const btCollisionObject& o, const btVector3& from, cons
 // with `supported` false.
 bool SphereOverlaps(const btCollisionObject& o, const btVector3& center, float r, bool& supported, btVector3& nearest);
 
-} // namespace br
+}   // namespace br

@@ -6,7 +6,7 @@
 namespace br {
 namespace {
 const std::string kNoState;
-}
+}   // namespace
 
 AnimatorController& AnimatorController::AddState(std::string name, float duration, std::string next, float speed) {
     states.push_back({std::move(name), duration, std::move(next), speed});
@@ -18,7 +18,8 @@ AnimatorController& AnimatorController::AddTransition(std::string from, std::str
     return *this;
 }
 
-AnimatorController& AnimatorController::AddAnyStateTransition(std::string to, std::string trigger, bool canTransitionToSelf) {
+AnimatorController& AnimatorController::AddAnyStateTransition(std::string to, std::string trigger,
+                                                              bool canTransitionToSelf) {
     transitions.push_back({{}, std::move(to), std::move(trigger), {}, canTransitionToSelf});
     return *this;
 }
@@ -48,7 +49,8 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
         const int from = t.from.empty() ? -1 : c.FindState(t.from);
         const int to = c.FindState(t.to);
         if (to < 0 || (!t.from.empty() && from < 0)) {
-            Log::Error("Animator on " + Object().Name() + ": transition " + t.from + " -> " + t.to + " names an unknown state");
+            Log::Error("Animator on " + Object().Name() + ": transition " + t.from + " -> " + t.to +
+                       " names an unknown state");
             continue;
         }
         int trigger = -1;
@@ -57,9 +59,10 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
             trigger = static_cast<int>(FindParameter(t.trigger) - _params.data());
         }
         for (const AnimatorCondition& cond : t.conditions)
-            Parameter(cond.parameter, cond.mode == AnimatorCondition::Mode::If || cond.mode == AnimatorCondition::Mode::IfNot
-                                          ? ParamType::Bool
-                                          : ParamType::Float);
+            Parameter(cond.parameter,
+                      cond.mode == AnimatorCondition::Mode::If || cond.mode == AnimatorCondition::Mode::IfNot
+                          ? ParamType::Bool
+                          : ParamType::Float);
         _transitions.push_back({from, to, trigger, t.canTransitionToSelf, &t});
     }
     int start = c.defaultState.empty() ? (c.states.empty() ? -1 : 0) : c.FindState(c.defaultState);
@@ -172,4 +175,4 @@ void Animator::OnFrame(float dt) {
         Enter(_next[_state], _stateTime - current.duration);
 }
 
-} // namespace br
+}   // namespace br

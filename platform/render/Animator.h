@@ -25,7 +25,7 @@ struct AnimatorCondition {
 };
 
 struct AnimatorTransition {
-    std::string from;      // empty: from any state
+    std::string from;   // empty: from any state
     std::string to;
     std::string trigger;   // empty: taken on its conditions alone
     std::vector<AnimatorCondition> conditions;
@@ -95,7 +95,7 @@ private:
         int timesSet = 0;
     };
     struct Resolved {
-        int from;      // -1: any state
+        int from;   // -1: any state
         int to;
         int trigger;   // parameter index, -1: none
         bool toSelf;
@@ -114,4 +114,4 @@ private:
     float _stateTime = 0.0f;
 };
 
-} // namespace br
+}   // namespace br

@@ -58,4 +58,4 @@ Camera* Camera::Main(const Scene& scene) {
     return first;
 }
 
-} // namespace br
+}   // namespace br

@@ -24,11 +24,11 @@ struct Ray {
 class Camera : public Component {
 public:
     static constexpr bool kListedInScene = true;   // the window fits and draws every camera each frame
-    float fieldOfView = 60.0f;   // vertical, degrees
+    float fieldOfView = 60.0f;                     // vertical, degrees
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
-    Vec2 viewportSize{1080.0f, 1920.0f};   // pixels: the window's, or the target texture's
-    std::uint32_t targetTexture = 0;       // a RenderTextures id; 0 draws to the window
+    Vec2 viewportSize{1080.0f, 1920.0f};       // pixels: the window's, or the target texture's
+    std::uint32_t targetTexture = 0;           // a RenderTextures id; 0 draws to the window
     std::uint32_t cullingMask = 0xFFFFFFFFu;   // bit n set: objects of layer n are drawn
     Color backgroundColor{0.55f, 0.75f, 0.95f, 1.0f};
     int depth = 0;   // cameras draw in increasing depth
@@ -55,4 +55,4 @@ private:
     Vec3 LocalDirection(const Vec2& screen) const;   // through the pixel, z = 1
 };
 
-} // namespace br
+}   // namespace br

@@ -25,7 +25,8 @@ struct Color {
     static constexpr Color Clear() { return {0.0f, 0.0f, 0.0f, 0.0f}; }
     static constexpr Color Grey() { return {0.5f, 0.5f, 0.5f, 1.0f}; }
 
-    static constexpr Color FromBytes(std::uint8_t red, std::uint8_t green, std::uint8_t blue, std::uint8_t alpha = 255) {
+    static constexpr Color FromBytes(std::uint8_t red, std::uint8_t green, std::uint8_t blue,
+                                     std::uint8_t alpha = 255) {
         return {red / 255.0f, green / 255.0f, blue / 255.0f, alpha / 255.0f};
     }
     // "#RRGGBB" or "#RRGGBBAA" (the '#' optional); nothing for anything else.
@@ -38,9 +39,9 @@ struct Color {
             for (std::size_t k = i; k < i + 2; ++k) {
                 const char c = hex[k];
                 const int d = c >= '0' && c <= '9' ? c - '0'
-                              : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                              : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                                     : -1;
+                    : c >= 'a' && c <= 'f'         ? c - 'a' + 10
+                    : c >= 'A' && c <= 'F'         ? c - 'A' + 10
+                                                   : -1;
                 if (d < 0) return std::nullopt;
                 v = v * 16 + d;
             }
@@ -59,12 +60,15 @@ struct Color {
                 from.a + (to.a - from.a) * t};
     }
     bool ApproxEquals(const Color& o, float eps = 1e-5f) const {
-        return std::abs(r - o.r) <= eps && std::abs(g - o.g) <= eps && std::abs(b - o.b) <= eps && std::abs(a - o.a) <= eps;
+        return std::abs(r - o.r) <= eps && std::abs(g - o.g) <= eps && std::abs(b - o.b) <= eps &&
+            std::abs(a - o.a) <= eps;
     }
 
     friend constexpr bool operator==(const Color&, const Color&) = default;
     friend constexpr Color operator*(const Color& c, float s) { return {c.r * s, c.g * s, c.b * s, c.a * s}; }
-    friend constexpr Color operator*(const Color& x, const Color& y) { return {x.r * y.r, x.g * y.g, x.b * y.b, x.a * y.a}; }
+    friend constexpr Color operator*(const Color& x, const Color& y) {
+        return {x.r * y.r, x.g * y.g, x.b * y.b, x.a * y.a};
+    }
 };
 
-} // namespace br
+}   // namespace br

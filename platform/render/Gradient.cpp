@@ -5,8 +5,8 @@
 namespace br {
 namespace {
 
-template <class Key, class Value>
-Value Sample(std::span<const Key> keys, float t, Value fallback, Value (*get)(const Key&), Value (*mix)(Value, Value, float)) {
+template <class Key, class Value> Value Sample(std::span<const Key> keys, float t, Value fallback,
+                                               Value (*get)(const Key&), Value (*mix)(Value, Value, float)) {
     if (keys.empty()) return fallback;
     if (t <= keys.front().time) return get(keys.front());
     for (std::size_t i = 1; i < keys.size(); ++i) {
@@ -20,13 +20,12 @@ Value Sample(std::span<const Key> keys, float t, Value fallback, Value (*get)(co
 }
 
 // Stable, in place: std::stable_sort would take a heap buffer for a handful of keys.
-template <class Key>
-void SortByTime(Key* keys, std::size_t count) {
+template <class Key> void SortByTime(Key* keys, std::size_t count) {
     for (std::size_t i = 1; i < count; ++i)
         for (std::size_t j = i; j > 0 && keys[j].time < keys[j - 1].time; --j) std::swap(keys[j], keys[j - 1]);
 }
 
-} // namespace
+}   // namespace
 
 Gradient::Gradient() {
     const GradientColorKey c[] = {{Color::White(), 0.0f}};
@@ -34,7 +33,8 @@ Gradient::Gradient() {
     SetKeys(c, a);
 }
 
-Gradient::Gradient(std::initializer_list<GradientColorKey> colorKeys, std::initializer_list<GradientAlphaKey> alphaKeys) {
+Gradient::Gradient(std::initializer_list<GradientColorKey> colorKeys,
+                   std::initializer_list<GradientAlphaKey> alphaKeys) {
     SetKeys(std::span(colorKeys.begin(), colorKeys.size()), std::span(alphaKeys.begin(), alphaKeys.size()));
 }
 
@@ -62,10 +62,14 @@ Color Gradient::Evaluate(float time) const {
 }
 
 bool operator==(const Gradient& a, const Gradient& b) {
-    auto ck = [](const GradientColorKey& x, const GradientColorKey& y) { return x.color == y.color && x.time == y.time; };
-    auto ak = [](const GradientAlphaKey& x, const GradientAlphaKey& y) { return x.alpha == y.alpha && x.time == y.time; };
+    auto ck = [](const GradientColorKey& x, const GradientColorKey& y) {
+        return x.color == y.color && x.time == y.time;
+    };
+    auto ak = [](const GradientAlphaKey& x, const GradientAlphaKey& y) {
+        return x.alpha == y.alpha && x.time == y.time;
+    };
     return std::equal(a.ColorKeys().begin(), a.ColorKeys().end(), b.ColorKeys().begin(), b.ColorKeys().end(), ck) &&
-           std::equal(a.AlphaKeys().begin(), a.AlphaKeys().end(), b.AlphaKeys().begin(), b.AlphaKeys().end(), ak);
+        std::equal(a.AlphaKeys().begin(), a.AlphaKeys().end(), b.AlphaKeys().begin(), b.AlphaKeys().end(), ak);
 }
 
-} // namespace br
+}   // namespace br

@@ -44,4 +44,4 @@ private:
     std::size_t _alphaCount = 0;
 };
 
-} // namespace br
+}   // namespace br

@@ -14,8 +14,8 @@ class Material {
 public:
     std::string name;
     Color mainColor = Color::White();
-    std::string texture;               // asset name of the main texture; empty for plain colour
-    Vec2 textureOffset{0.0f};          // the main texture's offset, for scrolling surfaces
+    std::string texture;        // asset name of the main texture; empty for plain colour
+    Vec2 textureOffset{0.0f};   // the main texture's offset, for scrolling surfaces
     Vec2 textureScale{1.0f};
 
     Material() = default;
@@ -23,4 +23,4 @@ public:
         : name(std::move(materialName)), mainColor(color) {}
 };
 
-} // namespace br
+}   // namespace br

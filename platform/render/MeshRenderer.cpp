@@ -7,8 +7,10 @@ namespace br {
 std::shared_ptr<Material> MeshRenderer::SharedMaterial() const { return materials.empty() ? nullptr : materials[0]; }
 
 void MeshRenderer::SetSharedMaterial(std::shared_ptr<Material> material) {
-    if (materials.empty()) materials.push_back(std::move(material));
-    else materials[0] = std::move(material);
+    if (materials.empty())
+        materials.push_back(std::move(material));
+    else
+        materials[0] = std::move(material);
 }
 
 bool MeshRenderer::IsInstance(const Material* m) const {
@@ -59,4 +61,4 @@ const std::vector<std::shared_ptr<Material>>& MeshRenderer::GetMaterials() {
     return materials;
 }
 
-} // namespace br
+}   // namespace br

@@ -59,4 +59,4 @@ private:
     std::vector<std::shared_ptr<Material>> _instances;
 };
 
-} // namespace br
+}   // namespace br

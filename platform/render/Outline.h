@@ -11,4 +11,4 @@ public:
     float outlineWidth = 4.0f;   // pixels
 };
 
-} // namespace br
+}   // namespace br

@@ -24,8 +24,10 @@ void ParticleEffect::OnFrame(float dt) {
     if (!_playing) return;
     _time += dt;
     if (_time < duration) return;
-    if (loop && duration > 0.0f) _time = std::fmod(_time, duration);
-    else Stop();
+    if (loop && duration > 0.0f)
+        _time = std::fmod(_time, duration);
+    else
+        Stop();
 }
 
-} // namespace br
+}   // namespace br

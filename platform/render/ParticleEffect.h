@@ -12,7 +12,7 @@ class ParticleEffect : public Component {
 public:
     std::string effect;   // the look: "confetti", "hit", "upgrade"...
     Color color = Color::White();
-    float duration = 1.0f;      // seconds of one run
+    float duration = 1.0f;   // seconds of one run
     bool loop = false;
     bool playOnEnable = true;   // an effect placed hidden starts when its object is shown
 
@@ -30,4 +30,4 @@ private:
     float _time = 0.0f;
 };
 
-} // namespace br
+}   // namespace br

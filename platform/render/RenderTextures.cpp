@@ -20,4 +20,4 @@ void RenderTextures::Release(std::uint32_t id) {
     std::erase_if(_textures, [id](const RenderTextureDesc& t) { return t.id == id; });
 }
 
-} // namespace br
+}   // namespace br

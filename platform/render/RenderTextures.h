@@ -30,4 +30,4 @@ private:
     std::uint32_t _lastId = 0;
 };
 
-} // namespace br
+}   // namespace br

@@ -25,4 +25,4 @@ public:
     Color sunColor{1.0f, 0.97f, 0.85f, 1.0f};
 };
 
-} // namespace br
+}   // namespace br

@@ -19,4 +19,4 @@ void TrailRenderer::OnFrame(float) {
     if (_count < kMaxPoints) ++_count;
 }
 
-} // namespace br
+}   // namespace br

@@ -41,7 +41,8 @@ Cache& TheCache() {
 
 std::string Lower(std::string_view s) {
     std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return out;
 }
 
@@ -121,7 +122,7 @@ void LoadMaterials(Cache& cache) {
     }
 }
 
-} // namespace
+}   // namespace
 
 std::optional<fs::path> Resources::FileFor(std::string_view path, std::string* reason) {
     auto refuse = [&](const std::string& why) -> std::optional<fs::path> {
@@ -171,8 +172,11 @@ std::shared_ptr<const json> Resources::LoadJson(std::string_view path, ResourceE
         } else {
             auto doc = std::make_shared<json>();
             JsonProblem bad;
-            if (ParseJson(text, JsonLimits{}, *doc, bad)) entry.doc = std::move(doc);
-            else entry.error = {file->string(), "invalid JSON: " + (bad.path.empty() ? std::string() : bad.path + ": ") + bad.message};
+            if (ParseJson(text, JsonLimits{}, *doc, bad))
+                entry.doc = std::move(doc);
+            else
+                entry.error = {file->string(),
+                               "invalid JSON: " + (bad.path.empty() ? std::string() : bad.path + ": ") + bad.message};
         }
     }
     if (!entry.doc) {
@@ -205,4 +209,4 @@ std::shared_ptr<Material> Resources::GetMaterial(std::string_view path, Resource
 
 void Resources::ClearCache() { TheCache() = Cache{}; }
 
-} // namespace br
+}   // namespace br

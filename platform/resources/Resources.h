@@ -45,4 +45,4 @@ public:
     static void ClearCache();
 };
 
-} // namespace br
+}   // namespace br

@@ -21,6 +21,8 @@ bool Component::IsActiveAndEnabled() const { return _enabled && !_destroyed && _
 
 void Component::StartRoutine(Routine routine) { GetScene().StartRoutine(*this, std::move(routine)); }
 void Component::StopAllRoutines() { GetScene().StopRoutines(*this); }
-void Component::CallLater(float seconds, std::function<void()> fn) { GetScene().CallLater(*this, seconds, std::move(fn)); }
+void Component::CallLater(float seconds, std::function<void()> fn) {
+    GetScene().CallLater(*this, seconds, std::move(fn));
+}
 
-} // namespace br
+}   // namespace br

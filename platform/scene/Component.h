@@ -94,8 +94,7 @@ private:
 
 // Compile-time detection of overridden hooks: &T::OnFrame names Component's member unless
 // T (or a base between) declares its own.
-template <class T>
-constexpr std::uint32_t HookMaskOf() {
+template <class T> constexpr std::uint32_t HookMaskOf() {
     std::uint32_t m = 0;
     if constexpr (!std::is_same_v<decltype(&T::OnCreate), void (Component::*)()>) m |= kHookCreate;
     if constexpr (!std::is_same_v<decltype(&T::OnEnable), void (Component::*)()>) m |= kHookEnable;
@@ -105,14 +104,13 @@ constexpr std::uint32_t HookMaskOf() {
     if constexpr (!std::is_same_v<decltype(&T::OnPhysicsStep), void (Component::*)(float)>) m |= kHookPhysicsStep;
     if constexpr (!std::is_same_v<decltype(&T::OnCollisionBegin), void (Component::*)(const Collision&)>)
         m |= kHookCollisionBegin;
-    if constexpr (!std::is_same_v<decltype(&T::OnTriggerBegin), void (Component::*)(Collider&)>)
-        m |= kHookTriggerBegin;
+    if constexpr (!std::is_same_v<decltype(&T::OnTriggerBegin), void (Component::*)(Collider&)>) m |= kHookTriggerBegin;
     if constexpr (!std::is_same_v<decltype(&T::OnDestroy), void (Component::*)()>) m |= kHookDestroy;
     if constexpr (requires { T::kListedInScene; }) m |= kHookListed;
     return m;
 }
 
-} // namespace br
+}   // namespace br
 
 // The member templates above are defined with SceneObject; pull it in so every user of a
 // component's GetComponent<T> sees the definitions.

@@ -32,4 +32,4 @@ private:
     std::uint64_t _version = 0;   // no scene's version is 0
 };
 
-} // namespace br
+}   // namespace br

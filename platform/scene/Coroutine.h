@@ -8,7 +8,7 @@ using std::coroutine_handle;
 using std::noop_coroutine;
 using std::suspend_always;
 using std::suspend_never;
-} // namespace br::coro
+}   // namespace br::coro
 #elif __has_include(<experimental/coroutine>)
 // clang 14 warns at each coroutine that these names are deprecated; the web build turns that
 // warning off, as this libc++ has no others.
@@ -18,7 +18,7 @@ using std::experimental::coroutine_handle;
 using std::experimental::noop_coroutine;
 using std::experimental::suspend_always;
 using std::experimental::suspend_never;
-} // namespace br::coro
+}   // namespace br::coro
 #else
 #error "no coroutine header in this standard library"
 #endif

@@ -21,4 +21,4 @@ struct ComponentId {
     friend bool operator==(const ComponentId&, const ComponentId&) = default;
 };
 
-} // namespace br
+}   // namespace br

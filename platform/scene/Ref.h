@@ -14,8 +14,7 @@ Component* ResolveComponent(const Scene* scene, ComponentId id);
 // A handle to a component (or object) that turns empty once the component is removed or its
 // object destroyed, even if the memory or the slot is reused. Two words, the scene and the
 // id, so a callback holding one fits in std::function's own room and allocates nothing.
-template <class T>
-class Ref {
+template <class T> class Ref {
 public:
     Ref() = default;
     Ref(T* target) { Set(target); }   // NOLINT: implicit on purpose, like a plain pointer
@@ -57,4 +56,4 @@ private:
     std::uint32_t _generation = 0;
 };
 
-} // namespace br
+}   // namespace br

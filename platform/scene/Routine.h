@@ -17,7 +17,7 @@ public:
     struct promise_type {
         float waitSeconds = -1.0f;   // >= 0: wait this much game time from the suspension
         bool waitFrame = false;
-        coro::coroutine_handle<promise_type> child;    // innermost routine runs first
+        coro::coroutine_handle<promise_type> child;   // innermost routine runs first
         coro::coroutine_handle<promise_type> parent;
         bool done = false;
 
@@ -75,8 +75,7 @@ private:
 
 // Fills the frame pool with `count` frames of the routine `make()` returns, so that many of
 // them can run at once later without a heap allocation. The routines made never run.
-template <class Make>
-void ReserveRoutineFrames(std::size_t count, Make&& make) {
+template <class Make> void ReserveRoutineFrames(std::size_t count, Make&& make) {
     if (count == 0) return;
     std::vector<Routine> held;
     held.reserve(count);
@@ -104,4 +103,4 @@ struct NextFrame {
     void await_resume() const noexcept {}
 };
 
-} // namespace br
+}   // namespace br

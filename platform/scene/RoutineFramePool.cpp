@@ -22,7 +22,7 @@ BlockRecycler& TheFrames() {
     return *frames;
 }
 
-} // namespace
+}   // namespace
 
 void* RoutineFramePool::Allocate(std::size_t size) {
     if (size > kLargestClass) return ::operator new(size);
@@ -45,4 +45,4 @@ RoutineFramePool::Stats RoutineFramePool::GetStats() {
     return {s.inUse, s.cached, static_cast<std::size_t>(s.fromHeap)};
 }
 
-} // namespace br
+}   // namespace br

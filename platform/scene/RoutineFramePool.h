@@ -24,4 +24,4 @@ public:
     static Stats GetStats();
 };
 
-} // namespace br
+}   // namespace br

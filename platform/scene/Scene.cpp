@@ -34,7 +34,7 @@ Scene::~Scene() {
 
 namespace {
 std::atomic<std::uint64_t> gStructureVersions{0};
-} // namespace
+}   // namespace
 
 void Scene::StructureChanged() { _structureVersion = ++gStructureVersions; }
 
@@ -559,7 +559,7 @@ void WalkActive(const std::vector<SceneObject*>& roots, std::vector<const SceneO
     stack.clear();
 }
 
-} // namespace
+}   // namespace
 
 std::vector<SceneObject*> Scene::FindObjectsWithTag(std::string_view tag) const {
     std::vector<SceneObject*> out;
@@ -585,4 +585,4 @@ SceneObject* Scene::FindWithTag(std::string_view tag) const {
     return found;
 }
 
-} // namespace br
+}   // namespace br

@@ -172,8 +172,8 @@ private:
     std::vector<SceneObject*> _roots;
     std::size_t _objectCount = 0;
 
-    std::vector<Component*> _created;         // awaiting OnCreate
-    std::size_t _flushNext = 0;               // first entry of _created not yet handled
+    std::vector<Component*> _created;   // awaiting OnCreate
+    std::size_t _flushNext = 0;         // first entry of _created not yet handled
     int _flushDepth = 0;
     std::vector<Component*> _pendingStart;
     std::vector<Component*> _frameList;
@@ -203,4 +203,4 @@ private:
     bool _tearingDown = false;
 };
 
-} // namespace br
+}   // namespace br

@@ -7,7 +7,7 @@
 namespace br {
 namespace {
 SceneLoader* g_loader = nullptr;
-} // namespace
+}   // namespace
 
 SceneLoader::~SceneLoader() {
     if (g_loader == this) g_loader = nullptr;
@@ -25,4 +25,4 @@ std::shared_ptr<const SceneLoadProgress> SceneLoader::Load(std::string_view name
     return done;
 }
 
-} // namespace br
+}   // namespace br

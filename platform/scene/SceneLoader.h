@@ -28,4 +28,4 @@ public:
     static SceneLoader* Current();
 };
 
-} // namespace br
+}   // namespace br

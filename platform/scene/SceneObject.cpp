@@ -54,8 +54,9 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldTransform) {
     MarkWorldDirty();
     if (keepWorldTransform) {
         const Vec3 ps = parent ? parent->LossyScale() : Vec3(1.0f);
-        _localScale = Vec3(ps.x != 0 ? worldScale.x / ps.x : worldScale.x, ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
-                           ps.z != 0 ? worldScale.z / ps.z : worldScale.z);
+        _localScale =
+            Vec3(ps.x != 0 ? worldScale.x / ps.x : worldScale.x, ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
+                 ps.z != 0 ? worldScale.z / ps.z : worldScale.z);
         SetPositionAndRotation(worldPos, worldRot);
     }
     // Destruction applies to the tree as it stands at the end of the frame: an object taken
@@ -140,7 +141,7 @@ void SceneObject::SetLocalTransform(const Vec3& p, const Quat& q) {
 const Mat4& SceneObject::LocalToWorld() const {
     if (_worldDirty) {
         Mat4 local = glm::translate(Mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
-                     glm::scale(Mat4(1.0f), _localScale);
+            glm::scale(Mat4(1.0f), _localScale);
         _world = _parent ? _parent->LocalToWorld() * local : local;
         _worldDirty = false;
     }
@@ -223,4 +224,4 @@ void SceneObject::SendTriggerBegin(Collider& other) {
     }
 }
 
-} // namespace br
+}   // namespace br

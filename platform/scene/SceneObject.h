@@ -83,8 +83,7 @@ public:
     void WatchMoves(bool watch) { _watchMoves += watch ? 1 : -1; }
 
     // Components.
-    template <class T, class... Args>
-    T& AddComponent(Args&&... args) {
+    template <class T, class... Args> T& AddComponent(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *owned;
         AttachComponent(std::move(owned), HookMaskOf<T>());
@@ -165,4 +164,4 @@ template <class T> T* Component::GetComponentInChildren(bool includeInactive) co
     return _object->GetComponentInChildren<T>(includeInactive);
 }
 
-} // namespace br
+}   // namespace br

@@ -9,9 +9,15 @@ class SceneSystem {
 public:
     virtual ~SceneSystem() = default;
     // After the components' physics step calls of one fixed step.
-    virtual void PhysicsStep(Scene& scene, float dt) { (void)scene; (void)dt; }
+    virtual void PhysicsStep(Scene& scene, float dt) {
+        (void)scene;
+        (void)dt;
+    }
     // After the components' frame calls.
-    virtual void Frame(Scene& scene, float dt) { (void)scene; (void)dt; }
+    virtual void Frame(Scene& scene, float dt) {
+        (void)scene;
+        (void)dt;
+    }
 };
 
-} // namespace br
+}   // namespace br

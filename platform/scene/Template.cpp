@@ -11,7 +11,8 @@ SceneObject& Template::Instantiate(Scene& scene, SceneObject* parent) const {
     return root;
 }
 
-SceneObject& Template::Instantiate(Scene& scene, SceneObject* parent, const Vec3& position, const Quat& rotation) const {
+SceneObject& Template::Instantiate(Scene& scene, SceneObject* parent, const Vec3& position,
+                                   const Quat& rotation) const {
     SceneObject& root = scene.CreateObject(_name, parent);
     root.SetPositionAndRotation(position, rotation);
     if (_builder) _builder(root);
@@ -19,4 +20,4 @@ SceneObject& Template::Instantiate(Scene& scene, SceneObject* parent, const Vec3
     return root;
 }
 
-} // namespace br
+}   // namespace br

@@ -28,4 +28,4 @@ private:
     Builder _builder;
 };
 
-} // namespace br
+}   // namespace br

@@ -15,4 +15,4 @@ const char* AdTypeName(AdType type) {
 
 AdService::~AdService() { Services::Forget(this); }
 
-} // namespace br
+}   // namespace br

@@ -57,4 +57,4 @@ public:
     EventList<AdType> onClosed;
 };
 
-} // namespace br
+}   // namespace br

@@ -15,4 +15,4 @@ const char* ProgressionStatusName(ProgressionStatus status) {
 
 AnalyticsService::~AnalyticsService() { Services::Forget(this); }
 
-} // namespace br
+}   // namespace br

@@ -16,4 +16,4 @@ public:
     virtual void ProgressionEvent(ProgressionStatus status, const std::string& progression) = 0;
 };
 
-} // namespace br
+}   // namespace br

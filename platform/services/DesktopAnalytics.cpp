@@ -41,4 +41,4 @@ void DesktopAnalytics::ProgressionEvent(ProgressionStatus status, const std::str
     if (_loggedFailures.size() != failures) _checkedEnd = false;   // a failed write may have left part of a line
 }
 
-} // namespace br
+}   // namespace br

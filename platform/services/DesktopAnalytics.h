@@ -36,4 +36,4 @@ private:
     std::set<int> _loggedFailures;
 };
 
-} // namespace br
+}   // namespace br

@@ -30,7 +30,7 @@ constexpr StorePage kStorePages[] = {
     {"ir.mservices.market", "myket://comment?id=", "https://myket.ir/app/"},
 };
 
-} // namespace
+}   // namespace
 
 std::string DesktopIntents::WebPageOf(const AndroidIntent& intent) {
     for (const StorePage& page : kStorePages) {
@@ -54,4 +54,4 @@ void DesktopIntents::StartActivity(const AndroidIntent& intent) {
               intent.package);
 }
 
-} // namespace br
+}   // namespace br

@@ -17,4 +17,4 @@ public:
     static std::string WebPageOf(const AndroidIntent& intent);
 };
 
-} // namespace br
+}   // namespace br

@@ -60,8 +60,8 @@ void DesktopNotifications::Init() {
             continue;
         }
         if (*due <= now) continue;   // its time came while the game was away: shown
-        _scheduled.push_back({text("title"), text("text"), *due, text("smallIcon"), text("largeIcon"),
-                              text("customData")});
+        _scheduled.push_back(
+            {text("title"), text("text"), *due, text("smallIcon"), text("largeIcon"), text("customData")});
     }
 }
 
@@ -92,4 +92,4 @@ void DesktopNotifications::Write() {
     servicefiles::Write(File(), FileWriterQueue::Kind::Replace, bytes, "Notifications", _loggedFailures);
 }
 
-} // namespace br
+}   // namespace br

@@ -55,4 +55,4 @@ private:
     std::set<int> _loggedFailures;
 };
 
-} // namespace br
+}   // namespace br

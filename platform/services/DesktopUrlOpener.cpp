@@ -73,10 +73,9 @@ void DesktopUrlOpener::ReapFinished() {
 void DesktopUrlOpener::WaitForChildren() {
     for (pid_t pid : _children) {
         int status = 0;
-        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     }
     _children.clear();
 }
 
-} // namespace br
+}   // namespace br

@@ -37,4 +37,4 @@ private:
     std::vector<pid_t> _children;
 };
 
-} // namespace br
+}   // namespace br

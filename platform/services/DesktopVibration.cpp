@@ -5,4 +5,4 @@ namespace br {
 void DesktopVibration::Init() {}
 void DesktopVibration::Vibrate(long milliseconds) { (void)milliseconds; }
 
-} // namespace br
+}   // namespace br

@@ -11,4 +11,4 @@ public:
     void Vibrate(long milliseconds) override;
 };
 
-} // namespace br
+}   // namespace br

@@ -6,4 +6,4 @@ namespace br {
 
 IntentService::~IntentService() { Services::Forget(this); }
 
-} // namespace br
+}   // namespace br

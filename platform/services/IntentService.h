@@ -20,4 +20,4 @@ public:
     virtual void StartActivity(const AndroidIntent& intent) = 0;
 };
 
-} // namespace br
+}   // namespace br

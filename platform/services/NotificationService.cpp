@@ -6,4 +6,4 @@ namespace br {
 
 NotificationService::~NotificationService() { Services::Forget(this); }
 
-} // namespace br
+}   // namespace br

@@ -25,4 +25,4 @@ public:
     virtual void Send(const LocalNotification& notification) = 0;
 };
 
-} // namespace br
+}   // namespace br

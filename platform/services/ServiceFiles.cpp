@@ -25,7 +25,7 @@ bool Digits(std::string_view text, std::size_t at, std::size_t count, int& out) 
     return true;
 }
 
-} // namespace
+}   // namespace
 
 void Write(const fs::path& target, FileWriterQueue::Kind kind, std::string& bytes, const char* who,
            std::set<int>& logged) {
@@ -70,8 +70,8 @@ std::string FormatUtc(std::chrono::system_clock::time_point time, bool milliseco
         std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03ldZ", tm.tm_year + 1900, tm.tm_mon + 1,
                       tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, rest);
     else
-        std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02dZ", tm.tm_year + 1900, tm.tm_mon + 1,
-                      tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
+        std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02dZ", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
+                      tm.tm_hour, tm.tm_min, tm.tm_sec);
     return text;
 }
 
@@ -94,4 +94,4 @@ std::optional<std::chrono::system_clock::time_point> ParseUtc(std::string_view t
     return sys_days(date) + hours(hour) + minutes(minute) + seconds(second) + std::chrono::milliseconds(millis);
 }
 
-} // namespace br::servicefiles
+}   // namespace br::servicefiles

@@ -28,5 +28,5 @@ std::string FormatUtc(std::chrono::system_clock::time_point time, bool milliseco
 // Reads what FormatUtc writes (with or without milliseconds); nothing for any other text.
 std::optional<std::chrono::system_clock::time_point> ParseUtc(std::string_view text);
 
-} // namespace servicefiles
-} // namespace br
+}   // namespace servicefiles
+}   // namespace br

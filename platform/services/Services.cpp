@@ -21,7 +21,7 @@ template <class T> T& Default() {
     static T desktop;
     return desktop;
 }
-} // namespace
+}   // namespace
 
 VibrationService& Services::Vibration() { return gVibration ? *gVibration : Default<DesktopVibration>(); }
 void Services::SetVibration(VibrationService* service) { gVibration = service; }
@@ -52,4 +52,4 @@ void Services::Forget(const void* service) {
     if (gUrls == service) gUrls = nullptr;
 }
 
-} // namespace br
+}   // namespace br

@@ -42,4 +42,4 @@ public:
     static void Forget(const void* service);
 };
 
-} // namespace br
+}   // namespace br

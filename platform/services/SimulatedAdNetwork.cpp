@@ -35,9 +35,8 @@ std::string Plain(double value) {
 }
 
 // Reads one number of the settings file into `out` when it is present and within [min, max].
-template <class T>
-void ReadNumber(const nlohmann::json& json, const std::filesystem::path& file, const char* key, double min, double max,
-                T& out) {
+template <class T> void ReadNumber(const nlohmann::json& json, const std::filesystem::path& file, const char* key,
+                                   double min, double max, T& out) {
     auto it = json.find(key);
     if (it == json.end()) return;
     if (!it->is_number() || !std::isfinite(it->get<double>()) || it->get<double>() < min || it->get<double>() > max) {
@@ -48,7 +47,7 @@ void ReadNumber(const nlohmann::json& json, const std::filesystem::path& file, c
     out = static_cast<T>(it->get<double>());
 }
 
-} // namespace
+}   // namespace
 
 SimulatedAdSettings SimulatedAdSettings::Load(const std::filesystem::path& file) {
     SimulatedAdSettings s;
@@ -60,7 +59,7 @@ SimulatedAdSettings SimulatedAdSettings::Load(const std::filesystem::path& file)
     nlohmann::json json;
     JsonProblem bad;
     if (!ParseJson(text, JsonLimits{}, json, bad)) {
-        Log::Error(file.string() + ": not JSON (" + bad.Format("") .substr(2) + "); using the default ad settings");
+        Log::Error(file.string() + ": not JSON (" + bad.Format("").substr(2) + "); using the default ad settings");
         return s;
     }
     if (!json.is_object()) {
@@ -74,12 +73,16 @@ SimulatedAdSettings SimulatedAdSettings::Load(const std::filesystem::path& file)
     ReadNumber(json, file, "rewardedCloseAfterSeconds", -1.0, 3600.0, s.rewardedCloseAfterSeconds);
     ReadNumber(json, file, "interstitialCloseAfterSeconds", -1.0, 3600.0, s.interstitialCloseAfterSeconds);
     if (auto it = json.find("reloadAfterShow"); it != json.end()) {
-        if (it->is_boolean()) s.reloadAfterShow = it->get<bool>();
-        else Log::Error(file.string() + ": reloadAfterShow must be true or false; using true");
+        if (it->is_boolean())
+            s.reloadAfterShow = it->get<bool>();
+        else
+            Log::Error(file.string() + ": reloadAfterShow must be true or false; using true");
     }
     if (auto it = json.find("seed"); it != json.end()) {
-        if (it->is_number_unsigned()) s.seed = it->get<std::uint64_t>();
-        else Log::Error(file.string() + ": seed must be a whole number of 0 or more; using 1");
+        if (it->is_number_unsigned())
+            s.seed = it->get<std::uint64_t>();
+        else
+            Log::Error(file.string() + ": seed must be a whole number of 0 or more; using 1");
     }
     return s;
 }
@@ -162,8 +165,8 @@ void SimulatedAdNetwork::Update(float realSeconds) {
 
 bool SimulatedAdNetwork::CanCloseShownAd() const {
     if (!_shown) return false;
-    const float after = *_shown == AdType::Rewarded ? _settings.rewardedCloseAfterSeconds
-                                                    : _settings.interstitialCloseAfterSeconds;
+    const float after =
+        *_shown == AdType::Rewarded ? _settings.rewardedCloseAfterSeconds : _settings.interstitialCloseAfterSeconds;
     return after >= 0.0f && DurationSeconds(*_shown) - _remaining + 1e-6f >= after;
 }
 
@@ -196,4 +199,4 @@ bool SimulatedAdNetwork::DrawFill() {
     return static_cast<double>(z >> 11) * 0x1.0p-53 < _settings.fillRate;
 }
 
-} // namespace br
+}   // namespace br

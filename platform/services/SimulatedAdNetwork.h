@@ -10,9 +10,9 @@ namespace br {
 
 // How the simulated network behaves (assets/config/ads.json).
 struct SimulatedAdSettings {
-    double fillRate = 1.0;             // chance in [0, 1] that a load brings an ad
-    float loadDelaySeconds = 1.0f;     // from a load request to its ad (or to no fill)
-    float rewardedSeconds = 5.0f;      // how long a rewarded ad runs before it is complete
+    double fillRate = 1.0;           // chance in [0, 1] that a load brings an ad
+    float loadDelaySeconds = 1.0f;   // from a load request to its ad (or to no fill)
+    float rewardedSeconds = 5.0f;    // how long a rewarded ad runs before it is complete
     float interstitialSeconds = 3.0f;
     // When a shown ad offers its close button, in seconds after it started; below 0, never
     // (watched to the end, as rewarded ads usually are).
@@ -21,7 +21,7 @@ struct SimulatedAdSettings {
     // Real networks fetch the next ad once one has been shown; without this the game asks
     // again only when it finds none ready.
     bool reloadAfterShow = true;
-    std::uint64_t seed = 1;            // the fill draws' own generator, so ads never shift the game's draws
+    std::uint64_t seed = 1;   // the fill draws' own generator, so ads never shift the game's draws
 
     // Values missing from the file keep their defaults; a file that cannot be read or a value
     // out of range is logged as an error naming the file and key, and that default is used.
@@ -83,4 +83,4 @@ private:
     std::uint64_t _fillState = 0;
 };
 
-} // namespace br
+}   // namespace br

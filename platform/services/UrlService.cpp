@@ -16,9 +16,12 @@ bool UrlService::IsWebAddress(std::string_view url) {
         return true;
     };
     std::size_t hostAt = 0;
-    if (startsWith("https://")) hostAt = 8;
-    else if (startsWith("http://")) hostAt = 7;
-    else return false;
+    if (startsWith("https://"))
+        hostAt = 8;
+    else if (startsWith("http://"))
+        hostAt = 7;
+    else
+        return false;
     for (char c : url) {
         const auto u = static_cast<unsigned char>(c);
         if (u <= 0x20 || u == 0x7f) return false;
@@ -27,4 +30,4 @@ bool UrlService::IsWebAddress(std::string_view url) {
     return (hostEnd == std::string_view::npos ? url.size() : hostEnd) > hostAt;
 }
 
-} // namespace br
+}   // namespace br

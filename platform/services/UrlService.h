@@ -14,4 +14,4 @@ public:
     static bool IsWebAddress(std::string_view url);
 };
 
-} // namespace br
+}   // namespace br

@@ -7,4 +7,4 @@ namespace br {
 // A service destroyed while registered must not be reached through Services afterwards.
 VibrationService::~VibrationService() { Services::Forget(this); }
 
-} // namespace br
+}   // namespace br

@@ -11,4 +11,4 @@ public:
     virtual void Vibrate(long milliseconds) = 0;
 };
 
-} // namespace br
+}   // namespace br

@@ -32,4 +32,4 @@ Vec2 Canvas::Size() const { return _screenSize / ScaleFactor(); }
 
 Canvas* Canvas::Of(const SceneObject& object) { return object.GetComponentInParent<Canvas>(); }
 
-} // namespace br
+}   // namespace br

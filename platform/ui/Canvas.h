@@ -44,4 +44,4 @@ private:
     float _match = 0.5f;
 };
 
-} // namespace br
+}   // namespace br

@@ -33,4 +33,4 @@ bool UiButton::ClickAt(const Scene& scene, const Vec2& canvasPoint) {
     return b && b->Click();
 }
 
-} // namespace br
+}   // namespace br

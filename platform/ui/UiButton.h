@@ -38,4 +38,4 @@ private:
     Subscriptions _ownListeners;
 };
 
-} // namespace br
+}   // namespace br

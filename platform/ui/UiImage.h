@@ -31,4 +31,4 @@ private:
     float _fillAmount = 1.0f;
 };
 
-} // namespace br
+}   // namespace br

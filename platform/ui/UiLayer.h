@@ -18,4 +18,4 @@ public:
     float dimBeneath = 0.0f;
 };
 
-} // namespace br
+}   // namespace br

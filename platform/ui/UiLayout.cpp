@@ -44,4 +44,4 @@ void UiLayout::Rebuild() {
     }
 }
 
-} // namespace br
+}   // namespace br

@@ -32,4 +32,4 @@ public:
     void OnFrame(float) override { Rebuild(); }
 };
 
-} // namespace br
+}   // namespace br

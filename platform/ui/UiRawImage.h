@@ -16,4 +16,4 @@ public:
     Color color = Color::White();
 };
 
-} // namespace br
+}   // namespace br

@@ -13,7 +13,7 @@ void Collect(SceneObject& object, std::vector<UiRect*>& out) {
     for (SceneObject* child : object.Children()) Collect(*child, out);
 }
 
-} // namespace
+}   // namespace
 
 Rect UiRect::ParentRect() const {
     SceneObject* parent = Object().Parent();
@@ -102,4 +102,4 @@ UiRect::KeepAnchoredPositions::~KeepAnchoredPositions() {
     for (const Entry& e : _entries) e.rect->SetAnchoredPosition(e.anchored);
 }
 
-} // namespace br
+}   // namespace br

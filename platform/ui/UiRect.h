@@ -84,4 +84,4 @@ private:
     Vec2 _sizeDelta{100.0f};
 };
 
-} // namespace br
+}   // namespace br

@@ -23,8 +23,7 @@ const UiLayer* LayerOf(const SceneObject& o) {
 // One walk over a canvas's shown tree, numbering objects in tree order and telling the
 // visitor each object with the key of the layer it is drawn in. Allocates nothing: buttons
 // ask it on every press test.
-template <class Visit>
-void Walk(const SceneObject& o, Key layer, int& sequence, Visit& visit) {
+template <class Visit> void Walk(const SceneObject& o, Key layer, int& sequence, Visit& visit) {
     if (!o.ActiveInHierarchy()) return;
     const int at = ++sequence;
     if (const UiLayer* own = LayerOf(o)) layer = Key{own->order, at};
@@ -32,8 +31,7 @@ void Walk(const SceneObject& o, Key layer, int& sequence, Visit& visit) {
     for (const SceneObject* child : o.Children()) Walk(*child, layer, sequence, visit);
 }
 
-template <class Visit>
-void WalkCanvas(const Canvas& canvas, Visit& visit) {
+template <class Visit> void WalkCanvas(const Canvas& canvas, Visit& visit) {
     int sequence = 0;
     const SceneObject& root = canvas.Object();
     if (!root.ActiveInHierarchy()) return;
@@ -70,7 +68,7 @@ bool CatchesPress(const SceneObject& o, const Vec2& p) {
     return catches && rect->HitTest(p);
 }
 
-} // namespace
+}   // namespace
 
 bool UiStack::StartsLayer(const SceneObject& object) { return LayerOf(object) != nullptr; }
 
@@ -79,8 +77,10 @@ void UiStack::Layers(const Canvas& canvas, std::vector<const SceneObject*>& out)
     // Tree order is the walk's order, so a stable sort by order alone keeps it among equals.
     std::vector<std::pair<int, const SceneObject*>> found;
     auto visit = [&](const SceneObject& o, Key layer, int sequence) {
-        if (&o == &canvas.Object()) found.emplace_back(0, &o);
-        else if (layer.sequence == sequence) found.emplace_back(layer.order, &o);
+        if (&o == &canvas.Object())
+            found.emplace_back(0, &o);
+        else if (layer.sequence == sequence)
+            found.emplace_back(layer.order, &o);
     };
     WalkCanvas(canvas, visit);
     std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -171,4 +171,4 @@ void UiStack::PressableButtons(const Scene& scene, std::vector<UiButton*>& out) 
     }
 }
 
-} // namespace br
+}   // namespace br

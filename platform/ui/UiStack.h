@@ -46,4 +46,4 @@ public:
     static void PressableButtons(const Scene& scene, std::vector<UiButton*>& out);
 };
 
-} // namespace br
+}   // namespace br

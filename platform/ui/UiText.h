@@ -7,9 +7,15 @@
 namespace br {
 
 enum class TextAlignment {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight,
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
 };
 
 // A text label, drawn inside its object's UiRect.
@@ -22,4 +28,4 @@ public:
     bool bold = false;
 };
 
-} // namespace br
+}   // namespace br

@@ -15,7 +15,7 @@ void Tick() {
     gLast = now;
     if (gFrame) gFrame(std::min(seconds, BrowserLoop::kLongestFrame));
 }
-} // namespace
+}   // namespace
 
 void BrowserLoop::Start(FrameFunction frame) {
     gFrame = std::move(frame);
@@ -30,4 +30,4 @@ void BrowserLoop::Stop() {
     gFrame = nullptr;
 }
 
-} // namespace br
+}   // namespace br

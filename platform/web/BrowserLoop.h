@@ -16,4 +16,4 @@ public:
     static constexpr float kLongestFrame = 0.1f;
 };
 
-} // namespace br
+}   // namespace br

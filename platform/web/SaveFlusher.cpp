@@ -21,4 +21,4 @@ void SaveFlusher::Flush() {
     });
 }
 
-} // namespace br
+}   // namespace br

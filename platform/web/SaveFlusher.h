@@ -24,4 +24,4 @@ private:
     int _flushes = 0;
 };
 
-} // namespace br
+}   // namespace br

@@ -23,4 +23,4 @@ bool WebUrlOpener::OpenUrl(std::string_view url) {
     return true;
 }
 
-} // namespace br
+}   // namespace br

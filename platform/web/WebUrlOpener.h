@@ -10,4 +10,4 @@ public:
     bool OpenUrl(std::string_view url) override;
 };
 
-} // namespace br
+}   // namespace br

@@ -16,4 +16,4 @@ private:
     bool _available = false;
 };
 
-} // namespace br
+}   // namespace br

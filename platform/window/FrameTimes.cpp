@@ -39,4 +39,4 @@ float FrameTimes::Fps() const {
     return ms > 0.0f ? 1000.0f / ms : 0.0f;
 }
 
-} // namespace br
+}   // namespace br

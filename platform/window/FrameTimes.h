@@ -33,4 +33,4 @@ private:
     std::size_t _count = 0;
 };
 
-} // namespace br
+}   // namespace br

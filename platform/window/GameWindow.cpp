@@ -36,7 +36,7 @@ constexpr float kLongestFrame = 0.1f;
 constexpr float kPointerDeadZone = 0.1f;
 constexpr int kAntiAliasingSamples = 4;
 
-} // namespace
+}   // namespace
 
 std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& options, std::string& error) {
     std::unique_ptr<GameWindow> g(new GameWindow());
@@ -73,7 +73,8 @@ void GameWindow::SetAntiAliasing(bool on) { _antiAliasing = on && _samples > 0; 
 void GameWindow::FitScene(Scene& scene) {
     _window->DrawableSize(_drawableWidth, _drawableHeight);
     _viewport = Letterbox::Fit(_drawableWidth, _drawableHeight, Canvas::kReferenceSize.x / Canvas::kReferenceSize.y);
-    const Vec2 size(static_cast<float>(std::max(_viewport.width, 1)), static_cast<float>(std::max(_viewport.height, 1)));
+    const Vec2 size(static_cast<float>(std::max(_viewport.width, 1)),
+                    static_cast<float>(std::max(_viewport.height, 1)));
     // The scene works in the game rectangle's pixels: cameras project into it, canvases scale
     // to it and the joystick measures drags in it.
     for (Camera* c : _cameras.All(scene))
@@ -204,19 +205,24 @@ int GameWindow::Run(Scene& scene, const StepFunction& step, const RunOptions& op
     }
     if (options.verbose && out) {
         std::fprintf(out, "Window: %s, %d x %d (game view %d x %d), OpenGL %s, ", Counted(frame, "frame").c_str(),
-                     _drawableWidth, _drawableHeight, _viewport.width, _viewport.height, _window->GlDescription().c_str());
-        if (_antiAliasing && _msaa->Framebuffer() != 0) std::fprintf(out, "%dx MSAA.\n", _samples);
-        else std::fprintf(out, "no anti-aliasing.\n");
+                     _drawableWidth, _drawableHeight, _viewport.width, _viewport.height,
+                     _window->GlDescription().c_str());
+        if (_antiAliasing && _msaa->Framebuffer() != 0)
+            std::fprintf(out, "%dx MSAA.\n", _samples);
+        else
+            std::fprintf(out, "no anti-aliasing.\n");
         std::fprintf(out, "Last frame: %s, %s, %s of %s (%u cast shadows).\n",
-                     Counted(_lastStats.drawCalls, "draw call").c_str(), Counted(_lastStats.triangles, "triangle").c_str(),
-                     Counted(_lastStats.instances, "instance").c_str(), Counted(_lastStats.renderers, "renderer").c_str(),
-                     _lastStats.shadowCasters);
+                     Counted(_lastStats.drawCalls, "draw call").c_str(),
+                     Counted(_lastStats.triangles, "triangle").c_str(),
+                     Counted(_lastStats.instances, "instance").c_str(),
+                     Counted(_lastStats.renderers, "renderer").c_str(), _lastStats.shadowCasters);
         std::fprintf(out, "Frame time: %.2f ms on average (update %.2f ms, draw %.2f ms), worst %.2f ms",
-                     _times.AverageFrameMs(), _times.AverageUpdateMs(), _times.AverageRenderMs(), _times.WorstFrameMs());
+                     _times.AverageFrameMs(), _times.AverageUpdateMs(), _times.AverageRenderMs(),
+                     _times.WorstFrameMs());
         if (lastFrameSeconds > 0.0f) std::fprintf(out, "; the screenshot's frame %.2f ms", lastFrameSeconds * 1000.0f);
         std::fprintf(out, ".\n");
     }
     return 0;
 }
 
-} // namespace br
+}   // namespace br

@@ -31,11 +31,11 @@ class UiDrawer;
 class GameWindow {
 public:
     struct RunOptions {
-        std::uint64_t frames = 0;              // 0: until the window is closed
-        std::filesystem::path screenshot;      // written after the last frame
-        bool fixedFrames = false;              // 1/60 s per frame whatever the clock says
-        bool verbose = false;                  // print draw calls and frame times at the end
-        std::function<bool()> until;           // checked after each frame: true ends the run
+        std::uint64_t frames = 0;           // 0: until the window is closed
+        std::filesystem::path screenshot;   // written after the last frame
+        bool fixedFrames = false;           // 1/60 s per frame whatever the clock says
+        bool verbose = false;               // print draw calls and frame times at the end
+        std::function<bool()> until;        // checked after each frame: true ends the run
     };
     using StepFunction = std::function<void(float seconds)>;
 
@@ -106,4 +106,4 @@ private:
     bool _quit = false;
 };
 
-} // namespace br
+}   // namespace br

@@ -7,7 +7,7 @@ namespace br {
 namespace {
 using Clock = std::chrono::steady_clock;
 float Seconds(Clock::duration d) { return std::chrono::duration<float>(d).count(); }
-} // namespace
+}   // namespace
 
 void GameWindow::BeginFrames(Scene& scene) {
     _quit = false;
@@ -29,4 +29,4 @@ void GameWindow::RunFrame(Scene& scene, const StepFunction& step, float seconds)
     _times.Record(Seconds(Clock::now() - start), Seconds(beforeDraw - beforeStep), Seconds(afterDraw - beforeDraw));
 }
 
-} // namespace br
+}   // namespace br

@@ -53,7 +53,8 @@ unsigned ImGuiLayer::Render() {
     ImDrawData* data = ImGui::GetDrawData();
     unsigned calls = 0;
     for (int i = 0; i < data->CmdListsCount; ++i)
-        for (const ImDrawCmd& cmd : data->CmdLists[i]->CmdBuffer) calls += cmd.ElemCount > 0 && !cmd.UserCallback ? 1u : 0u;
+        for (const ImDrawCmd& cmd : data->CmdLists[i]->CmdBuffer)
+            calls += cmd.ElemCount > 0 && !cmd.UserCallback ? 1u : 0u;
     ImGui_ImplOpenGL3_RenderDrawData(data);
     return calls;
 }
@@ -63,4 +64,4 @@ float ImGuiLayer::PixelsPerPoint() const {
     return io.DisplayFramebufferScale.x > 0.0f ? io.DisplayFramebufferScale.x : 1.0f;
 }
 
-} // namespace br
+}   // namespace br

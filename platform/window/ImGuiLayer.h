@@ -43,4 +43,4 @@ private:
     bool _gl = false;
 };
 
-} // namespace br
+}   // namespace br

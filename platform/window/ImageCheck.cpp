@@ -9,13 +9,16 @@ namespace br {
 
 int ImageStats::HueSector(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
     const int hi = std::max({r, g, b}), lo = std::min({r, g, b});
-    if (hi < 50) return -1;                       // too dark to tell
+    if (hi < 50) return -1;                                     // too dark to tell
     if (hi - lo < 40 || (hi - lo) * 100 < hi * 30) return -1;   // greyish
     float h = 0.0f;
     const float d = static_cast<float>(hi - lo);
-    if (hi == r) h = std::fmod((static_cast<float>(g) - static_cast<float>(b)) / d, 6.0f);
-    else if (hi == g) h = (static_cast<float>(b) - static_cast<float>(r)) / d + 2.0f;
-    else h = (static_cast<float>(r) - static_cast<float>(g)) / d + 4.0f;
+    if (hi == r)
+        h = std::fmod((static_cast<float>(g) - static_cast<float>(b)) / d, 6.0f);
+    else if (hi == g)
+        h = (static_cast<float>(b) - static_cast<float>(r)) / d + 2.0f;
+    else
+        h = (static_cast<float>(r) - static_cast<float>(g)) / d + 4.0f;
     if (h < 0.0f) h += 6.0f;
     return std::min(11, static_cast<int>(h * 2.0f));
 }
@@ -24,7 +27,8 @@ ImageStats ImageStats::Measure(const std::vector<std::uint8_t>& rgba, int width,
     ImageStats s;
     s.width = width;
     s.height = height;
-    const std::size_t pixels = static_cast<std::size_t>(std::max(width, 0)) * static_cast<std::size_t>(std::max(height, 0));
+    const std::size_t pixels =
+        static_cast<std::size_t>(std::max(width, 0)) * static_cast<std::size_t>(std::max(height, 0));
     if (pixels == 0 || rgba.size() < pixels * 4) return s;
     std::vector<std::uint32_t> colors(32 * 32 * 32, 0);
     std::array<std::uint64_t, 12> hues{};
@@ -60,4 +64,4 @@ double ImageStats::ShareNear(const std::vector<std::uint8_t>& rgba, std::uint8_t
     return static_cast<double>(near) / static_cast<double>(pixels);
 }
 
-} // namespace br
+}   // namespace br

@@ -12,9 +12,9 @@ namespace br {
 struct ImageStats {
     int width = 0;
     int height = 0;
-    double dominantShare = 0.0;   // the most common colour (5 bits per channel)'s share of the pixels
-    int distinctColors = 0;       // colours (5 bits per channel) of at least minShare of the pixels
-    int hues = 0;                 // of 12 hue sectors, how many saturated pixels fill at least minShare
+    double dominantShare = 0.0;           // the most common colour (5 bits per channel)'s share of the pixels
+    int distinctColors = 0;               // colours (5 bits per channel) of at least minShare of the pixels
+    int hues = 0;                         // of 12 hue sectors, how many saturated pixels fill at least minShare
     std::array<double, 12> hueShares{};   // each sector's share of all pixels
 
     // Top-down RGBA rows. `minShare` is the part of the image a colour or hue needs to count.
@@ -26,4 +26,4 @@ struct ImageStats {
     static int HueSector(std::uint8_t r, std::uint8_t g, std::uint8_t b);
 };
 
-} // namespace br
+}   // namespace br

@@ -9,8 +9,10 @@ PixelRect Letterbox::Fit(int windowWidth, int windowHeight, float aspect) {
     if (windowWidth <= 0 || windowHeight <= 0 || !(aspect > 0.0f)) return {};
     const float w = static_cast<float>(windowWidth), h = static_cast<float>(windowHeight);
     int width = windowWidth, height = windowHeight;
-    if (w / h > aspect) width = std::max(1, static_cast<int>(std::lround(h * aspect)));
-    else height = std::max(1, static_cast<int>(std::lround(w / aspect)));
+    if (w / h > aspect)
+        width = std::max(1, static_cast<int>(std::lround(h * aspect)));
+    else
+        height = std::max(1, static_cast<int>(std::lround(w / aspect)));
     return {(windowWidth - width) / 2, (windowHeight - height) / 2, width, height};
 }
 
@@ -19,4 +21,4 @@ Vec2 Letterbox::ToViewport(const PixelRect& viewport, int windowHeight, const Ve
     return {windowPoint.x - static_cast<float>(viewport.x), yUp - static_cast<float>(viewport.y)};
 }
 
-} // namespace br
+}   // namespace br

@@ -14,4 +14,4 @@ struct Letterbox {
     static Vec2 ToViewport(const PixelRect& viewport, int windowHeight, const Vec2& windowPoint);
 };
 
-} // namespace br
+}   // namespace br

@@ -45,8 +45,7 @@ bool MultisampleTarget::Ensure(int width, int height, int samples) {
     const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
-    while (glGetError() != GL_NO_ERROR) {
-    }
+    while (glGetError() != GL_NO_ERROR) {}
     if (complete) {
         _failed = false;
         return true;
@@ -69,4 +68,4 @@ void MultisampleTarget::ResolveInto(unsigned target) const {
     glBindFramebuffer(GL_FRAMEBUFFER, target);
 }
 
-} // namespace br
+}   // namespace br

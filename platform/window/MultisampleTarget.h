@@ -31,4 +31,4 @@ private:
     bool _failed = false;   // refused once for this size and count: not asked again each frame
 };
 
-} // namespace br
+}   // namespace br

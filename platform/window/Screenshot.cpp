@@ -31,9 +31,10 @@ std::vector<std::uint8_t> Screenshot::ReadFramebuffer(int width, int height) {
     return pixels;
 }
 
-bool Screenshot::WritePng(const std::filesystem::path& file, int width, int height, const std::vector<std::uint8_t>& rgba,
-                          std::string& error) {
-    if (width <= 0 || height <= 0 || rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
+bool Screenshot::WritePng(const std::filesystem::path& file, int width, int height,
+                          const std::vector<std::uint8_t>& rgba, std::string& error) {
+    if (width <= 0 || height <= 0 ||
+        rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
         error = "no picture to write";
         return false;
     }
@@ -51,4 +52,4 @@ bool Screenshot::WritePng(const std::filesystem::path& file, int width, int heig
     return written.ok();
 }
 
-} // namespace br
+}   // namespace br

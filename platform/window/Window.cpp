@@ -57,7 +57,7 @@ SDL_Rect DisplayBounds(SDL_Window* window) {
     return r;
 }
 
-} // namespace
+}   // namespace
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -174,12 +174,14 @@ bool Window::SetVsync(bool vsync) {
 #endif
     // Adaptive sync first where asked for; plain sync, then none, where it is refused.
     bool ok = false;
-    if (vsync) ok = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
-    else ok = SDL_GL_SetSwapInterval(0) == 0;
+    if (vsync)
+        ok = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
+    else
+        ok = SDL_GL_SetSwapInterval(0) == 0;
     _vsync = vsync && ok;
     return ok;
 }
 
 void Window::Swap() { SDL_GL_SwapWindow(_window); }
 
-} // namespace br
+}   // namespace br

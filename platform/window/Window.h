@@ -10,7 +10,7 @@ namespace br {
 
 struct WindowOptions {
     std::string title = "Brickrise";
-    int width = 540;     // a portrait phone's shape at half a 1080 x 1920 screen
+    int width = 540;   // a portrait phone's shape at half a 1080 x 1920 screen
     int height = 960;
     bool fullscreen = false;   // desktop-sized borderless
     bool vsync = true;
@@ -61,4 +61,4 @@ private:
     Placement _windowed;
 };
 
-} // namespace br
+}   // namespace br

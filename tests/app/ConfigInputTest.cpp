@@ -46,7 +46,8 @@ TEST(ConfigInput, BadNumbersNameTheFileAndTheSetting) {
         {"number a float cannot hold", game, R"({"musicVolume": 1e300})",
          "config/test.json: musicVolume must be between -1e9 and 1e9, is 1e+300"},
         {"not JSON", game, R"({"musicVolume": )", "config/test.json: is not valid JSON: line 1"},
-        {"nested past any config", game, R"({"music": [[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[1]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]})",
+        {"nested past any config", game,
+         R"({"music": [[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[1]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]})",
          "config/test.json: music[0]"},
     };
     for (const ConfigCase& c : cases) {
@@ -64,7 +65,8 @@ TEST(ConfigInput, BadNumbersNameTheFileAndTheSetting) {
 
 TEST(ConfigInput, ASoundsFileWithAHugeNumberIsLoggedNotThrown) {
     test::TempDir dir;
-    test::WriteBytes(dir / "sounds.json", R"({"click": {"waveform": "sine", "frequencyStart": 1e400, "duration": 0.1}})");
+    test::WriteBytes(dir / "sounds.json",
+                     R"({"click": {"waveform": "sine", "frequencyStart": 1e400, "duration": 0.1}})");
     LogCapture log;
     AudioLibrary library;
     EXPECT_FALSE(library.Load(dir / "sounds.json"));
@@ -72,5 +74,5 @@ TEST(ConfigInput, ASoundsFileWithAHugeNumberIsLoggedNotThrown) {
         << (log.Errors().empty() ? "" : log.Errors()[0]);
 }
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br

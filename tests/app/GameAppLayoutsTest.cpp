@@ -88,9 +88,10 @@ TEST(GameAppLayouts, ALayoutThatCannotBeLoadedStopsTheStartNamingTheFile) {
     Captured c = RunGame(o);
     assets.Leave();
     EXPECT_EQ(c.code, 1);
-    EXPECT_NE(c.err.find("brickrise: a level layout cannot be loaded:\nlevels/17.json: stages[0].floors[0].y: the number "
-                         "1e400 is beyond the range of a double"),
-              std::string::npos)
+    EXPECT_NE(
+        c.err.find("brickrise: a level layout cannot be loaded:\nlevels/17.json: stages[0].floors[0].y: the number "
+                   "1e400 is beyond the range of a double"),
+        std::string::npos)
         << c.err;
     EXPECT_FALSE(fs::exists(data / "data.json")) << "nothing is written before the start is refused";
 }
@@ -113,5 +114,5 @@ TEST(GameAppLayouts, ALoadThatFailsLaterEndsTheHeadlessRunWithAnError) {
     EXPECT_EQ(c.out.find("Level 1 (layout 1): "), std::string::npos) << "no race was played:\n" << c.out;
 }
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br

@@ -60,12 +60,16 @@ public:
     EnvOverride(const char* name, const char* value) : _name(name) {
         if (const char* v = std::getenv(name)) _saved = v;
         _had = std::getenv(name) != nullptr;
-        if (value) setenv(name, value, 1);
-        else unsetenv(name);
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
     }
     ~EnvOverride() {
-        if (_had) setenv(_name.c_str(), _saved.c_str(), 1);
-        else unsetenv(_name.c_str());
+        if (_had)
+            setenv(_name.c_str(), _saved.c_str(), 1);
+        else
+            unsetenv(_name.c_str());
     }
     EnvOverride(const EnvOverride&) = delete;
     EnvOverride& operator=(const EnvOverride&) = delete;
@@ -90,8 +94,8 @@ TEST(GameApp, WithoutHeadlessAndWithoutADisplayItFailsPointingAtHeadless) {
     };
     for (const Case& k : cases) {
         // Wayland also looks for its default socket in the runtime folder.
-        EnvOverride display("DISPLAY", nullptr), wayland("WAYLAND_DISPLAY", nullptr), runtime("XDG_RUNTIME_DIR", nullptr),
-            driver("SDL_VIDEODRIVER", k.driver);
+        EnvOverride display("DISPLAY", nullptr), wayland("WAYLAND_DISPLAY", nullptr),
+            runtime("XDG_RUNTIME_DIR", nullptr), driver("SDL_VIDEODRIVER", k.driver);
         test::TempDir dir;
         GameOptions o;
         o.seconds = 0.5;   // a run that wrongly plays off-screen still ends
@@ -187,5 +191,5 @@ TEST(GameApp, ABadCodeWordStopsTheStartNamingTheSetting) {
     EXPECT_FALSE(std::filesystem::exists(data / "data.json"));
 }
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br

@@ -19,9 +19,8 @@ GameOptions::Parsed ParseArgs(std::vector<const char*> args, GameOptions& out) {
 
 TEST(GameOptions, ReadsEveryOptionInBothForms) {
     GameOptions o;
-    auto r = ParseArgs({"--headless", "--seconds", "2.5", "--data-dir=/tmp/x y", "--seed", "18446744073709551615",
-                        "--verbose"},
-                       o);
+    auto r = ParseArgs(
+        {"--headless", "--seconds", "2.5", "--data-dir=/tmp/x y", "--seed", "18446744073709551615", "--verbose"}, o);
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_TRUE(o.headless);
     EXPECT_TRUE(o.verbose);
@@ -51,8 +50,8 @@ TEST(GameOptions, ReadsEveryOptionInBothForms) {
 // Each number is read up to the largest the run can use; the edges themselves are taken.
 TEST(GameOptions, TakesTheEdgesOfEveryNumericRange) {
     GameOptions o;
-    auto r = ParseArgs({"--seconds", "1e8", "--race-limit", "100000000", "--frames", "6000000000", "--races",
-                        "1000000", "--level", "2147483647", "--autoplay"},
+    auto r = ParseArgs({"--seconds", "1e8", "--race-limit", "100000000", "--frames", "6000000000", "--races", "1000000",
+                        "--level", "2147483647", "--autoplay"},
                        o);
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_DOUBLE_EQ(*o.seconds, GameOptions::kMaxSeconds);
@@ -136,7 +135,8 @@ TEST(GameOptions, RefusesWhatItCannotUseAndSaysWhy) {
 
 TEST(GameOptions, ReadsTheWindowOptions) {
     GameOptions o;
-    auto r = ParseArgs({"--fullscreen", "--size", "720x1280", "--screenshot=shot.png", "--frames", "240", "--booster", "shield"}, o);
+    auto r = ParseArgs(
+        {"--fullscreen", "--size", "720x1280", "--screenshot=shot.png", "--frames", "240", "--booster", "shield"}, o);
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_TRUE(o.fullscreen);
     ASSERT_TRUE(o.size);
@@ -175,10 +175,11 @@ TEST(GameOptions, UsageNamesTheProgramAndEveryOption) {
     GameOptions o;
     auto r = ParseArgs({}, o);
     EXPECT_EQ(r.usage.rfind("usage: brickrise [options]", 0), 0u);
-    for (const char* name : {"--headless", "--seconds T", "--data-dir DIR", "--seed S", "--verbose", "-h, --help",
-                             "--windowed", "--fullscreen", "--size WxH", "--screenshot FILE", "--frames N", "--booster NAME"})
+    for (const char* name :
+         {"--headless", "--seconds T", "--data-dir DIR", "--seed S", "--verbose", "-h, --help", "--windowed",
+          "--fullscreen", "--size WxH", "--screenshot FILE", "--frames N", "--booster NAME"})
         EXPECT_NE(r.usage.find(name), std::string::npos) << name;
 }
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br

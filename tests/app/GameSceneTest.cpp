@@ -70,8 +70,9 @@ TEST(GameScene, ACorruptSaveStartsWithDefaultsAndIsKeptAside) {
     game.Start();
     game.Step(30);
     ASSERT_EQ(log.Errors().size(), 1u);
-    EXPECT_EQ(log.Errors()[0].rfind("Error ocurred when trying to load data to file: " + game.SaveFile().string() + "\n", 0),
-              0u);
+    EXPECT_EQ(
+        log.Errors()[0].rfind("Error ocurred when trying to load data to file: " + game.SaveFile().string() + "\n", 0),
+        0u);
     EXPECT_EQ(game.Refs().gameManager->levelNumber(), 1);
     EXPECT_TRUE(game.Refs().settings->soundStatus());
     EXPECT_EQ(test::ReadBytes(game.dir / "data.json.unreadable"), "\x13\x37 corrupt");
@@ -125,5 +126,5 @@ TEST(GameConfig, TheShippedConfigLoads) {
     EXPECT_EQ(config.saveCodeWord, FileDataHandler<GameData>::kDefaultCodeWord);
 }
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br

@@ -24,7 +24,8 @@ struct Placed {
 
 // The widgets a player sees at once: every shown element under the canvas, looking through
 // full-screen panels and covers to what they hold.
-void CollectShown(const SceneObject& object, const Vec2& canvasSize, const std::string& path, std::vector<Placed>& out) {
+void CollectShown(const SceneObject& object, const Vec2& canvasSize, const std::string& path,
+                  std::vector<Placed>& out) {
     if (!object.ActiveInHierarchy()) return;
     const std::string here = path.empty() ? object.Name() : path + "/" + object.Name();
     const UiRect* rect = object.GetComponent<UiRect>();
@@ -102,5 +103,5 @@ TEST(InterfaceLayout, EachPanelShowsItsOwnWidgetsWithoutOverlaps) {
     }
 }
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br

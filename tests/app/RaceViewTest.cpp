@@ -40,5 +40,5 @@ TEST(RaceView, RanksByScoreAndPutsTheWinnerFirst) {
     }
 }
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br

@@ -130,5 +130,5 @@ TEST(RacesInARow, ThirtyAutoplayRacesLeaveASaveAnalyticsAndRemindersThatAgreeWit
             EXPECT_TRUE(r.contains(key)) << key;
 }
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br

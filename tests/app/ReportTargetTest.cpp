@@ -94,9 +94,10 @@ TEST_F(ReportTargetTest, NeverReplacesAFileTheGameKeeps) {
 }
 
 TEST_F(ReportTargetTest, IsNotTheScreenshot) {
-    EXPECT_NE(ReportTarget::Problem(reports / "r.png", data, reports / "r.png").find("--screenshot"), std::string::npos);
+    EXPECT_NE(ReportTarget::Problem(reports / "r.png", data, reports / "r.png").find("--screenshot"),
+              std::string::npos);
     EXPECT_EQ(ReportTarget::Problem(reports / "r.json", data, reports / "r.png"), "");
 }
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br

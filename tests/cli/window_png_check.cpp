@@ -12,7 +12,8 @@
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s FILE [--min-size WxH] [--min-hues N] [--min-colors N] [--max-dominant SHARE]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s FILE [--min-size WxH] [--min-hues N] [--min-colors N] [--max-dominant SHARE]\n",
+                     argv[0]);
         return 2;
     }
     int minW = 1, minH = 1, minHues = 0, minColors = 2;
@@ -20,10 +21,14 @@ int main(int argc, char** argv) {
     for (int i = 2; i + 1 < argc; i += 2) {
         const std::string opt = argv[i];
         const char* v = argv[i + 1];
-        if (opt == "--min-size") std::sscanf(v, "%dx%d", &minW, &minH);
-        else if (opt == "--min-hues") minHues = std::atoi(v);
-        else if (opt == "--min-colors") minColors = std::atoi(v);
-        else if (opt == "--max-dominant") maxDominant = std::atof(v);
+        if (opt == "--min-size")
+            std::sscanf(v, "%dx%d", &minW, &minH);
+        else if (opt == "--min-hues")
+            minHues = std::atoi(v);
+        else if (opt == "--min-colors")
+            minColors = std::atoi(v);
+        else if (opt == "--max-dominant")
+            maxDominant = std::atof(v);
         else {
             std::fprintf(stderr, "unknown option %s\n", opt.c_str());
             return 2;
@@ -38,8 +43,8 @@ int main(int argc, char** argv) {
     std::vector<std::uint8_t> rgba(data, data + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
     stbi_image_free(data);
     const br::ImageStats s = br::ImageStats::Measure(rgba, w, h);
-    std::printf("%s: %d x %d, %d colours, %d hues, most common colour %.1f%%\n", argv[1], w, h, s.distinctColors, s.hues,
-                s.dominantShare * 100.0);
+    std::printf("%s: %d x %d, %d colours, %d hues, most common colour %.1f%%\n", argv[1], w, h, s.distinctColors,
+                s.hues, s.dominantShare * 100.0);
     bool ok = true;
     auto fail = [&ok](const char* what) {
         std::printf("FAIL: %s\n", what);

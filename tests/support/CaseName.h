@@ -10,12 +10,16 @@ inline std::string CaseName(std::string_view text) {
     if (text.empty()) return "Empty";
     std::string out;
     for (char c : text) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) out += c;
-        else if (c == '-') out += "Minus";
-        else if (c == '.') out += "Point";
-        else out += '_';
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
+            out += c;
+        else if (c == '-')
+            out += "Minus";
+        else if (c == '.')
+            out += "Point";
+        else
+            out += '_';
     }
     return out;
 }
 
-} // namespace br::test
+}   // namespace br::test

@@ -23,4 +23,4 @@ private:
     rlimit _old{};
 };
 
-} // namespace br::test
+}   // namespace br::test

@@ -4,8 +4,8 @@
 
 #include "game/scene/GameSession.h"
 #include "platform/audio/SilentAudioBackend.h"
-#include "tests/support/services/RecordingVibration.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/services/RecordingVibration.h"
 
 namespace br::test {
 
@@ -36,4 +36,4 @@ public:
     std::unique_ptr<GameSession> session;
 };
 
-} // namespace br::test
+}   // namespace br::test

@@ -1,10 +1,10 @@
 #pragma once
+#include "platform/services/Services.h"
 #include "tests/support/services/RecordingAds.h"
 #include "tests/support/services/RecordingAnalytics.h"
 #include "tests/support/services/RecordingIntents.h"
 #include "tests/support/services/RecordingNotifications.h"
 #include "tests/support/services/RecordingUrls.h"
-#include "platform/services/Services.h"
 
 namespace br::test {
 
@@ -36,4 +36,4 @@ struct RecordingServices {
     RecordingUrls urls;
 };
 
-} // namespace br::test
+}   // namespace br::test

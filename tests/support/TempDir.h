@@ -62,4 +62,4 @@ inline void WriteBytes(const std::filesystem::path& p, const std::string& bytes)
     out << bytes;
 }
 
-} // namespace br::test
+}   // namespace br::test

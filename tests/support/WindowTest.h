@@ -52,4 +52,4 @@ private:
     }
 };
 
-} // namespace br::test
+}   // namespace br::test

@@ -13,4 +13,4 @@ public:
     static std::string Svg(const BalanceTable& table, const std::string& title);
 };
 
-} // namespace br
+}   // namespace br

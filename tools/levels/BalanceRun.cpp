@@ -11,8 +11,8 @@
 #include <fcntl.h>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <spawn.h>
+#include <sstream>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -42,7 +42,8 @@ std::string LastLine(const std::string& text) {
     std::size_t end = text.find_last_not_of("\r\n ");
     if (end == std::string::npos) return "it printed nothing";
     std::size_t start = text.find_last_of('\n', end);
-    return text.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1) + 1);
+    return text.substr(start == std::string::npos ? 0 : start + 1,
+                       end - (start == std::string::npos ? 0 : start + 1) + 1);
 }
 
 struct Job {
@@ -58,8 +59,8 @@ pid_t Spawn(const BalanceRun::Options& o, const Job& job, std::string& error) {
     std::snprintf(limit, sizeof limit, "%g", o.raceLimit);
     const std::string data = job.dir.string(), report = (job.dir / "report.json").string(),
                       log = (job.dir / "out.txt").string();
-    std::vector<std::string> args = {game,   "--headless",   "--autoplay", "--level", level, "--seed", seed,
-                                     "--race-limit", limit, "--data-dir", data,      "--report", report};
+    std::vector<std::string> args = {game,           "--headless", "--autoplay", "--level", level,      "--seed", seed,
+                                     "--race-limit", limit,        "--data-dir", data,      "--report", report};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -86,7 +87,7 @@ BalanceRace Collect(const Job& job, int status) {
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         race.problem = (WIFSIGNALED(status) ? "killed by signal " + std::to_string(WTERMSIG(status))
                                             : "exit " + std::to_string(WEXITSTATUS(status))) +
-                       ": " + LastLine(ReadFile(job.dir / "out.txt"));
+            ": " + LastLine(ReadFile(job.dir / "out.txt"));
         return race;
     }
     std::string error;
@@ -106,34 +107,33 @@ void PrintProgress(int done, int total, int running, const BalanceRace& last) {
     if (!terminal && done != total && done % std::max(1, total / 10) != 0) return;
     std::fprintf(stderr, "%s[%d/%d] races done, %d running; last: layout %d seed %llu %s after %.1f s%s",
                  terminal ? "\r\33[2K" : "", done, total, running, last.layout,
-                 static_cast<unsigned long long>(last.seed), last.outcome.c_str(), last.seconds,
-                 terminal ? "" : "\n");
+                 static_cast<unsigned long long>(last.seed), last.outcome.c_str(), last.seconds, terminal ? "" : "\n");
     std::fflush(stderr);
 }
 
-} // namespace
+}   // namespace
 
 void BalanceRun::Register(OptionParser& p, Options& o) {
-    p.AddValue("layouts", "A-B", "race these layouts (default 1-60; one number for one layout)", [&o](std::string_view v) {
-        std::uint64_t first = 0, last = 0;
-        std::string error = OptionValues::WholeRange(v, 1, kLayouts, "layouts", first, last);
-        if (error.empty()) {
-            o.first = static_cast<int>(first);
-            o.last = static_cast<int>(last);
-        }
-        return error;
-    });
-    p.AddValue("seeds", "N", "race each layout with N seeds (default 10)", [&o](std::string_view v) {
-        return OptionValues::Whole(v, 1, 1000, "a number of seeds", o.seeds);
-    });
+    p.AddValue("layouts", "A-B", "race these layouts (default 1-60; one number for one layout)",
+               [&o](std::string_view v) {
+                   std::uint64_t first = 0, last = 0;
+                   std::string error = OptionValues::WholeRange(v, 1, kLayouts, "layouts", first, last);
+                   if (error.empty()) {
+                       o.first = static_cast<int>(first);
+                       o.last = static_cast<int>(last);
+                   }
+                   return error;
+               });
+    p.AddValue("seeds", "N", "race each layout with N seeds (default 10)",
+               [&o](std::string_view v) { return OptionValues::Whole(v, 1, 1000, "a number of seeds", o.seeds); });
     p.AddValue("first-seed", "S", "the first of the seeds (default 1)", [&o](std::string_view v) {
         return OptionValues::Whole<std::uint64_t>(v, 0, std::uint64_t(1) << 62, "a seed", o.firstSeed);
     });
-    p.AddValue("jobs", "J", "race J at a time (default one per processor)", [&o](std::string_view v) {
-        return OptionValues::Whole(v, 1, 256, "a number of jobs", o.jobs);
-    });
-    p.AddValue("race-limit", "T", "game seconds before a race counts as undecided (default 600)",
-               [&o](std::string_view v) { return OptionValues::Number(v, 1.0, 100000.0, "game seconds", o.raceLimit); });
+    p.AddValue("jobs", "J", "race J at a time (default one per processor)",
+               [&o](std::string_view v) { return OptionValues::Whole(v, 1, 256, "a number of jobs", o.jobs); });
+    p.AddValue(
+        "race-limit", "T", "game seconds before a race counts as undecided (default 600)",
+        [&o](std::string_view v) { return OptionValues::Number(v, 1.0, 100000.0, "game seconds", o.raceLimit); });
     p.AddValue("svg", "FILE", "write the difficulty curve as an SVG chart", [&o](std::string_view v) -> std::string {
         if (v.empty()) return "expected a file name";
         o.svg = std::filesystem::path(v);
@@ -178,10 +178,12 @@ std::vector<BalanceRace> BalanceRun::RaceAll(const Options& o, const std::string
             save.currentLevelNumber = std::to_string(job.layout);
             std::string error;
             pid_t pid = -1;
-            if (ec) error = "cannot make " + job.dir.string() + ": " + ec.message();
+            if (ec)
+                error = "cannot make " + job.dir.string() + ": " + ec.message();
             else if (!FileDataHandler<GameData>(job.dir, "data.json", codeWord).Save(save))
                 error = "cannot write the save in " + job.dir.string();
-            else pid = Spawn(o, job, error);
+            else
+                pid = Spawn(o, job, error);
             if (pid < 0) {
                 BalanceRace failed;
                 failed.layout = job.layout;
@@ -277,4 +279,4 @@ int BalanceRun::Run(Options o) {
     return code;
 }
 
-} // namespace br
+}   // namespace br

@@ -35,7 +35,8 @@ public:
     // Races every layout of the options with every seed. `progress` is told of each finished
     // race (may be empty).
     static std::vector<BalanceRace> RaceAll(const Options& options, const std::string& codeWord,
-                                            void (*progress)(int done, int total, int running, const BalanceRace& last));
+                                            void (*progress)(int done, int total, int running,
+                                                             const BalanceRace& last));
 };
 
-} // namespace br
+}   // namespace br

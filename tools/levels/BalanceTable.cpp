@@ -26,7 +26,7 @@ bool Lost(const BalanceRace& r) { return r.outcome == "lost"; }
 bool Any(const BalanceRace&) { return true; }
 bool PlayerDownByOpponent(const BalanceRace& r) { return r.knockedDownByOpponent[0] > 0; }
 
-} // namespace
+}   // namespace
 
 bool BalanceRace::FromReport(const std::string& text, int layout, std::uint64_t seed, BalanceRace& race,
                              std::string& error) {
@@ -62,7 +62,7 @@ bool BalanceRace::FromReport(const std::string& text, int layout, std::uint64_t 
     }
     if (r.contains("layout") && r["layout"].is_number_integer() && r["layout"].get<int>() != layout) {
         error = "the report's race is on layout " + std::to_string(r["layout"].get<int>()) + ", not " +
-                std::to_string(layout);
+            std::to_string(layout);
         return false;
     }
     return true;
@@ -91,10 +91,14 @@ BalanceTable::BalanceTable(std::vector<BalanceRace> races) : _races(std::move(ra
             // A timed-out race counts at its length: it is the longest kind there is.
             lengths.push_back(r->seconds);
             row.maxSeconds = std::max(row.maxSeconds, r->seconds);
-            if (r->outcome == "won") ++row.won;
-            else if (r->outcome == "lost") ++row.lost;
-            else if (r->outcome == "died") ++row.died;
-            else ++row.timeout;
+            if (r->outcome == "won")
+                ++row.won;
+            else if (r->outcome == "lost")
+                ++row.lost;
+            else if (r->outcome == "died")
+                ++row.died;
+            else
+                ++row.timeout;
             if (r->winnerSlot >= 0 && r->winnerSlot < 4) ++row.winsBySlot[static_cast<std::size_t>(r->winnerSlot)];
             row.playerKnockDowns += r->knockDowns[0];
             if (r->knockedDownByOpponent[0] > 0) ++row.racesPlayerDownByOpponent;
@@ -136,13 +140,13 @@ std::vector<BalanceTable::Target> BalanceTable::Targets() const {
     // Fewer early and more late only mean something beside the other layouts.
     if (has(1, 10) && has(11, 60)) {
         const double early = OpponentWinShare(1, 10);
-        targets.push_back({"fewer on layouts 1-10", Format("%.1f %% against %.1f %%", 100.0 * early, 100.0 * all),
-                           early < all});
+        targets.push_back(
+            {"fewer on layouts 1-10", Format("%.1f %% against %.1f %%", 100.0 * early, 100.0 * all), early < all});
     }
     if (has(41, 60) && has(1, 40)) {
         const double late = OpponentWinShare(41, 60);
-        targets.push_back({"more on layouts 41-60", Format("%.1f %% against %.1f %%", 100.0 * late, 100.0 * all),
-                           late > all});
+        targets.push_back(
+            {"more on layouts 41-60", Format("%.1f %% against %.1f %%", 100.0 * late, 100.0 * all), late > all});
     }
     std::array<int, 4> slots{};
     for (const Row& row : _rows)
@@ -150,8 +154,8 @@ std::vector<BalanceTable::Target> BalanceTable::Targets() const {
     const int most = std::max({slots[1], slots[2], slots[3]});
     const int fewest = std::min({slots[1], slots[2], slots[3]});
     if (most > 0)
-        targets.push_back({"opponent slots' wins within a factor of 2", Format("%d / %d / %d", slots[1], slots[2], slots[3]),
-                           most <= 2 * fewest});
+        targets.push_back({"opponent slots' wins within a factor of 2",
+                           Format("%d / %d / %d", slots[1], slots[2], slots[3]), most <= 2 * fewest});
     if (has(10, 60)) {
         const int races = Count(10, 60, Any), down = Count(10, 60, PlayerDownByOpponent);
         targets.push_back({"player knocked down by an opponent in >= 1/5 of races (layouts 10-60)",
@@ -202,11 +206,10 @@ std::string BalanceTable::Text() const {
         out += Format("%6d %5d %6.1f %6.1f %5.0f %5.0f %5.0f %3d  %4d %4d %4d %4d   %10d (%3.0f %%)   %17d / %-16d  "
                       "%5.1f %5.1f %5.1f %5.1f%s\n",
                       r.layout, r.races, r.medianSeconds, r.maxSeconds, Percent(r.won, n), Percent(r.lost, n),
-                      Percent(r.died, n), r.timeout, r.winsBySlot[0], r.winsBySlot[1], r.winsBySlot[2],
-                      r.winsBySlot[3], r.playerKnockDowns, Percent(r.racesPlayerDownByOpponent, n),
-                      r.opponentsDownByPlayer, r.opponentsDownByOpponents, r.stepsLaidPerRace[0],
-                      r.stepsLaidPerRace[1], r.stepsLaidPerRace[2], r.stepsLaidPerRace[3],
-                      r.failed > 0 ? Format("  (%d failed)", r.failed).c_str() : "");
+                      Percent(r.died, n), r.timeout, r.winsBySlot[0], r.winsBySlot[1], r.winsBySlot[2], r.winsBySlot[3],
+                      r.playerKnockDowns, Percent(r.racesPlayerDownByOpponent, n), r.opponentsDownByPlayer,
+                      r.opponentsDownByOpponents, r.stepsLaidPerRace[0], r.stepsLaidPerRace[1], r.stepsLaidPerRace[2],
+                      r.stepsLaidPerRace[3], r.failed > 0 ? Format("  (%d failed)", r.failed).c_str() : "");
     }
     if (_rows.empty()) return out + "no races\n";
 
@@ -247,8 +250,9 @@ std::string BalanceTable::Text() const {
     out += Format("knock-downs: the player %d (%.2f a race), opponents by the player %d, opponents by opponents %d\n",
                   playerDown, n > 0 ? static_cast<double>(playerDown) / n : 0.0, downByPlayer, downByOpponents);
     out += "\ntargets:\n";
-    for (const Target& t : Targets()) out += Format("  %-4s  %-72s %s\n", t.ok ? "ok" : "MISS", t.what.c_str(), t.value.c_str());
+    for (const Target& t : Targets())
+        out += Format("  %-4s  %-72s %s\n", t.ok ? "ok" : "MISS", t.what.c_str(), t.value.c_str());
     return out;
 }
 
-} // namespace br
+}   // namespace br

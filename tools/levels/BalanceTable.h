@@ -35,11 +35,11 @@ public:
         double maxSeconds = 0.0;
         int won = 0, lost = 0, died = 0, timeout = 0, failed = 0;
         std::array<int, 4> winsBySlot{};
-        int playerKnockDowns = 0;                  // all of them by opponents
-        int racesPlayerDownByOpponent = 0;         // races in which that happened at least once
+        int playerKnockDowns = 0;            // all of them by opponents
+        int racesPlayerDownByOpponent = 0;   // races in which that happened at least once
         int opponentsDownByPlayer = 0;
         int opponentsDownByOpponents = 0;
-        std::array<double, 4> stepsLaidPerRace{};  // by slot
+        std::array<double, 4> stepsLaidPerRace{};   // by slot
         double OpponentWinShare() const { return races > 0 ? static_cast<double>(lost) / races : 0.0; }
     };
     struct Target {
@@ -68,4 +68,4 @@ private:
     std::vector<Row> _rows;
 };
 
-} // namespace br
+}   // namespace br

@@ -39,7 +39,9 @@ std::string Num(float v) {
     std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(v));
     return buf;
 }
-std::string Point(Vec3 p) { return std::string("(").append(Num(p.x)).append(", ").append(Num(p.y)).append(", ").append(Num(p.z)).append(")"); }
+std::string Point(Vec3 p) {
+    return std::string("(").append(Num(p.x)).append(", ").append(Num(p.y)).append(", ").append(Num(p.z)).append(")");
+}
 
 class Check {
 public:
@@ -128,9 +130,10 @@ private:
                     Vec3 feet = b.start + dir * along + side * s + Vec3{0.0f, along / b.depth * b.rise + 0.02f, 0.0f};
                     SceneObject* found = GroundRay(feet);
                     if (found != steps[static_cast<std::size_t>(i)]) {
-                        Fail(path, "the ground ray at " + Point(feet) + " finds " +
-                                       (found ? "\"" + found->Name() + "\" (" + found->Tag() + ")" : std::string("nothing")) +
-                                       " instead of step " + std::to_string(i));
+                        Fail(path,
+                             "the ground ray at " + Point(feet) + " finds " +
+                                 (found ? "\"" + found->Name() + "\" (" + found->Tag() + ")" : std::string("nothing")) +
+                                 " instead of step " + std::to_string(i));
                         return;
                     }
                 }
@@ -138,7 +141,8 @@ private:
                 float along = (static_cast<float>(i) + 0.9f) * b.depth;
                 Vec3 feet = b.start + dir * along + Vec3{0.0f, along / b.depth * b.rise + 0.02f, 0.0f};
                 if (!ProbeTouches(feet, dir, steps[static_cast<std::size_t>(i + 1)])) {
-                    Fail(path, "the forward probe on step " + std::to_string(i) + " misses step " + std::to_string(i + 1));
+                    Fail(path,
+                         "the forward probe on step " + std::to_string(i) + " misses step " + std::to_string(i + 1));
                     return;
                 }
             }
@@ -168,19 +172,21 @@ private:
                 Vec3 n = math::Euler(0.0f, g.yaw, 0.0f) * math::kForward;
                 for (float d : {-1.0f, 1.0f})
                     if (!ProbeTouchesTag(g.position - n * (0.6f * d), n * d, "BrickGate"))
-                        Fail(sp + ".gates[" + std::to_string(k) + "]", "the forward probe at foot height misses the gate");
+                        Fail(sp + ".gates[" + std::to_string(k) + "]",
+                             "the forward probe at foot height misses the gate");
             }
             for (std::size_t k = 0; k < s.props.size(); ++k) {
                 const PropLayout& p = s.props[k];
                 const char* tag = p.type == PropType::Trampoline ? "Trampoline"
-                                  : p.type == PropType::Fan      ? "Fan"
-                                  : p.type == PropType::Slide    ? "Slide"
-                                  : p.type == PropType::Magnet   ? "Magnet"
+                    : p.type == PropType::Fan                    ? "Fan"
+                    : p.type == PropType::Slide                  ? "Slide"
+                    : p.type == PropType::Magnet                 ? "Magnet"
                                                                  : nullptr;
                 if (!tag) continue;
                 SceneObject* found = GroundRay(p.position);
                 if (!found || !found->CompareTag(tag))
-                    Fail(sp + ".props[" + std::to_string(k) + "]", std::string("the ground ray finds no \"") + tag + "\" pad");
+                    Fail(sp + ".props[" + std::to_string(k) + "]",
+                         std::string("the ground ray finds no \"") + tag + "\" pad");
             }
         }
         // The racers' start points stand on the first stage.
@@ -257,8 +263,9 @@ private:
                 if (!NavMesh::SamplePosition(_scene, end, 0.6f, out) || std::abs(out.y - end.y) > 0.5f)
                     Fail(LinkPath(*link), "link end " + Point(end) + " is off the navigation mesh");
         if (surface.LinkCount() != static_cast<int>(links.size()))
-            Fail("(root)", std::to_string(links.size() - static_cast<std::size_t>(surface.LinkCount())) +
-                               " navigation links did not connect to the mesh");
+            Fail("(root)",
+                 std::to_string(links.size() - static_cast<std::size_t>(surface.LinkCount())) +
+                     " navigation links did not connect to the mesh");
         // Every brick point, every bridge and the last stage reachable from the start.
         for (std::size_t i = 0; i < _l.stages.size(); ++i) {
             const StageLayout& s = _l.stages[i];
@@ -272,18 +279,21 @@ private:
                 if (!NavMesh::IsReachable(_scene, b.start - b.Direction() * 1.0f, top, 0.6f))
                     Fail(sp + ".bridges[" + std::to_string(k) + "]", "cannot be walked up on the navigation mesh");
                 else if (!NavMesh::IsReachable(_scene, start, top, 0.6f))
-                    Fail(sp + ".bridges[" + std::to_string(k) + "]", "its top cannot be reached from the racers' start");
+                    Fail(sp + ".bridges[" + std::to_string(k) + "]",
+                         "its top cannot be reached from the racers' start");
             }
         }
         Vec3 edge = _l.lastStage.Edge().Center() + math::kForward * 0.2f;
-        if (!NavMesh::IsReachable(_scene, start, edge, 0.8f)) Fail("lastStage", "cannot be reached from the racers' start");
+        if (!NavMesh::IsReachable(_scene, start, edge, 0.8f))
+            Fail("lastStage", "cannot be reached from the racers' start");
     }
 
     std::string LinkPath(const NavLink& link) const {
         const SceneObject* o = &link.Object();
         for (std::size_t i = 0; i < _l.stages.size(); ++i) {
             const auto& props = StageObjects()[i]->Object().Find("Props");
-            if (props && o->Parent() == props) return "stages[" + std::to_string(i) + "].props[" + std::to_string(o->SiblingIndex()) + "]";
+            if (props && o->Parent() == props)
+                return "stages[" + std::to_string(i) + "].props[" + std::to_string(o->SiblingIndex()) + "]";
         }
         return o->Name();
     }
@@ -296,7 +306,7 @@ private:
     std::vector<RaycastHit> _hits;
 };
 
-} // namespace
+}   // namespace
 
 LevelCheckReport LevelChecker::CheckFile(const std::string& path, const std::string& label) {
     LevelCheckReport report;
@@ -315,10 +325,10 @@ LevelCheckReport LevelChecker::CheckFile(const std::string& path, const std::str
     if (!stem.empty() && stem.find_first_not_of("0123456789") == std::string::npos && stem.size() <= 3 &&
         std::stoi(stem) != layout.layout)
         report.problems.push_back(
-            LevelIssue{"layout", "is " + std::to_string(layout.layout) + " but the file is " + stem + ".json"}.Format(label));
+            LevelIssue{"layout", "is " + std::to_string(layout.layout) + " but the file is " + stem + ".json"}.Format(
+                label));
     Check(layout, report).Run();
     return report;
 }
 
-} // namespace br
-
+}   // namespace br

@@ -30,4 +30,4 @@ public:
     static LevelCheckReport CheckFile(const std::string& path, const std::string& label);
 };
 
-} // namespace br
+}   // namespace br

@@ -22,7 +22,8 @@ LevelFiles::WriteReport LevelFiles::GenerateAll(const std::filesystem::path& dir
             report.kept.push_back(n);
             continue;
         }
-        const FileResult written = AtomicFile::Replace(file, LevelLayoutToJson(LevelGenerator::Generate(n)), AtomicFile::Folders::MustExist);
+        const FileResult written =
+            AtomicFile::Replace(file, LevelLayoutToJson(LevelGenerator::Generate(n)), AtomicFile::Folders::MustExist);
         if (!written) {
             report.error = written.message;
             return report;
@@ -54,4 +55,4 @@ bool LevelFiles::ParseNumberList(const std::string& text, std::set<int>& out, st
     return true;
 }
 
-} // namespace br
+}   // namespace br

@@ -26,4 +26,4 @@ public:
     static std::string FileName(int number) { return std::to_string(number) + ".json"; }
 };
 
-} // namespace br
+}   // namespace br

@@ -20,7 +20,9 @@ public:
         return z ^ (z >> 31);
     }
     // [lo, hi], both included.
-    int Int(int lo, int hi) { return hi <= lo ? lo : lo + static_cast<int>(Next() % static_cast<std::uint64_t>(hi - lo + 1)); }
+    int Int(int lo, int hi) {
+        return hi <= lo ? lo : lo + static_cast<int>(Next() % static_cast<std::uint64_t>(hi - lo + 1));
+    }
     // A multiple of `step` in [lo, hi].
     float Step(float lo, float hi, float step) {
         int n = static_cast<int>(std::floor((hi - lo) / step + 0.5f));
@@ -63,12 +65,12 @@ struct StagePlan {
     int bricks = 16;
     int gates = 0;
     bool magnet = false;
-    int island = 0;         // 0 none, 1 trampoline island, 2 raised fan island
+    int island = 0;   // 0 none, 1 trampoline island, 2 raised fan island
     bool islandSlide = false;
-    int hole = 0;           // 0 none, 1 side passages, 2 centre passage
+    int hole = 0;   // 0 none, 1 side passages, 2 centre passage
     int ladders = 0;
     int doors = 0;
-    float half = 8.0f;      // half the floor width
+    float half = 8.0f;   // half the floor width
     float Span() const { return static_cast<float>(bridges) * width + static_cast<float>(bridges - 1) * spacing; }
 };
 
@@ -87,10 +89,10 @@ constexpr float kFieldDepth = 4.0f;   // the shallowest brick field
 constexpr float kFloorHalfWidth = 7.0f;
 constexpr int kShortestFloor = 14, kLongestFloor = 18;
 
-const char* const kFirstWords[] = {"Copper", "Amber", "Cobalt", "Misty", "Sunny", "Windy", "Quiet", "Crimson",
-                                   "Jade", "Frosty", "Golden", "Coral", "Slate", "Velvet", "Rusty", "Lunar"};
+const char* const kFirstWords[] = {"Copper", "Amber",  "Cobalt", "Misty", "Sunny", "Windy",  "Quiet", "Crimson",
+                                   "Jade",   "Frosty", "Golden", "Coral", "Slate", "Velvet", "Rusty", "Lunar"};
 const char* const kSecondWords[] = {"Steps", "Climb", "Terrace", "Ramparts", "Ladders", "Heights", "Stairs",
-                                    "Ridge", "Tower", "Bastion", "Ascent", "Summit", "Ledges", "Spire"};
+                                    "Ridge", "Tower", "Bastion", "Ascent",   "Summit",  "Ledges",  "Spire"};
 
 class Builder {
 public:
@@ -100,8 +102,8 @@ public:
         _layout.layout = _n;
         // 37 is prime to the 224 word pairs, so the 60 names differ.
         int pair = (_n * 37) % 224;
-        _layout.name = _n == 1 ? std::string("First Steps")
-                               : std::string(kFirstWords[pair % 16]) + " " + kSecondWords[pair / 16];
+        _layout.name =
+            _n == 1 ? std::string("First Steps") : std::string(kFirstWords[pair % 16]) + " " + kSecondWords[pair / 16];
         PlanStages();
         float y = 0.0f, z = -4.0f;
         for (std::size_t k = 0; k < _plans.size(); ++k) {
@@ -168,7 +170,9 @@ private:
             // Gates from layout 2 on; from layout 6 the whole table of 21 is dealt over the stages,
             // most of it on the first: each gate is a gamble that whoever runs into it first takes.
             if (_n >= 2) {
-                int want = _n <= 5 ? (k == 0 ? _rng.Int(1, 2) : _rng.Int(0, 1)) : (k == 0 ? kFirstStageGates : (kMaxGatesPerLayout - kFirstStageGates + count - 2) / (count - 1));
+                int want = _n <= 5
+                    ? (k == 0 ? _rng.Int(1, 2) : _rng.Int(0, 1))
+                    : (k == 0 ? kFirstStageGates : (kMaxGatesPerLayout - kFirstStageGates + count - 2) / (count - 1));
                 p.gates = std::min(want, gatesLeft);
                 gatesLeft -= p.gates;
             }
@@ -360,7 +364,8 @@ private:
                 d.position = Snap(Vec3{-sx * (half - 1.5f), y, hz0 + 1.0f});
                 d.width = 2.6f;
             } else if (k > 0) {
-                const BridgeLayout& b = _layout.stages[k - 1].bridges[static_cast<std::size_t>(_rng.Int(0, static_cast<int>(_layout.stages[k - 1].bridges.size()) - 1))];
+                const BridgeLayout& b = _layout.stages[k - 1].bridges[static_cast<std::size_t>(
+                    _rng.Int(0, static_cast<int>(_layout.stages[k - 1].bridges.size()) - 1))];
                 d.position = Snap(Vec3{b.start.x, y, z0 + 1.5f});
                 d.width = Snap(b.width + 0.8f);
             } else {
@@ -381,11 +386,13 @@ private:
             float gz = _rng.Step(z0 + 3.5f, z1 - 3.0f, 0.5f);
             Vec2 c{gx, gz};
             bool free = true;
-            for (const Keepout& o : keep) free = free && !Inside(o, c) && !Inside(o, {gx - gh, gz}) && !Inside(o, {gx + gh, gz});
-            for (int h = 0; h < holeCount; ++h)
-                free = free && !(gz > holes[h].z0 - 1.5f && gz < holes[h].z1 + 1.5f);
+            for (const Keepout& o : keep)
+                free = free && !Inside(o, c) && !Inside(o, {gx - gh, gz}) && !Inside(o, {gx + gh, gz});
+            for (int h = 0; h < holeCount; ++h) free = free && !(gz > holes[h].z0 - 1.5f && gz < holes[h].z1 + 1.5f);
             for (const GateLayout& other : s.gates)
-                free = free && (std::abs(other.position.x - gx) > (other.width + gw) * 0.5f + 0.5f || std::abs(other.position.z - gz) > 2.0f);
+                free = free &&
+                    (std::abs(other.position.x - gx) > (other.width + gw) * 0.5f + 0.5f ||
+                     std::abs(other.position.z - gz) > 2.0f);
             if (!free) continue;
             s.gates.push_back({Snap(Vec3{gx, y, gz}), gw, 0.0f});
             keep.push_back({{gx - gh - 0.4f, gz - 0.8f}, {gx + gh + 0.4f, gz + 0.8f}});
@@ -413,8 +420,9 @@ private:
                     bool free = true;
                     for (const Keepout& o : keep) free = free && !Inside(o, c);
                     for (int h = 0; h < holeCount; ++h)
-                        free = free && !(x > holes[h].x0 - 1.0f && x < holes[h].x1 + 1.0f &&
-                                         z > holes[h].z0 - 1.0f && z < holes[h].z1 + 1.0f);
+                        free = free &&
+                            !(x > holes[h].x0 - 1.0f && x < holes[h].x1 + 1.0f && z > holes[h].z0 - 1.0f &&
+                              z < holes[h].z1 + 1.0f);
                     if (free) candidates.push_back(Snap(Vec3{x, y, z}));
                 }
             return candidates.size() * 3 >= static_cast<std::size_t>(p.bricks) * 4;
@@ -435,10 +443,10 @@ private:
             _islandCandidates.clear();
         }
         if (candidates.size() < want) want = candidates.size();
-        s.brickPoints.insert(s.brickPoints.end(), candidates.begin(), candidates.begin() + static_cast<std::ptrdiff_t>(want));
-        std::sort(s.brickPoints.begin(), s.brickPoints.end(), [](Vec3 a, Vec3 b) {
-            return a.z != b.z ? a.z < b.z : a.x < b.x;
-        });
+        s.brickPoints.insert(s.brickPoints.end(), candidates.begin(),
+                             candidates.begin() + static_cast<std::ptrdiff_t>(want));
+        std::sort(s.brickPoints.begin(), s.brickPoints.end(),
+                  [](Vec3 a, Vec3 b) { return a.z != b.z ? a.z < b.z : a.x < b.x; });
     }
 
     // Low walls along the sides, the back between arrivals and the front between bridges.
@@ -522,7 +530,7 @@ private:
     int _gateCarry = 0;
 };
 
-} // namespace
+}   // namespace
 
 LevelLayout LevelGenerator::Generate(int number) {
     if (number < 1 || number > kLayoutCount)
@@ -531,4 +539,4 @@ LevelLayout LevelGenerator::Generate(int number) {
     return Builder(number).Make();
 }
 
-} // namespace br
+}   // namespace br

@@ -14,4 +14,4 @@ public:
     static LevelLayout Generate(int number);
 };
 
-} // namespace br
+}   // namespace br

@@ -27,4 +27,4 @@ Mat4 BrickPoser::PartPose(const Animator& a, const SceneObject&, double) {
     return glm::scale(Mat4(1.0f), Vec3(PopScale(a.StateTime())));
 }
 
-} // namespace br
+}   // namespace br

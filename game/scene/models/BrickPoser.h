@@ -16,4 +16,4 @@ public:
     static float PopScale(float stateTime);
 };
 
-} // namespace br
+}   // namespace br

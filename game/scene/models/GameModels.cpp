@@ -68,7 +68,8 @@ MeshData TopHat() {
 
 MeshData Helmet() {
     MeshData m;
-    m.Append(MeshBuilder::Sphere(Vec3(0.54f, 0.44f, 0.54f), 14, 8, Fixed(0.74f, 0.77f, 0.82f)), At({0.0f, -0.07f, 0.0f}));
+    m.Append(MeshBuilder::Sphere(Vec3(0.54f, 0.44f, 0.54f), 14, 8, Fixed(0.74f, 0.77f, 0.82f)),
+             At({0.0f, -0.07f, 0.0f}));
     m.Append(MeshBuilder::Box(Vec3(0.06f, 0.06f, 0.5f), Fixed(0.95f, 0.8f, 0.2f)), At({0.0f, 0.14f, 0.0f}));
     m.Append(MeshBuilder::Box(Vec3(0.5f, 0.04f, 0.12f), Fixed(0.5f, 0.53f, 0.58f)), At({0.0f, -0.06f, 0.24f}));
     return m;
@@ -99,24 +100,29 @@ MeshData BrickLook(int look) {
     case 1: return MeshBuilder::BevelBox(s, small * 0.3f);
     case 2: {
         MeshData m;
-        m.Append(MeshBuilder::Capsule(Vec3(s.y, s.x, s.y), 10, 3), Turn(Vec3(0.0f), 90.0f, Vec3(0.0f, 0.0f, 1.0f)) *
-                                                                    glm::scale(Mat4(1.0f), Vec3(1.0f, 1.0f, s.z / s.y)));
+        m.Append(MeshBuilder::Capsule(Vec3(s.y, s.x, s.y), 10, 3),
+                 Turn(Vec3(0.0f), 90.0f, Vec3(0.0f, 0.0f, 1.0f)) * glm::scale(Mat4(1.0f), Vec3(1.0f, 1.0f, s.z / s.y)));
         return m;
     }
     case 3: {
         MeshData m = MeshBuilder::BevelBox(s, small * 0.1f);
         for (float x : {-0.25f, 0.0f, 0.25f})
             for (float z : {-0.12f, 0.12f})
-                m.Append(MeshBuilder::Cylinder(Vec3(small * 0.55f, small * 0.3f, small * 0.55f), 8, MeshData::Tinted(1.08f)),
-                         At({x * s.x * 1.2f, s.y * 0.5f + small * 0.12f, z * s.z * 1.2f}));
+                m.Append(
+                    MeshBuilder::Cylinder(Vec3(small * 0.55f, small * 0.3f, small * 0.55f), 8, MeshData::Tinted(1.08f)),
+                    At({x * s.x * 1.2f, s.y * 0.5f + small * 0.12f, z * s.z * 1.2f}));
         return m;
     }
     case 4: {
         MeshData m;
         const Vec3 h = s * 0.5f;
         // A cut gem: a flat top, a girdle and a point below.
-        const Vec3 top[4] = {{-h.x * 0.6f, h.y, -h.z * 0.6f}, {h.x * 0.6f, h.y, -h.z * 0.6f}, {h.x * 0.6f, h.y, h.z * 0.6f}, {-h.x * 0.6f, h.y, h.z * 0.6f}};
-        const Vec3 mid[4] = {{-h.x, h.y * 0.2f, -h.z}, {h.x, h.y * 0.2f, -h.z}, {h.x, h.y * 0.2f, h.z}, {-h.x, h.y * 0.2f, h.z}};
+        const Vec3 top[4] = {{-h.x * 0.6f, h.y, -h.z * 0.6f},
+                             {h.x * 0.6f, h.y, -h.z * 0.6f},
+                             {h.x * 0.6f, h.y, h.z * 0.6f},
+                             {-h.x * 0.6f, h.y, h.z * 0.6f}};
+        const Vec3 mid[4] = {
+            {-h.x, h.y * 0.2f, -h.z}, {h.x, h.y * 0.2f, -h.z}, {h.x, h.y * 0.2f, h.z}, {-h.x, h.y * 0.2f, h.z}};
         const Vec3 tip(0.0f, -h.y, 0.0f), inside(0.0f);
         MeshBuilder::AddFace(m, {top[0], top[1], top[2], top[3]}, inside, MeshData::Tinted(1.15f));
         for (int i = 0; i < 4; ++i) {
@@ -143,9 +149,11 @@ MeshData Head(bool dead) {
                          Turn({s * 0.18f, 0.08f, 0.45f}, turn, Vec3(0.0f, 0.0f, 1.0f)));
         } else {
             m.Append(MeshBuilder::Sphere(Vec3(0.14f, 0.17f, 0.08f), 8, 6, ink), At({s * 0.17f, 0.08f, 0.45f}));
-            m.Append(MeshBuilder::Sphere(Vec3(0.05f, 0.05f, 0.03f), 6, 4, Fixed(1.0f, 1.0f, 1.0f)), At({s * 0.15f, 0.12f, 0.49f}));
+            m.Append(MeshBuilder::Sphere(Vec3(0.05f, 0.05f, 0.03f), 6, 4, Fixed(1.0f, 1.0f, 1.0f)),
+                     At({s * 0.15f, 0.12f, 0.49f}));
         }
-        m.Append(MeshBuilder::Sphere(Vec3(0.12f, 0.07f, 0.04f), 8, 4, Fixed(1.0f, 0.55f, 0.6f)), At({s * 0.3f, -0.06f, 0.4f}));
+        m.Append(MeshBuilder::Sphere(Vec3(0.12f, 0.07f, 0.04f), 8, 4, Fixed(1.0f, 0.55f, 0.6f)),
+                 At({s * 0.3f, -0.06f, 0.4f}));
     }
     // A smile: three short dark bars along a curve.
     for (int i = -1; i <= 1; ++i)
@@ -184,7 +192,8 @@ MeshData HorseshoeMagnet() {
     for (int i = 0; i < kPieces; ++i) {
         const float a = kPi * (static_cast<float>(i) + 0.5f) / static_cast<float>(kPieces);
         m.Append(MeshBuilder::Box(Vec3(0.2f, 0.2f, 0.17f)),
-                 Turn({std::cos(a) * 0.32f, 0.0f, std::sin(a) * 0.32f + 0.05f}, -glm::degrees(a) + 90.0f, Vec3(0.0f, 1.0f, 0.0f)));
+                 Turn({std::cos(a) * 0.32f, 0.0f, std::sin(a) * 0.32f + 0.05f}, -glm::degrees(a) + 90.0f,
+                      Vec3(0.0f, 1.0f, 0.0f)));
     }
     for (float side : {-1.0f, 1.0f}) {
         m.Append(MeshBuilder::Box(Vec3(0.2f, 0.2f, 0.22f)), At({side * 0.32f, 0.0f, -0.08f}));
@@ -224,10 +233,12 @@ MeshData Trampoline() {
 MeshData Fan() {
     MeshData m;
     m.Append(MeshBuilder::Cylinder(Vec3(1.0f, 0.12f, 1.0f), 20, Fixed(0.35f, 0.38f, 0.45f)), At({0.0f, 0.01f, 0.0f}));
-    m.Append(MeshBuilder::Cylinder(Vec3(0.84f, 0.02f, 0.84f), 20), At({0.0f, 0.075f, 0.0f}));   // the intake, in its colour
+    m.Append(MeshBuilder::Cylinder(Vec3(0.84f, 0.02f, 0.84f), 20),
+             At({0.0f, 0.075f, 0.0f}));   // the intake, in its colour
     for (int i = 0; i < 4; ++i)
         m.Append(MeshBuilder::Box(Vec3(0.08f, 0.025f, 0.38f), Fixed(0.9f, 0.92f, 0.95f)),
-                 Turn({0.0f, 0.095f, 0.0f}, 45.0f + 90.0f * static_cast<float>(i), Vec3(0.0f, 1.0f, 0.0f)) * At({0.0f, 0.0f, 0.19f}));
+                 Turn({0.0f, 0.095f, 0.0f}, 45.0f + 90.0f * static_cast<float>(i), Vec3(0.0f, 1.0f, 0.0f)) *
+                     At({0.0f, 0.0f, 0.19f}));
     m.Append(MeshBuilder::Cylinder(Vec3(0.16f, 0.05f, 0.16f), 10, Fixed(0.2f, 0.22f, 0.28f)), At({0.0f, 0.1f, 0.0f}));
     return m;
 }
@@ -239,7 +250,8 @@ MeshData MagnetPad() {
     const Vec4 red = Fixed(0.9f, 0.15f, 0.2f), white = Fixed(0.95f, 0.95f, 0.97f);
     for (int i = 0; i <= 6; ++i) {
         const float a = kPi * static_cast<float>(i) / 6.0f;
-        m.Append(MeshBuilder::Box(Vec3(0.12f, 0.02f, 0.12f), red), At({std::cos(a) * 0.22f, 0.06f, std::sin(a) * 0.22f + 0.05f}));
+        m.Append(MeshBuilder::Box(Vec3(0.12f, 0.02f, 0.12f), red),
+                 At({std::cos(a) * 0.22f, 0.06f, std::sin(a) * 0.22f + 0.05f}));
     }
     for (float s : {-1.0f, 1.0f}) {
         m.Append(MeshBuilder::Box(Vec3(0.12f, 0.02f, 0.14f), red), At({s * 0.22f, 0.06f, -0.06f}));
@@ -283,22 +295,27 @@ MeshData ChestLid() {
 
 MeshData Badge(int kind) {   // the magnet pad's badges: 0.8 discs facing the camera
     MeshData m;
-    const Vec4 face = kind == 0 ? Fixed(0.25f, 0.75f, 0.35f) : kind == 1 ? Fixed(0.9f, 0.2f, 0.22f) : Fixed(0.6f, 0.62f, 0.68f);
+    const Vec4 face = kind == 0 ? Fixed(0.25f, 0.75f, 0.35f)
+        : kind == 1             ? Fixed(0.9f, 0.2f, 0.22f)
+                                : Fixed(0.6f, 0.62f, 0.68f);
     MeshData disc = MeshBuilder::Cylinder(Vec3(1.0f, 0.08f, 1.0f), 20, face);
     m.Append(disc, Turn(Vec3(0.0f), 90.0f, Vec3(1.0f, 0.0f, 0.0f)));
     const Vec4 white = Fixed(1.0f, 1.0f, 1.0f);
     if (kind == 0) {   // a tick
-        m.Append(MeshBuilder::Box(Vec3(0.12f, 0.3f, 0.1f), white), Turn({-0.12f, -0.05f, -0.05f}, 40.0f, Vec3(0.0f, 0.0f, 1.0f)));
-        m.Append(MeshBuilder::Box(Vec3(0.12f, 0.55f, 0.1f), white), Turn({0.1f, 0.05f, -0.05f}, -35.0f, Vec3(0.0f, 0.0f, 1.0f)));
+        m.Append(MeshBuilder::Box(Vec3(0.12f, 0.3f, 0.1f), white),
+                 Turn({-0.12f, -0.05f, -0.05f}, 40.0f, Vec3(0.0f, 0.0f, 1.0f)));
+        m.Append(MeshBuilder::Box(Vec3(0.12f, 0.55f, 0.1f), white),
+                 Turn({0.1f, 0.05f, -0.05f}, -35.0f, Vec3(0.0f, 0.0f, 1.0f)));
     } else if (kind == 1) {   // a play triangle: the ad
         MeshData tri;
-        MeshBuilder::AddFace(tri, {Vec3(-0.15f, -0.2f, -0.06f), Vec3(0.22f, 0.0f, -0.06f), Vec3(-0.15f, 0.2f, -0.06f)}, Vec3(0.0f),
-                             white);
-        MeshBuilder::AddFace(tri, {Vec3(-0.15f, -0.2f, 0.06f), Vec3(0.22f, 0.0f, 0.06f), Vec3(-0.15f, 0.2f, 0.06f)}, Vec3(0.0f),
-                             white);
+        MeshBuilder::AddFace(tri, {Vec3(-0.15f, -0.2f, -0.06f), Vec3(0.22f, 0.0f, -0.06f), Vec3(-0.15f, 0.2f, -0.06f)},
+                             Vec3(0.0f), white);
+        MeshBuilder::AddFace(tri, {Vec3(-0.15f, -0.2f, 0.06f), Vec3(0.22f, 0.0f, 0.06f), Vec3(-0.15f, 0.2f, 0.06f)},
+                             Vec3(0.0f), white);
         m.Append(tri);
     } else {   // three dots: loading
-        for (float x : {-0.22f, 0.0f, 0.22f}) m.Append(MeshBuilder::Sphere(Vec3(0.12f), 6, 4, white), At({x, 0.0f, 0.0f}));
+        for (float x : {-0.22f, 0.0f, 0.22f})
+            m.Append(MeshBuilder::Sphere(Vec3(0.12f), 6, 4, white), At({x, 0.0f, 0.0f}));
     }
     return m;
 }
@@ -320,8 +337,9 @@ MeshData GuideArrow() {
         MeshBuilder::AddFace(m, top, Vec3(0.0f, -1.0f, 0.0f), MeshData::Tinted());
         for (int i = 0; i < n; ++i) {
             const int j = (i + 1) % n;
-            MeshBuilder::AddFace(m, {bottom[static_cast<std::size_t>(i)], bottom[static_cast<std::size_t>(j)],
-                                     top[static_cast<std::size_t>(j)], top[static_cast<std::size_t>(i)]},
+            MeshBuilder::AddFace(m,
+                                 {bottom[static_cast<std::size_t>(i)], bottom[static_cast<std::size_t>(j)],
+                                  top[static_cast<std::size_t>(j)], top[static_cast<std::size_t>(i)]},
                                  inside, MeshData::Tinted(0.75f));
         }
     };
@@ -366,7 +384,8 @@ ModelLibrary::Dressing Dress(const MeshRenderer& r) {
     if (ParentTagged(r, "ChestKey") && r.Object().Name() == "Model") return {"prop/key", Vec3(1.0f)};
     if (r.Object().Name() == "Blade") {
         const SceneObject* model = ParentOf(r);
-        if (model && model->Parent() && model->Parent()->CompareTag("ChestKey")) return {"prop/nothing", Vec3(1.0f)};   // in the key model
+        if (model && model->Parent() && model->Parent()->CompareTag("ChestKey"))
+            return {"prop/nothing", Vec3(1.0f)};   // in the key model
     }
     if (d.primitive == PrimitiveMesh::Cylinder && r.Object().Name() == "Model") {
         const Vec3 round(d.size.x, d.size.x, d.size.z);
@@ -374,7 +393,8 @@ ModelLibrary::Dressing Dress(const MeshRenderer& r) {
         if (ParentTagged(r, "Fan")) return {"prop/fan", round};
         if (ParentTagged(r, "Magnet")) return {"prop/magnet", round};
     }
-    if (d.primitive == PrimitiveMesh::Cylinder && r.Object().Name().rfind("Coins ", 0) == 0) return {"prop/coins", d.size};
+    if (d.primitive == PrimitiveMesh::Cylinder && r.Object().Name().rfind("Coins ", 0) == 0)
+        return {"prop/coins", d.size};
     if (d.primitive == PrimitiveMesh::Box && r.Object().Name() == "Chest" && r.Object().GetComponent<Animator>())
         return {"prop/chestBody", Vec3(1.0f)};
     if (d.primitive == PrimitiveMesh::Quad && ParentTagged(r, "Magnet")) {
@@ -387,7 +407,7 @@ ModelLibrary::Dressing Dress(const MeshRenderer& r) {
     return {};
 }
 
-} // namespace
+}   // namespace
 
 void GameModels::Register(ModelLibrary& library) {
     library.Register("hat/0", [] { return MeshData{}; });
@@ -423,4 +443,4 @@ void GameModels::Register(ModelLibrary& library) {
     library.AddDressingRule(Dress);
 }
 
-} // namespace br
+}   // namespace br

@@ -16,4 +16,4 @@ public:
     static void Register(ModelLibrary& library);
 };
 
-} // namespace br
+}   // namespace br

@@ -13,7 +13,7 @@ namespace {
 
 bool IsChest(const Animator& a) { return a.Object().Name() == "Chest"; }
 
-} // namespace
+}   // namespace
 
 bool PropPoser::Poses(const Animator& a) const { return a.Object().GetComponent<GroundDoor>() || IsChest(a); }
 
@@ -31,14 +31,14 @@ Mat4 PropPoser::PartPose(const Animator& a, const SceneObject& part, double) {
     const Vec3 hinge(part.LocalPosition().x * 2.0f, 0.0f, 0.0f);
     const float angle = 95.0f * Openness(a) * (left ? 1.0f : -1.0f);
     return glm::translate(Mat4(1.0f), hinge) * glm::rotate(Mat4(1.0f), glm::radians(angle), Vec3(0.0f, 1.0f, 0.0f)) *
-           glm::translate(Mat4(1.0f), -hinge);
+        glm::translate(Mat4(1.0f), -hinge);
 }
 
 void PropPoser::Extras(const Animator& a, double, std::vector<PoseExtra>& out) {
     if (!IsChest(a)) return;
     const Mat4 lid = glm::translate(Mat4(1.0f), Vec3(0.0f, 0.15f, 0.4f)) *
-                     glm::rotate(Mat4(1.0f), glm::radians(110.0f * Openness(a)), Vec3(1.0f, 0.0f, 0.0f));
+        glm::rotate(Mat4(1.0f), glm::radians(110.0f * Openness(a)), Vec3(1.0f, 0.0f, 0.0f));
     out.push_back({"prop/chestLid", lid, Vec4(1.0f)});
 }
 
-} // namespace br
+}   // namespace br

@@ -18,4 +18,4 @@ public:
     static float Openness(const Animator& animator);
 };
 
-} // namespace br
+}   // namespace br

@@ -39,7 +39,7 @@ const MeshRenderer* BodyRenderer(const Animator& a) {
     return body ? body->GetComponent<MeshRenderer>() : nullptr;
 }
 
-} // namespace
+}   // namespace
 
 bool RacerPoser::Poses(const Animator& animator) const {
     const AnimatorController* c = animator.Controller();
@@ -130,8 +130,10 @@ Mat4 RacerPoser::LegTransform(const Mat4& torso, const Vec3& foot, int side) {
     const Vec3 c = glm::cross(from, axis);
     const float d = glm::dot(from, axis);
     Mat4 turn(1.0f);
-    if (glm::length(c) > 1e-5f) turn = glm::rotate(Mat4(1.0f), std::atan2(glm::length(c), d), glm::normalize(c));
-    else if (d < 0.0f) turn = glm::rotate(Mat4(1.0f), glm::radians(180.0f), Vec3(1.0f, 0.0f, 0.0f));
+    if (glm::length(c) > 1e-5f)
+        turn = glm::rotate(Mat4(1.0f), std::atan2(glm::length(c), d), glm::normalize(c));
+    else if (d < 0.0f)
+        turn = glm::rotate(Mat4(1.0f), glm::radians(180.0f), Vec3(1.0f, 0.0f, 0.0f));
     return glm::translate(Mat4(1.0f), hip) * turn * glm::scale(Mat4(1.0f), Vec3(1.0f, length, 1.0f));
 }
 
@@ -172,8 +174,8 @@ Mat4 RacerPoser::PartPose(const Animator& a, const SceneObject& part, double tim
     const Mat4 body = BodyTransform(p);
     if (part.Name() == "Head") {
         const Vec3 neck(0.0f, kNeckHeight, 0.0f);
-        return body * glm::translate(Mat4(1.0f), neck) * glm::rotate(Mat4(1.0f), glm::radians(p.nod), Vec3(1.0f, 0.0f, 0.0f)) *
-               glm::translate(Mat4(1.0f), -neck);
+        return body * glm::translate(Mat4(1.0f), neck) *
+            glm::rotate(Mat4(1.0f), glm::radians(p.nod), Vec3(1.0f, 0.0f, 0.0f)) * glm::translate(Mat4(1.0f), -neck);
     }
     return body;
 }
@@ -182,7 +184,8 @@ void RacerPoser::Extras(const Animator& a, double time, std::vector<PoseExtra>& 
     const Pose& p = Current(a, time);
     const MeshRenderer* body = BodyRenderer(a);
     if (!body || !body->IsVisible()) return;
-    const Vec4 colour = body->materials.empty() || !body->materials[0] ? Vec4(1.0f) : body->materials[0]->mainColor.ToVec4();
+    const Vec4 colour =
+        body->materials.empty() || !body->materials[0] ? Vec4(1.0f) : body->materials[0]->mainColor.ToVec4();
     const Mat4 torso = BodyTransform(p);
     for (int i = 0; i < 2; ++i) {
         out.push_back({"racer/hand", torso * glm::translate(Mat4(1.0f), p.hands[i]), Vec4(Vec3(colour) * 0.85f, 1.0f)});
@@ -192,4 +195,4 @@ void RacerPoser::Extras(const Animator& a, double time, std::vector<PoseExtra>& 
     }
 }
 
-} // namespace br
+}   // namespace br

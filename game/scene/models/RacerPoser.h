@@ -23,7 +23,7 @@ public:
         float pitch = 0.0f;   // degrees, forwards
         float roll = 0.0f;    // degrees, to the right
         float squash = 1.0f;
-        float nod = 0.0f;     // the head's extra pitch, degrees
+        float nod = 0.0f;   // the head's extra pitch, degrees
         Vec3 hands[2]{{-0.34f, 0.55f, 0.02f}, {0.34f, 0.55f, 0.02f}};
         Vec3 feet[2]{{-0.12f, 0.05f, 0.0f}, {0.12f, 0.05f, 0.0f}};
     };
@@ -48,7 +48,7 @@ private:
     struct Record {
         ObjectId object;
         std::string state;
-        Pose from;          // what was shown when the state changed
+        Pose from;   // what was shown when the state changed
         Pose last;
         double changedAt = -1.0;
         double computedAt = -1.0;
@@ -57,4 +57,4 @@ private:
     std::unordered_map<const Animator*, Record> _records;
 };
 
-} // namespace br
+}   // namespace br

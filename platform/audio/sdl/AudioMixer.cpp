@@ -8,7 +8,8 @@
 namespace br {
 
 AudioMixer::AudioMixer(int outputRate, int channels)
-    : _rate(std::max(outputRate, 1)), _channels(std::clamp(channels, 1, 8)), _ramp(1.0f / std::max(0.005f * static_cast<float>(_rate), 1.0f)) {}
+    : _rate(std::max(outputRate, 1)), _channels(std::clamp(channels, 1, 8)),
+      _ramp(1.0f / std::max(0.005f * static_cast<float>(_rate), 1.0f)) {}
 
 std::shared_ptr<const std::vector<float>> AudioMixer::SamplesOf(const AudioClip& clip) {
     for (const Samples& s : _cache)
@@ -74,7 +75,8 @@ void AudioMixer::SetVolume(VoiceId id, float volume) {
 bool AudioMixer::IsPlaying(VoiceId id) const { return Find(id) != nullptr; }
 
 std::size_t AudioMixer::VoiceCount() const {
-    return static_cast<std::size_t>(std::count_if(_voices.begin(), _voices.end(), [](const Voice& v) { return v.id != 0; }));
+    return static_cast<std::size_t>(
+        std::count_if(_voices.begin(), _voices.end(), [](const Voice& v) { return v.id != 0; }));
 }
 
 void AudioMixer::Mix(float* out, int frames) {
@@ -94,10 +96,14 @@ void AudioMixer::Mix(float* out, int frames) {
             const float a = s[i];
             const float b = i + 1 < s.size() ? s[i + 1] : (v.loop ? s[0] : 0.0f);
             const float sample = a + (b - a) * static_cast<float>(frac);
-            if (v.volume < v.target) v.volume = std::min(v.target, v.volume + _ramp);
-            else if (v.volume > v.target) v.volume = std::max(v.target, v.volume - _ramp);
+            if (v.volume < v.target)
+                v.volume = std::min(v.target, v.volume + _ramp);
+            else if (v.volume > v.target)
+                v.volume = std::max(v.target, v.volume - _ramp);
             const float value = sample * v.volume;
-            for (int c = 0; c < _channels; ++c) out[static_cast<std::size_t>(f) * static_cast<std::size_t>(_channels) + static_cast<std::size_t>(c)] += value;
+            for (int c = 0; c < _channels; ++c)
+                out[static_cast<std::size_t>(f) * static_cast<std::size_t>(_channels) + static_cast<std::size_t>(c)] +=
+                    value;
             v.position += v.step;
             if (v.stopping && v.volume <= 0.0f) break;
         }
@@ -112,4 +118,4 @@ void AudioMixer::Mix(float* out, int frames) {
     }
 }
 
-} // namespace br
+}   // namespace br

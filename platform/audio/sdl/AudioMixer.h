@@ -63,4 +63,4 @@ private:
     std::uint64_t _plays = 0;
 };
 
-} // namespace br
+}   // namespace br

@@ -40,7 +40,8 @@ bool SdlAudioBackend::Open() {
     want.callback = &SdlAudioBackend::Callback;
     want.userdata = this;
     SDL_AudioSpec have{};
-    _device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+    _device = SDL_OpenAudioDevice(nullptr, 0, &want, &have,
+                                  SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
     if (!_device) {
         Log::Info(std::string("Sound: no audio device (") + SDL_GetError() + "); the game plays silently");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -80,4 +81,4 @@ void SdlAudioBackend::SetVolume(VoiceId voice, float volume) {
     SDL_UnlockAudioDevice(_device);
 }
 
-} // namespace br
+}   // namespace br

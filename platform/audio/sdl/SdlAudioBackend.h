@@ -32,4 +32,4 @@ private:
     VoiceId _silentIds = 0;   // ids handed out without a device, so players still get one
 };
 
-} // namespace br
+}   // namespace br

@@ -16,4 +16,4 @@ void GamepadRumble::Vibrate(long milliseconds) {
     SDL_GameControllerRumble(pad, 0x6000, 0xC000, ms);
 }
 
-} // namespace br
+}   // namespace br

@@ -17,4 +17,4 @@ private:
     const SdlInput& _input;
 };
 
-} // namespace br
+}   // namespace br

@@ -21,7 +21,7 @@ float Area(const UiButton& b) {
     return s.x * s.y;
 }
 
-} // namespace
+}   // namespace
 
 SdlInput::SdlInput() = default;
 
@@ -90,7 +90,8 @@ void SdlInput::PointerUp(Scene& scene, const Vec2& p) {
 void SdlInput::Handle(const SDL_Event& e, Scene& scene, const InputFrame& f, bool pointerTaken, bool keysTaken) {
     switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:
-        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || pointerTaken || _pointerDown) break;
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || pointerTaken || _pointerDown)
+            break;
         _finger = -1;
         PointerDown(scene, ToViewport(static_cast<float>(e.button.x), static_cast<float>(e.button.y), f));
         break;
@@ -99,42 +100,57 @@ void SdlInput::Handle(const SDL_Event& e, Scene& scene, const InputFrame& f, boo
         PointerMove(scene, ToViewport(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), f));
         break;
     case SDL_MOUSEBUTTONUP:
-        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !_pointerDown || _finger != -1) break;
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !_pointerDown || _finger != -1)
+            break;
         PointerUp(scene, ToViewport(static_cast<float>(e.button.x), static_cast<float>(e.button.y), f));
         break;
     case SDL_FINGERDOWN:
         if (pointerTaken || _pointerDown) break;   // one thumb steers; a second finger is ignored
         _finger = static_cast<std::int64_t>(e.tfinger.fingerId);
-        PointerDown(scene, ToViewport(e.tfinger.x * static_cast<float>(f.drawableWidth) / f.pixelsPerPoint,
-                                      e.tfinger.y * static_cast<float>(f.drawableHeight) / f.pixelsPerPoint, f));
+        PointerDown(scene,
+                    ToViewport(e.tfinger.x * static_cast<float>(f.drawableWidth) / f.pixelsPerPoint,
+                               e.tfinger.y * static_cast<float>(f.drawableHeight) / f.pixelsPerPoint, f));
         break;
     case SDL_FINGERMOTION:
         if (!_pointerDown || _finger != static_cast<std::int64_t>(e.tfinger.fingerId)) break;
-        PointerMove(scene, ToViewport(e.tfinger.x * static_cast<float>(f.drawableWidth) / f.pixelsPerPoint,
+        PointerMove(scene,
+                    ToViewport(e.tfinger.x * static_cast<float>(f.drawableWidth) / f.pixelsPerPoint,
                                e.tfinger.y * static_cast<float>(f.drawableHeight) / f.pixelsPerPoint, f));
         break;
     case SDL_FINGERUP:
         if (!_pointerDown || _finger != static_cast<std::int64_t>(e.tfinger.fingerId)) break;
-        PointerUp(scene, ToViewport(e.tfinger.x * static_cast<float>(f.drawableWidth) / f.pixelsPerPoint,
-                                    e.tfinger.y * static_cast<float>(f.drawableHeight) / f.pixelsPerPoint, f));
+        PointerUp(scene,
+                  ToViewport(e.tfinger.x * static_cast<float>(f.drawableWidth) / f.pixelsPerPoint,
+                             e.tfinger.y * static_cast<float>(f.drawableHeight) / f.pixelsPerPoint, f));
         _finger = -1;
         break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
         const bool down = e.type == SDL_KEYDOWN;
         const SDL_Keycode k = e.key.keysym.sym;
-        if (k == SDLK_a || k == SDLK_LEFT) _keys[0] = down;
-        else if (k == SDLK_d || k == SDLK_RIGHT) _keys[1] = down;
-        else if (k == SDLK_w || k == SDLK_UP) _keys[2] = down;
-        else if (k == SDLK_s || k == SDLK_DOWN) _keys[3] = down;
+        if (k == SDLK_a || k == SDLK_LEFT)
+            _keys[0] = down;
+        else if (k == SDLK_d || k == SDLK_RIGHT)
+            _keys[1] = down;
+        else if (k == SDLK_w || k == SDLK_UP)
+            _keys[2] = down;
+        else if (k == SDLK_s || k == SDLK_DOWN)
+            _keys[3] = down;
         if (!down || e.key.repeat) break;
-        if (k == SDLK_ESCAPE) _requests.quit = true;
-        else if (k == SDLK_F1) _requests.toggleInspector = true;
-        else if (k == SDLK_F2) _requests.toggleFrameOverlay = true;
-        else if (k == SDLK_F11) _requests.toggleFullscreen = true;
-        else if (keysTaken) break;
-        else if (k == SDLK_TAB) CycleFocus(scene);
-        else if (k == SDLK_RETURN || k == SDLK_KP_ENTER || k == SDLK_SPACE) _pressFocus = true;
+        if (k == SDLK_ESCAPE)
+            _requests.quit = true;
+        else if (k == SDLK_F1)
+            _requests.toggleInspector = true;
+        else if (k == SDLK_F2)
+            _requests.toggleFrameOverlay = true;
+        else if (k == SDLK_F11)
+            _requests.toggleFullscreen = true;
+        else if (keysTaken)
+            break;
+        else if (k == SDLK_TAB)
+            CycleFocus(scene);
+        else if (k == SDLK_RETURN || k == SDLK_KP_ENTER || k == SDLK_SPACE)
+            _pressFocus = true;
         break;
     }
     case SDL_CONTROLLERDEVICEADDED: OpenGamepad(e.cdevice.which); break;
@@ -147,13 +163,17 @@ void SdlInput::Handle(const SDL_Event& e, Scene& scene, const InputFrame& f, boo
         break;
     case SDL_CONTROLLERAXISMOTION: {
         const float v = std::clamp(static_cast<float>(e.caxis.value) / 32767.0f, -1.0f, 1.0f);
-        if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) _axisX = v;
-        else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) _axisY = -v;   // the pad's y runs down
+        if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
+            _axisX = v;
+        else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
+            _axisY = -v;   // the pad's y runs down
         break;
     }
     case SDL_CONTROLLERBUTTONDOWN:
-        if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A || e.cbutton.button == SDL_CONTROLLER_BUTTON_START) _pressFocus = true;
-        else if (e.cbutton.button == SDL_CONTROLLER_BUTTON_DPAD_DOWN || e.cbutton.button == SDL_CONTROLLER_BUTTON_DPAD_RIGHT)
+        if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A || e.cbutton.button == SDL_CONTROLLER_BUTTON_START)
+            _pressFocus = true;
+        else if (e.cbutton.button == SDL_CONTROLLER_BUTTON_DPAD_DOWN ||
+                 e.cbutton.button == SDL_CONTROLLER_BUTTON_DPAD_RIGHT)
             CycleFocus(scene);
         break;
     default: break;
@@ -167,7 +187,8 @@ void SdlInput::OpenGamepad(int deviceIndex) {
 }
 
 Vec2 SdlInput::KeyDirection() const {
-    Vec2 d(static_cast<float>(_keys[1]) - static_cast<float>(_keys[0]), static_cast<float>(_keys[2]) - static_cast<float>(_keys[3]));
+    Vec2 d(static_cast<float>(_keys[1]) - static_cast<float>(_keys[0]),
+           static_cast<float>(_keys[2]) - static_cast<float>(_keys[3]));
     const float len = glm::length(d);
     return len > 1.0f ? d / len : d;
 }
@@ -253,4 +274,4 @@ SdlInput::Requests SdlInput::TakeRequests() {
     return r;
 }
 
-} // namespace br
+}   // namespace br

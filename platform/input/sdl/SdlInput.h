@@ -18,9 +18,9 @@ class UiButton;
 
 // Where the pointer's window points land this frame.
 struct InputFrame {
-    PixelRect viewport;          // the game's rectangle, drawable pixels from the bottom-left
+    PixelRect viewport;   // the game's rectangle, drawable pixels from the bottom-left
     int drawableHeight = 0;
-    float pixelsPerPoint = 1.0f; // drawable pixels per window point
+    float pixelsPerPoint = 1.0f;   // drawable pixels per window point
     int drawableWidth = 0;
 };
 
@@ -100,4 +100,4 @@ private:
     _SDL_GameController* _gamepad = nullptr;
 };
 
-} // namespace br
+}   // namespace br

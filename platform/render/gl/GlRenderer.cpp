@@ -51,7 +51,7 @@ Mat4 LookFrom(const Vec3& eye, const Quat& rotation) {
     return glm::inverse(glm::translate(Mat4(1.0f), eye) * glm::mat4_cast(rotation));
 }
 
-} // namespace
+}   // namespace
 
 GlRenderer::GlRenderer(ModelLibrary& library) : _library(library), _queue(library), _offscreen(library) {}
 
@@ -75,7 +75,8 @@ bool GlRenderer::Init(GlslDialect dialect, std::string& error) {
     if (!_depth.Build("depth", Shaders::DepthVertex(), Shaders::DepthFragment(), dialect, error)) return false;
     if (!_outline.Build("outline", Shaders::OutlineVertex(), Shaders::OutlineFragment(), dialect, error)) return false;
     if (!_color.Build("color", Shaders::ColorVertex(), Shaders::ColorFragment(), dialect, error)) return false;
-    if (!_particle.Build("particle", Shaders::ParticleVertex(), Shaders::ParticleFragment(), dialect, error)) return false;
+    if (!_particle.Build("particle", Shaders::ParticleVertex(), Shaders::ParticleFragment(), dialect, error))
+        return false;
     if (!_sky.Build("sky", Shaders::SkyVertex(), Shaders::SkyFragment(), dialect, error)) return false;
     glGenVertexArrays(1, &_skyVao);   // core profiles draw nothing without a bound array
 
@@ -86,9 +87,11 @@ bool GlRenderer::Init(GlslDialect dialect, std::string& error) {
     glBindVertexArray(_trailVao);
     glBindBuffer(GL_ARRAY_BUFFER, _trailBuffer);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ColorVertex), reinterpret_cast<void*>(offsetof(ColorVertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ColorVertex),
+                          reinterpret_cast<void*>(offsetof(ColorVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(ColorVertex), reinterpret_cast<void*>(offsetof(ColorVertex, color)));
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(ColorVertex),
+                          reinterpret_cast<void*>(offsetof(ColorVertex, color)));
 
     glGenVertexArrays(1, &_particleVao);
     glGenBuffers(1, &_particleCorners);
@@ -121,14 +124,17 @@ GlRenderer::GpuMesh* GlRenderer::MeshFor(ModelHandle handle) {
     glGenBuffers(1, &mesh->indices);
     glBindVertexArray(mesh->vao);
     glBindBuffer(GL_ARRAY_BUFFER, mesh->vertices);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)), data.vertices.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+                 data.vertices.data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, paint)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, paint)));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh->indices);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
                  data.indices.data(), GL_STATIC_DRAW);
@@ -148,21 +154,29 @@ void GlRenderer::BindInstances(std::size_t byteOffset, bool outline) {
     glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
     const GLsizei stride = outline ? sizeof(OutlineInstance) : sizeof(DrawInstance);
     for (GLuint c = 0; c < 4; ++c)
-        glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(byteOffset + c * sizeof(Vec4)));
+        glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(byteOffset + c * sizeof(Vec4)));
     if (outline) {
-        glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(byteOffset + offsetof(OutlineInstance, color)));
-        glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(byteOffset + offsetof(OutlineInstance, color)));
-        glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(byteOffset + offsetof(OutlineInstance, params)));
+        glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(byteOffset + offsetof(OutlineInstance, color)));
+        glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(byteOffset + offsetof(OutlineInstance, color)));
+        glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(byteOffset + offsetof(OutlineInstance, params)));
     } else {
-        glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(byteOffset + offsetof(DrawInstance, color0)));
-        glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(byteOffset + offsetof(DrawInstance, color1)));
-        glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(byteOffset + offsetof(DrawInstance, params)));
+        glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(byteOffset + offsetof(DrawInstance, color0)));
+        glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(byteOffset + offsetof(DrawInstance, color1)));
+        glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(byteOffset + offsetof(DrawInstance, params)));
     }
 }
 
 void GlRenderer::UploadInstances(const std::vector<DrawBatch*>& batches) {
     _instanceScratch.clear();
-    for (const DrawBatch* b : batches) _instanceScratch.insert(_instanceScratch.end(), b->instances.begin(), b->instances.end());
+    for (const DrawBatch* b : batches)
+        _instanceScratch.insert(_instanceScratch.end(), b->instances.begin(), b->instances.end());
     const std::size_t bytes = _instanceScratch.size() * sizeof(DrawInstance);
     glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
     if (bytes > _instanceCapacity) {
@@ -211,7 +225,8 @@ ViewSetup GlRenderer::FramingView(const Vec3& lo, const Vec3& hi, const PixelRec
     ViewSetup v;
     const Vec3 centre = (lo + hi) * 0.5f;
     const Vec3 extent = glm::max(hi - lo, Vec3(1.0f));
-    const float aspect = viewport.height > 0 ? static_cast<float>(viewport.width) / static_cast<float>(viewport.height) : 1.0f;
+    const float aspect =
+        viewport.height > 0 ? static_cast<float>(viewport.width) / static_cast<float>(viewport.height) : 1.0f;
     const float fov = 50.0f;
     // From behind the start and above, far enough for the level's width to fit the view and
     // its length to run up the screen.
@@ -275,7 +290,8 @@ void GlRenderer::ShadowPass(const RenderQueue& queue, const ViewSetup& view, Ren
         _shadowSize = std::clamp(settings.shadowMapSize, 256, 8192);
         glGenTextures(1, &_shadowTexture);
         glBindTexture(GL_TEXTURE_2D, _shadowTexture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, _shadowSize, _shadowSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, _shadowSize, _shadowSize, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -341,10 +357,11 @@ void GlRenderer::DrawView(const RenderQueue& queue, const ViewSetup& view, Rende
     const Color skyAmbient = lighting ? lighting->skyAmbient : settings.skyAmbient;
     const Color groundAmbient = lighting ? lighting->groundAmbient : settings.groundAmbient;
     const Color& h = view.background;
-    const Color horizon = lighting && view.sky ? lighting->skyHorizon
-                                               : Color(std::min(h.r * 1.12f, 1.0f), std::min(h.g * 1.1f, 1.0f),
-                                                       std::min(h.b * 1.04f, 1.0f));
-    const Color zenith = lighting && view.sky ? lighting->skyZenith : Color(h.r * 0.62f, h.g * 0.78f, std::min(h.b * 1.02f, 1.0f));
+    const Color horizon = lighting && view.sky
+        ? lighting->skyHorizon
+        : Color(std::min(h.r * 1.12f, 1.0f), std::min(h.g * 1.1f, 1.0f), std::min(h.b * 1.04f, 1.0f));
+    const Color zenith =
+        lighting && view.sky ? lighting->skyZenith : Color(h.r * 0.62f, h.g * 0.78f, std::min(h.b * 1.02f, 1.0f));
     const Color fog = lighting && view.sky ? lighting->skyHorizon : view.background;
     glClearColor(fog.r, fog.g, fog.b, view.background.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -403,7 +420,8 @@ void GlRenderer::DrawView(const RenderQueue& queue, const ViewSetup& view, Rende
         glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), _outlineScratch.data());
         _outline.Use();
         Uniform(_outline, "uViewProj", viewProj);
-        Uniform(_outline, "uViewport", Vec2(static_cast<float>(view.viewport.width), static_cast<float>(view.viewport.height)));
+        Uniform(_outline, "uViewport",
+                Vec2(static_cast<float>(view.viewport.width), static_cast<float>(view.viewport.height)));
         glCullFace(GL_FRONT);
         std::size_t offset = 0;
         for (const OutlineBatch* b : queue.Outlines()) {
@@ -447,7 +465,8 @@ void GlRenderer::DrawView(const RenderQueue& queue, const ViewSetup& view, Rende
     }
     if (!queue.Particles().empty()) {
         _particleScratch.clear();
-        for (const ParticleSource& p : queue.Particles()) ParticleBuilder::Build(*p.effect, p.position, p.seed, _particleScratch);
+        for (const ParticleSource& p : queue.Particles())
+            ParticleBuilder::Build(*p.effect, p.position, p.seed, _particleScratch);
         if (!_particleScratch.empty()) {
             _particle.Use();
             Uniform(_particle, "uViewProj", viewProj);
@@ -488,7 +507,8 @@ void GlRenderer::RenderScene(const Scene& scene, const PixelRect& viewport) {
         }
         if (!main) main = c;
     }
-    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     const RenderTextures* textures = scene.GetSystem<RenderTextures>();
     for (Camera* c : cameras) {
         if (!c->IsActiveAndEnabled() || c->targetTexture == 0 || !textures) continue;
@@ -506,7 +526,8 @@ void GlRenderer::RenderScene(const Scene& scene, const PixelRect& viewport) {
         _stats.Add(s);
     }
     // Targets whose texture was released go too.
-    std::erase_if(_targets, [textures](const std::unique_ptr<Target>& t) { return !textures || !textures->Find(t->id); });
+    std::erase_if(_targets,
+                  [textures](const std::unique_ptr<Target>& t) { return !textures || !textures->Find(t->id); });
 
     if (main && main->targetTexture != 0) main = nullptr;
     _queue.Collect(scene, main ? main->cullingMask : 0xFFFFFFFFu);
@@ -524,9 +545,10 @@ void GlRenderer::RenderScene(const Scene& scene, const PixelRect& viewport) {
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(windowFbo));
     DrawView(_queue, _mainView, s);
     s.renderers = static_cast<std::uint32_t>(_queue.RendererCount());
-    for (const DrawBatch* b : _queue.ShadowCasters()) s.shadowCasters += static_cast<std::uint32_t>(b->instances.size());
+    for (const DrawBatch* b : _queue.ShadowCasters())
+        s.shadowCasters += static_cast<std::uint32_t>(b->instances.size());
     ++s.cameras;
     _stats.Add(s);
 }
 
-} // namespace br
+}   // namespace br

@@ -96,7 +96,7 @@ private:
 
     ModelLibrary& _library;
     RenderQueue _queue;
-    RenderQueue _offscreen;   // render-texture cameras, each with its own culling mask
+    RenderQueue _offscreen;                // render-texture cameras, each with its own culling mask
     ComponentCache<Camera> _cameraCache;   // looked up again only when the scene's tree changes
     std::vector<Camera*> _cameras;         // this frame's active cameras by depth
     GlShader _mesh, _depth, _outline, _color, _particle, _sky;
@@ -121,4 +121,4 @@ private:
     bool _initialised = false;
 };
 
-} // namespace br
+}   // namespace br

@@ -26,7 +26,7 @@ GLuint CompileStage(GLenum stage, const std::string& source, std::string& log) {
     return s;
 }
 
-} // namespace
+}   // namespace
 
 GlShader::~GlShader() {
     if (_program) glDeleteProgram(_program);
@@ -34,8 +34,8 @@ GlShader::~GlShader() {
 
 std::string GlShader::Source(GlslDialect dialect, std::string_view body) {
     std::string out = dialect == GlslDialect::Es300
-                          ? "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2DShadow;\n"
-                          : "#version 330 core\n";
+        ? "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2DShadow;\n"
+        : "#version 330 core\n";
     out += "#line 1\n";
     out += body;
     return out;
@@ -81,4 +81,4 @@ int GlShader::Uniform(const char* name) const { return _program ? glGetUniformLo
 
 void GlShader::Use() const { glUseProgram(_program); }
 
-} // namespace br
+}   // namespace br

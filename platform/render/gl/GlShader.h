@@ -32,4 +32,4 @@ private:
     unsigned _program = 0;
 };
 
-} // namespace br
+}   // namespace br

@@ -23,12 +23,12 @@ float Unit(std::uint32_t seed, std::uint32_t i, std::uint32_t k) {
 struct Look {
     int count;
     float speed;
-    float up;        // extra upward speed
+    float up;   // extra upward speed
     float gravity;
     float size;
     bool square;
     bool rainbow;
-    float spread;    // how far from the origin particles start
+    float spread;   // how far from the origin particles start
 };
 
 Look LookOf(const std::string& name) {
@@ -39,10 +39,10 @@ Look LookOf(const std::string& name) {
     return {10, 1.5f, 1.0f, -2.0f, 0.1f, false, false, 0.2f};
 }
 
-constexpr Vec4 kRainbow[6] = {{1.0f, 0.25f, 0.3f, 1.0f}, {1.0f, 0.8f, 0.15f, 1.0f}, {0.3f, 0.85f, 0.35f, 1.0f},
+constexpr Vec4 kRainbow[6] = {{1.0f, 0.25f, 0.3f, 1.0f}, {1.0f, 0.8f, 0.15f, 1.0f},  {0.3f, 0.85f, 0.35f, 1.0f},
                               {0.25f, 0.6f, 1.0f, 1.0f}, {0.75f, 0.35f, 1.0f, 1.0f}, {1.0f, 0.55f, 0.15f, 1.0f}};
 
-} // namespace
+}   // namespace
 
 void ParticleBuilder::Build(const ParticleEffect& effect, const Vec3& origin, std::uint32_t seed,
                             std::vector<ParticleInstance>& out) {
@@ -73,4 +73,4 @@ void ParticleBuilder::Build(const ParticleEffect& effect, const Vec3& origin, st
     }
 }
 
-} // namespace br
+}   // namespace br

@@ -12,7 +12,7 @@ class ParticleEffect;
 struct ParticleInstance {
     Vec4 centre{0.0f};   // xyz position, w size
     Vec4 color{1.0f};
-    Vec4 shape{0.0f};    // x: 0 round, 1 square; y: spin
+    Vec4 shape{0.0f};   // x: 0 round, 1 square; y: spin
 };
 
 // The looks of the particle effects by name ("hit", "dust", "upgrade", "confetti", anything
@@ -28,4 +28,4 @@ public:
                       std::vector<ParticleInstance>& out);
 };
 
-} // namespace br
+}   // namespace br

@@ -110,7 +110,8 @@ void RenderQueue::AddRenderer(const MeshRenderer& renderer, const Mat4& world, c
     }
     inst.params.w = renderer.receiveShadows ? 1.0f : 0.0f;
     const bool transparent = inst.color0.a < 0.99f;
-    AddInstance(transparent ? _transparent : _opaque, transparent ? _transparentUsed : _opaqueUsed, choice.handle, inst);
+    AddInstance(transparent ? _transparent : _opaque, transparent ? _transparentUsed : _opaqueUsed, choice.handle,
+                inst);
     if (renderer.castShadows && !transparent) AddInstance(_shadow, _shadowUsed, choice.handle, inst);
     if (outline && outline->IsActiveAndEnabled()) AddOutline(choice.handle, inst.model, *outline);
     Grow(world, choice.scale);
@@ -151,8 +152,10 @@ void RenderQueue::Visit(const SceneObject& object, Context context) {
         if (!comp->Enabled()) continue;
         if (const auto* r = dynamic_cast<const MeshRenderer*>(comp)) {
             if (!layerShown) continue;
-            if (rendererCount < 4) renderers[rendererCount++] = r;
-            else AddRenderer(*r, world, context.outline);
+            if (rendererCount < 4)
+                renderers[rendererCount++] = r;
+            else
+                AddRenderer(*r, world, context.outline);
         } else if (const auto* o = dynamic_cast<const Outline*>(comp)) {
             context.outline = o;
         } else if (const auto* t = dynamic_cast<const TrailRenderer*>(comp)) {
@@ -201,8 +204,9 @@ void RenderQueue::Visit(const SceneObject& object, Context context) {
         inst.color0 = inst.color1 = e.color;
         AddInstance(_opaque, _opaqueUsed, choice.handle, inst);
         AddInstance(_shadow, _shadowUsed, choice.handle, inst);
-        if (context.outline && context.outline->IsActiveAndEnabled()) AddOutline(choice.handle, inst.model, *context.outline);
+        if (context.outline && context.outline->IsActiveAndEnabled())
+            AddOutline(choice.handle, inst.model, *context.outline);
     }
 }
 
-} // namespace br
+}   // namespace br

@@ -139,4 +139,4 @@ private:
     Vec3 _lo{0.0f}, _hi{0.0f};
 };
 
-} // namespace br
+}   // namespace br

@@ -9,9 +9,9 @@ struct RenderStats {
     std::uint32_t drawCalls = 0;
     std::uint64_t triangles = 0;
     std::uint32_t instances = 0;
-    std::uint32_t renderers = 0;       // mesh renderers the main camera drew
+    std::uint32_t renderers = 0;   // mesh renderers the main camera drew
     std::uint32_t shadowCasters = 0;
-    std::uint32_t cameras = 0;         // cameras drawn, render textures included
+    std::uint32_t cameras = 0;   // cameras drawn, render textures included
 
     void Add(const RenderStats& o) {
         drawCalls += o.drawCalls;
@@ -33,4 +33,4 @@ struct PixelRect {
     friend bool operator==(const PixelRect&, const PixelRect&) = default;
 };
 
-} // namespace br
+}   // namespace br

@@ -4,13 +4,13 @@ namespace br {
 namespace {
 
 // Shared by the passes that read the instance matrix.
-#define BR_INSTANCE_INPUTS                                                                         \
-    "layout(location = 0) in vec3 aPosition;\n"                                                    \
-    "layout(location = 1) in vec3 aNormal;\n"                                                      \
-    "layout(location = 2) in vec4 aPaint;\n"                                                       \
-    "layout(location = 3) in vec4 aModel0;\n"                                                      \
-    "layout(location = 4) in vec4 aModel1;\n"                                                      \
-    "layout(location = 5) in vec4 aModel2;\n"                                                      \
+#define BR_INSTANCE_INPUTS                                                                                             \
+    "layout(location = 0) in vec3 aPosition;\n"                                                                        \
+    "layout(location = 1) in vec3 aNormal;\n"                                                                          \
+    "layout(location = 2) in vec4 aPaint;\n"                                                                           \
+    "layout(location = 3) in vec4 aModel0;\n"                                                                          \
+    "layout(location = 4) in vec4 aModel1;\n"                                                                          \
+    "layout(location = 5) in vec4 aModel2;\n"                                                                          \
     "layout(location = 6) in vec4 aModel3;\n"
 
 constexpr std::string_view kMeshVertex = BR_INSTANCE_INPUTS R"(
@@ -289,7 +289,7 @@ void main() {
 
 #undef BR_INSTANCE_INPUTS
 
-} // namespace
+}   // namespace
 
 std::string_view Shaders::MeshVertex() { return kMeshVertex; }
 std::string_view Shaders::MeshFragment() { return kMeshFragment; }
@@ -304,4 +304,4 @@ std::string_view Shaders::SkyFragment() { return kSkyFragment; }
 std::string_view Shaders::ParticleVertex() { return kParticleVertex; }
 std::string_view Shaders::ParticleFragment() { return kParticleFragment; }
 
-} // namespace br
+}   // namespace br

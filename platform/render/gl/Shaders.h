@@ -27,4 +27,4 @@ struct Shaders {
     static std::string_view ParticleFragment();
 };
 
-} // namespace br
+}   // namespace br

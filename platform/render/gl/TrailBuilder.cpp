@@ -44,4 +44,4 @@ void TrailBuilder::Build(const TrailRenderer& trail, const Vec3& eye, double now
     }
 }
 
-} // namespace br
+}   // namespace br

@@ -20,4 +20,4 @@ public:
     static void Build(const TrailRenderer& trail, const Vec3& eye, double now, std::vector<ColorVertex>& out);
 };
 
-} // namespace br
+}   // namespace br

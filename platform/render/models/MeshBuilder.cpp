@@ -11,7 +11,7 @@ constexpr float kTau = 6.28318530718f;
 
 Vec3 Ring(float angle, float rx, float rz, float y) { return {std::sin(angle) * rx, y, std::cos(angle) * rz}; }
 
-} // namespace
+}   // namespace
 
 void MeshBuilder::AddFace(MeshData& mesh, std::span<const Vec3> corners, const Vec3& inside, const Vec4& paint) {
     if (corners.size() < 3) return;
@@ -33,8 +33,10 @@ void MeshBuilder::AddFace(MeshData& mesh, std::span<const Vec3> corners, const V
     for (const Vec3& p : corners) mesh.vertices.push_back({p, n, paint});
     const auto count = static_cast<std::uint32_t>(corners.size());
     for (std::uint32_t i = 1; i + 1 < count; ++i) {
-        if (reversed) mesh.indices.insert(mesh.indices.end(), {base, base + i + 1, base + i});
-        else mesh.indices.insert(mesh.indices.end(), {base, base + i, base + i + 1});
+        if (reversed)
+            mesh.indices.insert(mesh.indices.end(), {base, base + i + 1, base + i});
+        else
+            mesh.indices.insert(mesh.indices.end(), {base, base + i, base + i + 1});
     }
 }
 
@@ -95,14 +97,18 @@ MeshData MeshBuilder::Sphere(const Vec3& size, int segments, int rings, const Ve
     auto point = [&](int ring, int seg) {
         const float theta = static_cast<float>(ring) / static_cast<float>(rings) * (kTau * 0.5f);
         const float phi = static_cast<float>(seg) / static_cast<float>(segments) * kTau;
-        return Vec3(std::sin(theta) * std::sin(phi) * r.x, std::cos(theta) * r.y, std::sin(theta) * std::cos(phi) * r.z);
+        return Vec3(std::sin(theta) * std::sin(phi) * r.x, std::cos(theta) * r.y,
+                    std::sin(theta) * std::cos(phi) * r.z);
     };
     for (int i = 0; i < rings; ++i)
         for (int j = 0; j < segments; ++j) {
             const Vec3 a = point(i, j), b = point(i, j + 1), c = point(i + 1, j + 1), d = point(i + 1, j);
-            if (i == 0) AddFace(m, {a, c, d}, Vec3(0.0f), paint);
-            else if (i == rings - 1) AddFace(m, {a, b, c}, Vec3(0.0f), paint);
-            else AddFace(m, {a, b, c, d}, Vec3(0.0f), paint);
+            if (i == 0)
+                AddFace(m, {a, c, d}, Vec3(0.0f), paint);
+            else if (i == rings - 1)
+                AddFace(m, {a, b, c}, Vec3(0.0f), paint);
+            else
+                AddFace(m, {a, b, c, d}, Vec3(0.0f), paint);
         }
     return m;
 }
@@ -115,8 +121,8 @@ MeshData MeshBuilder::Cylinder(const Vec3& size, int segments, const Vec4& paint
     for (int j = 0; j < segments; ++j) {
         const float a0 = static_cast<float>(j) / static_cast<float>(segments) * kTau;
         const float a1 = static_cast<float>(j + 1) / static_cast<float>(segments) * kTau;
-        AddFace(m, {Ring(a0, rx, rz, -hy), Ring(a1, rx, rz, -hy), Ring(a1, rx, rz, hy), Ring(a0, rx, rz, hy)}, Vec3(0.0f),
-                paint);
+        AddFace(m, {Ring(a0, rx, rz, -hy), Ring(a1, rx, rz, -hy), Ring(a1, rx, rz, hy), Ring(a0, rx, rz, hy)},
+                Vec3(0.0f), paint);
         top.push_back(Ring(a0, rx, rz, hy));
         bottom.push_back(Ring(a0, rx, rz, -hy));
     }
@@ -147,7 +153,7 @@ MeshData MeshBuilder::Capsule(const Vec3& size, int segments, int capRings, cons
     capRings = std::max(capRings, 1);
     const float rx = size.x * 0.5f, rz = size.z * 0.5f;
     const float ry = std::min(std::min(rx, rz), size.y * 0.5f);   // the caps' height
-    const float half = std::max(size.y * 0.5f - ry, 0.0f);       // half the straight part
+    const float half = std::max(size.y * 0.5f - ry, 0.0f);        // half the straight part
     // Rings from the top pole down: cap rings, then the bottom cap mirrored.
     std::vector<std::pair<float, float>> rows;   // (radius factor, y)
     for (int i = 0; i <= capRings; ++i) {
@@ -167,9 +173,12 @@ MeshData MeshBuilder::Capsule(const Vec3& size, int segments, int capRings, cons
             const float a1 = static_cast<float>(j + 1) / static_cast<float>(segments) * kTau;
             const Vec3 a = Ring(a0, rx * f0, rz * f0, y0), b = Ring(a1, rx * f0, rz * f0, y0);
             const Vec3 c = Ring(a1, rx * f1, rz * f1, y1), d = Ring(a0, rx * f1, rz * f1, y1);
-            if (f0 < 1e-6f) AddFace(m, {a, c, d}, Vec3(0.0f), paint);
-            else if (f1 < 1e-6f) AddFace(m, {a, b, c}, Vec3(0.0f), paint);
-            else AddFace(m, {a, b, c, d}, Vec3(0.0f), paint);
+            if (f0 < 1e-6f)
+                AddFace(m, {a, c, d}, Vec3(0.0f), paint);
+            else if (f1 < 1e-6f)
+                AddFace(m, {a, b, c}, Vec3(0.0f), paint);
+            else
+                AddFace(m, {a, b, c, d}, Vec3(0.0f), paint);
         }
     }
     return m;
@@ -243,4 +252,4 @@ MeshData MeshBuilder::Primitive(PrimitiveMesh kind, const Vec3& size) {
     return {};
 }
 
-} // namespace br
+}   // namespace br

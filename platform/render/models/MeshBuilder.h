@@ -22,9 +22,11 @@ public:
     // A cone with its base at -size.y / 2 and its tip at +size.y / 2.
     static MeshData Cone(const Vec3& size, int segments = 12, const Vec4& paint = MeshData::Tinted());
     // size.x and size.z are the diameters, size.y the whole height with both caps.
-    static MeshData Capsule(const Vec3& size, int segments = 12, int capRings = 3, const Vec4& paint = MeshData::Tinted());
+    static MeshData Capsule(const Vec3& size, int segments = 12, int capRings = 3,
+                            const Vec4& paint = MeshData::Tinted());
     // A flat ring lying in the xz plane: outer and inner radii, height along y.
-    static MeshData Torus(float radius, float tube, int segments = 16, int sides = 6, const Vec4& paint = MeshData::Tinted());
+    static MeshData Torus(float radius, float tube, int segments = 16, int sides = 6,
+                          const Vec4& paint = MeshData::Tinted());
     // Facing up (+Y) at y = 0, size.x by size.z.
     static MeshData Plane(const Vec3& size, const Vec4& paint = MeshData::Tinted());
     // Upright in the xy plane, size.x by size.y, seen from both sides.
@@ -44,4 +46,4 @@ public:
     }
 };
 
-} // namespace br
+}   // namespace br

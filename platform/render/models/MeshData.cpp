@@ -41,8 +41,12 @@ void MeshData::Append(const MeshData& other, const Mat4& transform) {
     }
     for (std::size_t i = 0; i + 2 < other.indices.size(); i += 3) {
         // A mirror turns the winding inside out; swapping two corners puts it right again.
-        if (mirrored) indices.insert(indices.end(), {base + other.indices[i], base + other.indices[i + 2], base + other.indices[i + 1]});
-        else indices.insert(indices.end(), {base + other.indices[i], base + other.indices[i + 1], base + other.indices[i + 2]});
+        if (mirrored)
+            indices.insert(indices.end(),
+                           {base + other.indices[i], base + other.indices[i + 2], base + other.indices[i + 1]});
+        else
+            indices.insert(indices.end(),
+                           {base + other.indices[i], base + other.indices[i + 1], base + other.indices[i + 2]});
     }
 }
 
@@ -96,4 +100,4 @@ void MeshData::Bounds(Vec3& lo, Vec3& hi) const {
     if (vertices.empty()) lo = hi = Vec3(0.0f);
 }
 
-} // namespace br
+}   // namespace br

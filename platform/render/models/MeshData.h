@@ -45,4 +45,4 @@ struct MeshData {
     void Bounds(Vec3& lo, Vec3& hi) const;
 };
 
-} // namespace br
+}   // namespace br

@@ -17,7 +17,7 @@ bool ScalesCleanly(PrimitiveMesh kind) {
     }
 }
 
-} // namespace
+}   // namespace
 
 ModelLibrary::ModelLibrary() {
     for (ModelHandle& h : _unit) h = kNoModel;
@@ -89,4 +89,4 @@ ModelChoice ModelLibrary::Choose(const MeshRenderer& renderer) {
     return dressed.handle != kNoModel ? dressed : Choose(renderer.mesh);
 }
 
-} // namespace br
+}   // namespace br

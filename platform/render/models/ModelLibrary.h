@@ -84,4 +84,4 @@ private:
     ModelHandle _unit[16];
 };
 
-} // namespace br
+}   // namespace br

@@ -36,4 +36,4 @@ public:
     }
 };
 
-} // namespace br
+}   // namespace br

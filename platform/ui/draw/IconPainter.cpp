@@ -16,8 +16,8 @@ constexpr float kPi = 3.14159265f;
 
 ImU32 Col(const Color& c, float shade = 1.0f, float alpha = 1.0f) {
     return ImGui::ColorConvertFloat4ToU32(
-        ImVec4(std::clamp(c.r * shade, 0.0f, 1.0f), std::clamp(c.g * shade, 0.0f, 1.0f), std::clamp(c.b * shade, 0.0f, 1.0f),
-               std::clamp(c.a * alpha, 0.0f, 1.0f)));
+        ImVec4(std::clamp(c.r * shade, 0.0f, 1.0f), std::clamp(c.g * shade, 0.0f, 1.0f),
+               std::clamp(c.b * shade, 0.0f, 1.0f), std::clamp(c.a * alpha, 0.0f, 1.0f)));
 }
 ImU32 Fixed(float r, float g, float b, float a = 1.0f) { return ImGui::ColorConvertFloat4ToU32(ImVec4(r, g, b, a)); }
 
@@ -112,9 +112,11 @@ void Magnet(ImDrawList& l, const Box& b) {
 }
 
 void Shield(ImDrawList& l, const Box& b) {
-    const ImVec2 outer[6] = {b.P(0.5f, 0.08f), b.P(0.88f, 0.2f), b.P(0.82f, 0.6f), b.P(0.5f, 0.93f), b.P(0.18f, 0.6f), b.P(0.12f, 0.2f)};
+    const ImVec2 outer[6] = {b.P(0.5f, 0.08f), b.P(0.88f, 0.2f), b.P(0.82f, 0.6f),
+                             b.P(0.5f, 0.93f), b.P(0.18f, 0.6f), b.P(0.12f, 0.2f)};
     l.AddConvexPolyFilled(outer, 6, Fixed(0.25f, 0.55f, 0.95f));
-    const ImVec2 inner[6] = {b.P(0.5f, 0.18f), b.P(0.77f, 0.27f), b.P(0.72f, 0.57f), b.P(0.5f, 0.82f), b.P(0.28f, 0.57f), b.P(0.23f, 0.27f)};
+    const ImVec2 inner[6] = {b.P(0.5f, 0.18f), b.P(0.77f, 0.27f), b.P(0.72f, 0.57f),
+                             b.P(0.5f, 0.82f), b.P(0.28f, 0.57f), b.P(0.23f, 0.27f)};
     l.AddConvexPolyFilled(inner, 6, Fixed(0.55f, 0.8f, 1.0f));
 }
 
@@ -146,7 +148,8 @@ void Brick(ImDrawList& l, const Box& b, const Color& c, int look) {
         }
         break;
     case 4: {   // gem
-        const ImVec2 gem[6] = {b.P(0.3f, 0.28f), b.P(0.7f, 0.28f), b.P(0.88f, 0.45f), b.P(0.5f, 0.82f), b.P(0.12f, 0.45f), b.P(0.3f, 0.28f)};
+        const ImVec2 gem[6] = {b.P(0.3f, 0.28f), b.P(0.7f, 0.28f),  b.P(0.88f, 0.45f),
+                               b.P(0.5f, 0.82f), b.P(0.12f, 0.45f), b.P(0.3f, 0.28f)};
         l.AddConvexPolyFilled(gem, 5, main);
         l.AddTriangleFilled(b.P(0.3f, 0.28f), b.P(0.7f, 0.28f), b.P(0.5f, 0.45f), light);
         l.AddLine(b.P(0.12f, 0.45f), b.P(0.88f, 0.45f), dark, b.L(0.03f));
@@ -231,15 +234,15 @@ int Suffix(std::string_view icon, std::string_view prefix) {
     return v;
 }
 
-} // namespace
+}   // namespace
 
 bool IconPainter::Knows(std::string_view icon) {
-    static constexpr std::array<std::string_view, 19> names = {"coin",   "key",    "check",    "selected", "ad",
-                                                               "free",   "chest",  "player",   "skull",    "magnet",
-                                                               "shield", "fist",   "brick",    "sound",    "vibration",
-                                                               "soundOff", "vibrationOff", "instagram", "chestOpen"};
+    static constexpr std::array<std::string_view, 19> names = {
+        "coin",      "key",      "check",        "selected",  "ad",       "free",  "chest",
+        "player",    "skull",    "magnet",       "shield",    "fist",     "brick", "sound",
+        "vibration", "soundOff", "vibrationOff", "instagram", "chestOpen"};
     return std::find(names.begin(), names.end(), icon) != names.end() || Suffix(icon, "hat/") >= 0 ||
-           Suffix(icon, "brick/") >= 0;
+        Suffix(icon, "brick/") >= 0;
 }
 
 bool IconPainter::Paint(ImDrawList& l, std::string_view icon, const ImVec2& min, const ImVec2& max, const Color& c,
@@ -252,9 +255,12 @@ bool IconPainter::Paint(ImDrawList& l, std::string_view icon, const ImVec2& min,
         l.AddLine(b.P(0.15f, 0.85f), b.P(0.85f, 0.15f), Fixed(0.9f, 0.25f, 0.25f), b.L(0.1f));
         return true;
     }
-    if (icon == "coin") Coin(l, b, c);
-    else if (icon == "key") Key(l, b, c);
-    else if (icon == "check") Check(l, b, Col(c), 0.14f);
+    if (icon == "coin")
+        Coin(l, b, c);
+    else if (icon == "key")
+        Key(l, b, c);
+    else if (icon == "check")
+        Check(l, b, Col(c), 0.14f);
     else if (icon == "selected") {
         l.AddRect(min, max, Fixed(0.2f, 0.75f, 0.35f), std::min(max.x - min.x, max.y - min.y) * 0.12f, 0, b.L(0.06f));
         l.AddCircleFilled(ImVec2(max.x - b.L(0.14f), min.y + b.L(0.14f)), b.L(0.12f), Fixed(0.2f, 0.75f, 0.35f), 20);
@@ -265,14 +271,22 @@ bool IconPainter::Paint(ImDrawList& l, std::string_view icon, const ImVec2& min,
     } else if (icon == "free") {
         l.AddCircleFilled(b.P(0.5f, 0.5f), b.L(0.48f), Col(c), 28);
         Text(l, fonts, b, "FREE", Fixed(0.25f, 0.15f, 0.05f), 0.3f);
-    } else if (icon == "chest") Chest(l, b, c);
-    else if (icon == "chestOpen") OpenChest(l, b, c);
-    else if (icon == "player") Person(l, b, Col(c));
-    else if (icon == "skull") Skull(l, b, c);
-    else if (icon == "magnet") Magnet(l, b);
-    else if (icon == "shield") Shield(l, b);
-    else if (icon == "fist") Fist(l, b);
-    else if (icon == "brick") Brick(l, b, Color(0.9f, 0.4f, 0.3f), 3);
+    } else if (icon == "chest")
+        Chest(l, b, c);
+    else if (icon == "chestOpen")
+        OpenChest(l, b, c);
+    else if (icon == "player")
+        Person(l, b, Col(c));
+    else if (icon == "skull")
+        Skull(l, b, c);
+    else if (icon == "magnet")
+        Magnet(l, b);
+    else if (icon == "shield")
+        Shield(l, b);
+    else if (icon == "fist")
+        Fist(l, b);
+    else if (icon == "brick")
+        Brick(l, b, Color(0.9f, 0.4f, 0.3f), 3);
     else if (icon == "sound") {
         const ImU32 col = Col(c);
         l.AddRectFilled(b.P(0.15f, 0.38f), b.P(0.32f, 0.62f), col);
@@ -288,7 +302,8 @@ bool IconPainter::Paint(ImDrawList& l, std::string_view icon, const ImVec2& min,
         for (float s : {-1.0f, 1.0f})
             for (float k : {0.2f, 0.3f}) {
                 const float x = 0.5f + s * k;
-                const ImVec2 wave[4] = {b.P(x, 0.3f), b.P(x + s * 0.04f, 0.43f), b.P(x - s * 0.04f, 0.57f), b.P(x, 0.7f)};
+                const ImVec2 wave[4] = {b.P(x, 0.3f), b.P(x + s * 0.04f, 0.43f), b.P(x - s * 0.04f, 0.57f),
+                                        b.P(x, 0.7f)};
                 l.AddPolyline(wave, 4, col, 0, b.L(0.04f));
             }
     } else if (icon == "instagram") {
@@ -297,10 +312,13 @@ bool IconPainter::Paint(ImDrawList& l, std::string_view icon, const ImVec2& min,
         l.AddRect(b.P(0.1f, 0.1f), b.P(0.9f, 0.9f), col, b.L(0.24f), 0, b.L(0.09f));
         l.AddCircle(b.P(0.5f, 0.5f), b.L(0.19f), col, 24, b.L(0.09f));
         l.AddCircleFilled(b.P(0.71f, 0.29f), b.L(0.055f), col, 12);
-    } else if (int hat = Suffix(icon, "hat/"); hat >= 0) Hat(l, b, hat);
-    else if (int look = Suffix(icon, "brick/"); look >= 0) Brick(l, b, Color(0.9f, 0.4f, 0.3f), look);
-    else return false;
+    } else if (int hat = Suffix(icon, "hat/"); hat >= 0)
+        Hat(l, b, hat);
+    else if (int look = Suffix(icon, "brick/"); look >= 0)
+        Brick(l, b, Color(0.9f, 0.4f, 0.3f), look);
+    else
+        return false;
     return true;
 }
 
-} // namespace br
+}   // namespace br

@@ -22,4 +22,4 @@ public:
     static bool Knows(std::string_view icon);
 };
 
-} // namespace br
+}   // namespace br

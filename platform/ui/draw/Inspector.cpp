@@ -32,17 +32,20 @@ bool Matches(const SceneObject& o, const char* filter) {
     return false;
 }
 
-} // namespace
+}   // namespace
 
-void Inspector::AddSection(std::string title, Section section) { _sections.emplace_back(std::move(title), std::move(section)); }
+void Inspector::AddSection(std::string title, Section section) {
+    _sections.emplace_back(std::move(title), std::move(section));
+}
 
 void Inspector::Tree(const SceneObject& o) {
     if (!Matches(o, _filter)) return;
     const bool leaf = o.Children().empty() && o.Components().empty();
     ImGuiTreeNodeFlags flags = ImGuiTreeNodeFlags_OpenOnArrow | (leaf ? ImGuiTreeNodeFlags_Leaf : 0);
     if (!o.ActiveInHierarchy()) ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(0.55f, 0.55f, 0.55f, 1.0f));
-    const bool openNode = ImGui::TreeNodeEx(static_cast<const void*>(&o), flags, "%s%s%s", o.Name().c_str(),
-                                            o.Tag() == "Untagged" ? "" : "  #", o.Tag() == "Untagged" ? "" : o.Tag().c_str());
+    const bool openNode =
+        ImGui::TreeNodeEx(static_cast<const void*>(&o), flags, "%s%s%s", o.Name().c_str(),
+                          o.Tag() == "Untagged" ? "" : "  #", o.Tag() == "Untagged" ? "" : o.Tag().c_str());
     if (!o.ActiveInHierarchy()) ImGui::PopStyleColor();
     if (!openNode) return;
     const Vec3 p = o.Position();
@@ -59,7 +62,8 @@ void Inspector::Draw(const Scene& scene, const FrameTimes& times, const RenderSt
         ImGui::SetNextWindowBgAlpha(0.45f);
         ImGui::Begin("##frame", nullptr,
                      ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoInputs |
-                         ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav);
+                         ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing |
+                         ImGuiWindowFlags_NoNav);
         ImGui::Text("%.0f fps  %.2f ms  %u draws  %llu tris", times.Fps(), times.AverageFrameMs(), stats.drawCalls,
                     static_cast<unsigned long long>(stats.triangles));
         ImGui::End();
@@ -73,7 +77,8 @@ void Inspector::Draw(const Scene& scene, const FrameTimes& times, const RenderSt
         return;
     }
     if (ImGui::CollapsingHeader("Frame", ImGuiTreeNodeFlags_DefaultOpen)) {
-        ImGui::Text("%.1f fps, %.2f ms a frame (worst %.2f)", times.Fps(), times.AverageFrameMs(), times.WorstFrameMs());
+        ImGui::Text("%.1f fps, %.2f ms a frame (worst %.2f)", times.Fps(), times.AverageFrameMs(),
+                    times.WorstFrameMs());
         ImGui::Text("update %.2f ms, draw %.2f ms", times.AverageUpdateMs(), times.AverageRenderMs());
         ImGui::PlotLines("##times", times.History(), static_cast<int>(FrameTimes::kHistory), 0, "ms", 0.0f, 40.0f,
                          ImVec2(-1, 50));
@@ -111,4 +116,4 @@ void Inspector::Draw(const Scene& scene, const FrameTimes& times, const RenderSt
     ImGui::End();
 }
 
-} // namespace br
+}   // namespace br

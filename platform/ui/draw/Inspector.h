@@ -38,4 +38,4 @@ private:
     char _filter[64] = {};
 };
 
-} // namespace br
+}   // namespace br

@@ -29,8 +29,8 @@ constexpr float kPi = 3.14159265f;
 constexpr float kWorldLabelTop = 0.7f;
 
 ImU32 Col(const Color& c) {
-    return ImGui::ColorConvertFloat4ToU32(
-        ImVec4(std::clamp(c.r, 0.0f, 1.0f), std::clamp(c.g, 0.0f, 1.0f), std::clamp(c.b, 0.0f, 1.0f), std::clamp(c.a, 0.0f, 1.0f)));
+    return ImGui::ColorConvertFloat4ToU32(ImVec4(std::clamp(c.r, 0.0f, 1.0f), std::clamp(c.g, 0.0f, 1.0f),
+                                                 std::clamp(c.b, 0.0f, 1.0f), std::clamp(c.a, 0.0f, 1.0f)));
 }
 
 // A point of the game rectangle (pixels from its bottom-left) in ImGui's window points.
@@ -44,8 +44,12 @@ ImVec2 ViewportToPoints(const Vec2& p, const UiFrame& f) {
 struct Quad {
     ImVec2 p[4];
     bool axisAligned = true;
-    ImVec2 Min() const { return ImVec2(std::min({p[0].x, p[1].x, p[2].x, p[3].x}), std::min({p[0].y, p[1].y, p[2].y, p[3].y})); }
-    ImVec2 Max() const { return ImVec2(std::max({p[0].x, p[1].x, p[2].x, p[3].x}), std::max({p[0].y, p[1].y, p[2].y, p[3].y})); }
+    ImVec2 Min() const {
+        return ImVec2(std::min({p[0].x, p[1].x, p[2].x, p[3].x}), std::min({p[0].y, p[1].y, p[2].y, p[3].y}));
+    }
+    ImVec2 Max() const {
+        return ImVec2(std::max({p[0].x, p[1].x, p[2].x, p[3].x}), std::max({p[0].y, p[1].y, p[2].y, p[3].y}));
+    }
 };
 
 Quad ScreenQuad(const SceneObject& object, const UiRect& rect, const Canvas& canvas, const UiFrame& f) {
@@ -67,8 +71,8 @@ float Luma(const Color& c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
 // A clockwise sweep from the top over `fill` of a turn, cut to the box by the clip rectangle.
 void RadialFill(ImDrawList& l, const ImVec2& min, const ImVec2& max, float fill, ImU32 col, bool round) {
     const ImVec2 c((min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f);
-    const float r = round ? std::min(max.x - min.x, max.y - min.y) * 0.5f
-                          : std::hypot(max.x - min.x, max.y - min.y) * 0.5f + 1.0f;
+    const float r =
+        round ? std::min(max.x - min.x, max.y - min.y) * 0.5f : std::hypot(max.x - min.x, max.y - min.y) * 0.5f + 1.0f;
     l.PushClipRect(min, max, true);
     const int slices = std::max(1, static_cast<int>(std::ceil(fill * 8.0f)));
     for (int s = 0; s < slices; ++s) {
@@ -81,7 +85,7 @@ void RadialFill(ImDrawList& l, const ImVec2& min, const ImVec2& max, float fill,
     l.PopClipRect();
 }
 
-} // namespace
+}   // namespace
 
 void UiDrawer::DrawCanvases(const Scene& scene, ImDrawList& list, const UiFrame& frame, const UiButton* focus) {
     _drawn = 0;
@@ -95,7 +99,8 @@ void UiDrawer::DrawCanvases(const Scene& scene, ImDrawList& list, const UiFrame&
                 const UiLayer* own = layer->GetComponent<UiLayer>();
                 if (own && own->dimBeneath > 0.0f) {
                     const Vec2 size = canvas->Size() * canvas->ScaleFactor();
-                    list.AddRectFilled(ViewportToPoints(Vec2(0.0f, size.y), frame), ViewportToPoints(Vec2(size.x, 0.0f), frame),
+                    list.AddRectFilled(ViewportToPoints(Vec2(0.0f, size.y), frame),
+                                       ViewportToPoints(Vec2(size.x, 0.0f), frame),
                                        Col(Color(0.0f, 0.0f, 0.0f, std::min(own->dimBeneath, 1.0f))));
                 }
                 DrawObject(*layer, *canvas, list, frame);
@@ -112,8 +117,10 @@ void UiDrawer::DrawObject(const SceneObject& object, const Canvas& canvas, ImDra
     if (!object.ActiveInHierarchy()) return;
     for (const auto& c : object.Components()) {
         if (!c->Enabled()) continue;
-        if (const auto* image = dynamic_cast<const UiImage*>(c.get())) DrawImage(*image, object, canvas, list, frame);
-        else if (const auto* raw = dynamic_cast<const UiRawImage*>(c.get())) DrawRawImage(*raw, object, canvas, list, frame);
+        if (const auto* image = dynamic_cast<const UiImage*>(c.get()))
+            DrawImage(*image, object, canvas, list, frame);
+        else if (const auto* raw = dynamic_cast<const UiRawImage*>(c.get()))
+            DrawRawImage(*raw, object, canvas, list, frame);
     }
     for (const auto& c : object.Components())
         if (c->Enabled())
@@ -141,8 +148,8 @@ void UiDrawer::DrawImage(const UiImage& image, const SceneObject& object, const 
     const float fill = image.FillAmount();
     const float pxPerUnit = canvas.ScaleFactor() / frame.pixelsPerPoint;
     const float rounding = image.shape == UiShape::RoundedRectangle
-                               ? std::min(image.cornerRadius * pxPerUnit, std::min(max.x - min.x, max.y - min.y) * 0.5f)
-                               : 0.0f;
+        ? std::min(image.cornerRadius * pxPerUnit, std::min(max.x - min.x, max.y - min.y) * 0.5f)
+        : 0.0f;
     auto shape = [&](ImU32 colour) {
         if (image.shape == UiShape::Circle) {
             const ImVec2 c((min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f);
@@ -263,7 +270,8 @@ void UiDrawer::DrawWorldLabels(const std::vector<WorldLabel>& labels, ImDrawList
         const float off = std::max(1.0f, size * 0.06f);
         Color c = text.color;
         c.a *= fade;
-        l.AddText(font, size, ImVec2(corner.x + off, corner.y + off), Col(Color(0, 0, 0, 0.45f * c.a)), text.text.c_str());
+        l.AddText(font, size, ImVec2(corner.x + off, corner.y + off), Col(Color(0, 0, 0, 0.45f * c.a)),
+                  text.text.c_str());
         l.AddText(font, size, corner, Col(c), text.text.c_str());
     }
 }
@@ -291,4 +299,4 @@ void UiDrawer::DrawJoysticks(const Scene& scene, ImDrawList& l, const UiFrame& f
     }
 }
 
-} // namespace br
+}   // namespace br

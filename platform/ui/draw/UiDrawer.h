@@ -24,10 +24,10 @@ struct WorldLabel;
 
 // Where the interface goes in the window this frame.
 struct UiFrame {
-    PixelRect viewport;          // the game's rectangle, drawable pixels from the bottom-left
+    PixelRect viewport;   // the game's rectangle, drawable pixels from the bottom-left
     int drawableHeight = 0;
-    float pixelsPerPoint = 1.0f; // ImGui works in window points
-    Mat4 worldToClip{1.0f};      // the main camera's, for texts standing in the world
+    float pixelsPerPoint = 1.0f;   // ImGui works in window points
+    Mat4 worldToClip{1.0f};        // the main camera's, for texts standing in the world
     // The GL texture of a render texture id (0 for none).
     std::function<unsigned(std::uint32_t)> textureOf;
 };
@@ -71,4 +71,4 @@ private:
     ComponentCache<Joystick> _joysticks;
 };
 
-} // namespace br
+}   // namespace br

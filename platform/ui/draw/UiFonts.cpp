@@ -22,7 +22,7 @@ ImFont* FromFile(ImFontAtlas& atlas, const char* path, float size, bool& missing
     return atlas.AddFontFromFileTTF(path, size, &config, atlas.GetGlyphRangesDefault());
 }
 
-} // namespace
+}   // namespace
 
 bool UiFonts::Load(ImFontAtlas& atlas) {
     bool missing = false;
@@ -39,4 +39,4 @@ bool UiFonts::Load(ImFontAtlas& atlas) {
     return !missing;
 }
 
-} // namespace br
+}   // namespace br

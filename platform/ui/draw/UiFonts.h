@@ -29,4 +29,4 @@ private:
     ImFont* _inspector = nullptr;
 };
 
-} // namespace br
+}   // namespace br

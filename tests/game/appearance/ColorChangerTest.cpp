@@ -117,5 +117,5 @@ TEST(ColorFade, RendererDestroyedMidFadeEndsTheFade) {
     EXPECT_EQ(scene.RoutineCount(), 0u);
 }
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br

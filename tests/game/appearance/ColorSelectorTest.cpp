@@ -10,8 +10,8 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Outline.h"
-#include "platform/ui/UiImage.h"
 #include "platform/resources/Resources.h"
+#include "platform/ui/UiImage.h"
 #include "tests/game/appearance/SkinTestScene.h"
 
 namespace br {
@@ -98,7 +98,8 @@ TEST(ColorSelector, NewColourChoiceRepaintsThePlayerAndTheOpponentsWithTheirNewD
     EXPECT_EQ(table[0], 5);
     for (int slot = 0; slot < 4; ++slot) {
         EXPECT_EQ(painted[slot].renderer->SharedMaterial(), ColourMaterial(table[slot])) << "slot " << slot;
-        EXPECT_EQ(painted[slot].outline->outlineColor, Extensions::Darker(ColourMaterial(table[slot])->mainColor, 0.5f));
+        EXPECT_EQ(painted[slot].outline->outlineColor,
+                  Extensions::Darker(ColourMaterial(table[slot])->mainColor, 0.5f));
     }
 }
 
@@ -168,5 +169,5 @@ TEST(ResourcesManager, ColourAndGroundMaterialsOfTheShippedData) {
     EXPECT_EQ(ResourcesManager::GetGroundMaterials(6)[1], nullptr);
 }
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br

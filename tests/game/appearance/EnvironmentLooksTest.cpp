@@ -34,8 +34,8 @@ Vec3 Lab(const Color& c) {
 float Difference(const Color& a, const Color& b) { return glm::distance(Lab(a), Lab(b)); }
 
 constexpr float kLeastDifference = 30.0f;
-constexpr const char* kGroundNames[EnvironmentConfig::kGroundCount] = {"Meadow", "Desert", "Snow",
-                                                                       "Volcano", "Candy", "Night"};
+constexpr const char* kGroundNames[EnvironmentConfig::kGroundCount] = {"Meadow",  "Desert", "Snow",
+                                                                       "Volcano", "Candy",  "Night"};
 
 // Every colour a racer or a brick can wear: the colour materials, the neutral one included.
 std::vector<std::string> ColourPaths() {
@@ -53,7 +53,8 @@ class FloorContrast : public ::testing::TestWithParam<int> {};
 // bricks on sand and the white skin on snow were all lost.
 TEST_P(FloorContrast, EveryRacerAndBrickColourStandsOutFromTheFloor) {
     const int ground = GetParam();
-    const std::shared_ptr<Material> floor = Resources::GetMaterial("GroundMaterial/" + std::to_string(ground) + "/Floor");
+    const std::shared_ptr<Material> floor =
+        Resources::GetMaterial("GroundMaterial/" + std::to_string(ground) + "/Floor");
     ASSERT_NE(floor, nullptr);
     const std::vector<std::string> colours = ColourPaths();
     ASSERT_GE(colours.size(), 5u);
@@ -68,7 +69,9 @@ TEST_P(FloorContrast, EveryRacerAndBrickColourStandsOutFromTheFloor) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Grounds, FloorContrast, ::testing::Range(0, EnvironmentConfig::kGroundCount),
-                         [](const ::testing::TestParamInfo<int>& info) { return std::string(kGroundNames[info.param]); });
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(kGroundNames[info.param]);
+                         });
 
 // Each environment has a sky of its own, and the night is dark with stars.
 TEST(EnvironmentSkies, EachGroundHasItsOwnSkyAndTheNightIsDarkWithStars) {
@@ -84,7 +87,8 @@ TEST(EnvironmentSkies, EachGroundHasItsOwnSkyAndTheNightIsDarkWithStars) {
     EXPECT_EQ(config.grounds[5].name, "Night");
     EXPECT_LT(Lab(night.zenith).x, 20.0f);
     EXPECT_GT(night.stars, 0.5f);
-    for (int g = 0; g < 5; ++g) EXPECT_GT(Lab(config.grounds[static_cast<std::size_t>(g)].sky.zenith).x, Lab(night.zenith).x);
+    for (int g = 0; g < 5; ++g)
+        EXPECT_GT(Lab(config.grounds[static_cast<std::size_t>(g)].sky.zenith).x, Lab(night.zenith).x);
 }
 
 // The scene's lighting follows the ground of the level being played.
@@ -108,5 +112,5 @@ TEST(EnvironmentSkies, TheGameLightsEachLevelWithItsGroundsSky) {
     }
 }
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br

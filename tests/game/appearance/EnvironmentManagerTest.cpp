@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "game/scene/EnvironmentBuilder.h"
 #include "game/appearance/EnvironmentManager.h"
 #include "game/appearance/GroundItemSelector.h"
 #include "game/appearance/LevelIndicator.h"
@@ -12,6 +11,7 @@
 #include "game/persistence/Settings.h"
 #include "game/persistence/SoundsManager.h"
 #include "game/persistence/VibrationManager.h"
+#include "game/scene/EnvironmentBuilder.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/AudioLibrary.h"
 #include "platform/audio/AudioPlayer.h"
@@ -19,10 +19,10 @@
 #include "platform/core/Paths.h"
 #include "platform/core/Time.h"
 #include "platform/scene/Scene.h"
-#include "tests/support/services/RecordingVibration.h"
 #include "platform/services/Services.h"
 #include "platform/ui/UiButton.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/services/RecordingVibration.h"
 
 namespace br {
 namespace {
@@ -115,14 +115,15 @@ TEST(Environment, GroundNextGroundAndIndicatorsFollowTheLevelNumber) {
         const char* row;
     };
     const Case cases[] = {
-        {1, 0, 1, "o---------"},   {5, 0, 1, "xxxxo-----"},   {10, 0, 1, "xxxxxxxxxo"}, {11, 1, 2, "o---------"},
-        {13, 1, 2, "xxo-------"},  {20, 1, 2, "xxxxxxxxxo"},  {21, 2, 3, "o---------"}, {55, 5, 0, "xxxxo-----"},
-        {60, 5, 0, "xxxxxxxxxo"},  {61, 0, 1, "o---------"},  {70, 0, 1, "xxxxxxxxxo"}, {71, 1, 2, "o---------"},
+        {1, 0, 1, "o---------"},   {5, 0, 1, "xxxxo-----"},   {10, 0, 1, "xxxxxxxxxo"},  {11, 1, 2, "o---------"},
+        {13, 1, 2, "xxo-------"},  {20, 1, 2, "xxxxxxxxxo"},  {21, 2, 3, "o---------"},  {55, 5, 0, "xxxxo-----"},
+        {60, 5, 0, "xxxxxxxxxo"},  {61, 0, 1, "o---------"},  {70, 0, 1, "xxxxxxxxxo"},  {71, 1, 2, "o---------"},
         {110, 4, 5, "xxxxxxxxxo"}, {119, 5, 0, "xxxxxxxxo-"}, {120, 5, 0, "xxxxxxxxxo"}, {121, 0, 1, "o---------"},
     };
     EnvironmentWorld world;
     std::vector<int> announced;
-    Subscription announcements = world.environment->SubscribeOnChangeEnvironmentEvent([&](int ground) { announced.push_back(ground); });
+    Subscription announcements =
+        world.environment->SubscribeOnChangeEnvironmentEvent([&](int ground) { announced.push_back(ground); });
     world.Start(1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
@@ -225,5 +226,5 @@ TEST(GroundItemSelector, LayerIsTheMasksRoundedBaseTwoLogarithm) {
     for (auto [mask, layer] : cases) EXPECT_EQ(GroundItemSelector::LayerOf(mask), layer) << mask;
 }
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br

@@ -35,8 +35,10 @@ std::vector<std::string> LooksInPlay(const Scene& scene, int& bricks) {
                 ++count;
             }
         ++bricks;
-        if (count != 1) wrong.push_back(brick->Object().Name() + ": " + (shown.empty() ? "none" : shown));
-        else wrong.push_back(shown.substr(0, shown.size() - 1));
+        if (count != 1)
+            wrong.push_back(brick->Object().Name() + ": " + (shown.empty() ? "none" : shown));
+        else
+            wrong.push_back(shown.substr(0, shown.size() - 1));
     }
     return wrong;
 }
@@ -117,5 +119,5 @@ TEST(RacerOutlines, EachRacerIsOutlinedInADarkerShadeOfItsColour) {
     check();
 }
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br

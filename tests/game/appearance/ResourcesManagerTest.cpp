@@ -77,5 +77,5 @@ TEST(ResourcesManager, ShippedLayoutBuildsALevel) {
     EXPECT_EQ(copy.Parent(), &parent);
 }
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br

@@ -8,10 +8,10 @@
 #include "game/appearance/SkinItem.h"
 #include "game/appearance/SkinManager.h"
 #include "game/appearance/SkinPanelManager.h"
-#include "game/scene/SkinShopBuilder.h"
 #include "game/economy/CoinManager.h"
 #include "game/persistence/FileDataHandler.h"
 #include "game/persistence/GameData.h"
+#include "game/scene/SkinShopBuilder.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiRect.h"
@@ -104,7 +104,8 @@ TEST(ShopInTheGame, ThePreviewOverlapsNeitherTheTabsNorTheItems) {
         const Rect p = rectOf(*preview);
         EXPECT_FALSE(overlap(p, rectOf(*title)));
         EXPECT_FALSE(overlap(p, rectOf(*close)));
-        for (const UiButton* tab : shop.tabButtons) EXPECT_FALSE(overlap(p, rectOf(tab->Object()))) << tab->Object().Name();
+        for (const UiButton* tab : shop.tabButtons)
+            EXPECT_FALSE(overlap(p, rectOf(tab->Object()))) << tab->Object().Name();
         for (const SkinItem* item : shop.items[t]) {
             const Rect r = rectOf(item->Object());
             EXPECT_FALSE(overlap(p, r)) << item->Object().Name();
@@ -114,5 +115,5 @@ TEST(ShopInTheGame, ThePreviewOverlapsNeitherTheTabsNorTheItems) {
     }
 }
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br

@@ -70,8 +70,11 @@ TEST(SkinShop, SelectingAnOwnedSkinSavesRedrawsTheSlotsFirstAndMovesTheMarker) {
     shop.Start(0, saved);
     SkinManager& skins = *shop.r.skinManager;
     std::vector<std::pair<int, int>> heard;   // (selected number, the player's slot when heard)
-    Subscription heardSelections = skins.SubscribeChangeSkinEvent([&](int n) { heard.push_back({n, skins.GetColorSkinNumber(SkinType::Color, 0)}); },
-                                   SkinType::Color);
+    Subscription heardSelections = skins.SubscribeChangeSkinEvent(
+        [&](int n) {
+            heard.push_back({n, skins.GetColorSkinNumber(SkinType::Color, 0)});
+        },
+        SkinType::Color);
 
     shop.OpenTab(SkinType::Color);
     ASSERT_TRUE(shop.ClickSelect(SkinType::Color, 4));
@@ -192,5 +195,5 @@ TEST(Image3D, WithoutAPreviewObjectShowsTheEmptyTextureAndLeavesTheCameraAlone) 
     EXPECT_TRUE(!textures || textures->All().empty());
 }
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br

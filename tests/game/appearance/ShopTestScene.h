@@ -7,13 +7,13 @@
 #include "game/appearance/SkinItem.h"
 #include "game/appearance/SkinManager.h"
 #include "game/appearance/SkinPanelManager.h"
-#include "game/scene/SkinShopBuilder.h"
 #include "game/economy/CoinManager.h"
 #include "game/flow/GameManager.h"
 #include "game/persistence/DataPersistenceManager.h"
 #include "game/persistence/FileDataHandler.h"
 #include "game/persistence/Settings.h"
 #include "game/persistence/SoundsManager.h"
+#include "game/scene/SkinShopBuilder.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/AudioLibrary.h"
 #include "platform/audio/AudioPlayer.h"
@@ -75,7 +75,9 @@ public:
         for (int i = 0; i < frames; ++i) scene->Tick(Time::kHeadlessFrame);
     }
 
-    SkinItem& Item(SkinType type, int i) { return *r.items[static_cast<std::size_t>(type)].at(static_cast<std::size_t>(i)); }
+    SkinItem& Item(SkinType type, int i) {
+        return *r.items[static_cast<std::size_t>(type)].at(static_cast<std::size_t>(i));
+    }
     // Opens the shop on the tab of `type`, as the player would.
     void OpenTab(SkinType type) {
         // The shop button lies under the open shop.
@@ -84,7 +86,9 @@ public:
         }
         ASSERT_TRUE(r.tabButtons[static_cast<std::size_t>(type)]->Click());
     }
-    bool ClickBuy(SkinType type, int i) { return r.buyButtons[static_cast<std::size_t>(type)].at(static_cast<std::size_t>(i))->Click(); }
+    bool ClickBuy(SkinType type, int i) {
+        return r.buyButtons[static_cast<std::size_t>(type)].at(static_cast<std::size_t>(i))->Click();
+    }
     bool ClickSelect(SkinType type, int i) {
         return r.selectButtons[static_cast<std::size_t>(type)].at(static_cast<std::size_t>(i))->Click();
     }
@@ -121,4 +125,4 @@ public:
     SkinShopRefs r;
 };
 
-} // namespace br::test
+}   // namespace br::test

@@ -65,5 +65,5 @@ TEST(SkinCatalogueConfig, BadCataloguesNameThePathAndTheProblem) {
     EXPECT_THROW(SkinCatalogueConfig::FromJson(noBricks), std::runtime_error);
 }
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br

@@ -179,14 +179,14 @@ TEST(SkinManager, SelectingAColourSavesRedrawsThenNotifiesLaterListenersInOrder)
     held += world.skins->SubscribeChangeSkinEvent(
         [&](int n) {
             // The slot table is already redrawn when an ordinary listener runs.
-            calls.push_back("first " + std::to_string(n) + " slot0=" +
-                            std::to_string(world.skins->GetColorSkinNumber(SkinType::Color, 0)));
+            calls.push_back("first " + std::to_string(n) +
+                            " slot0=" + std::to_string(world.skins->GetColorSkinNumber(SkinType::Color, 0)));
         },
         SkinType::Color);
     held += world.skins->SubscribeChangeSkinEvent([&](int n) { calls.push_back("second " + std::to_string(n)); },
-                                          SkinType::Color);
+                                                  SkinType::Color);
     held += world.skins->SubscribeChangeSkinEvent([&](int n) { calls.push_back("hat " + std::to_string(n)); },
-                                          SkinType::Hat);
+                                                  SkinType::Hat);
     const std::vector<int> hatsBefore = world.Slots(SkinType::Hat);
 
     item4->Select();
@@ -261,5 +261,5 @@ TEST(SkinItem, WithoutCatalogueItCountsAsLockedAndShowsTheLockedLook) {
     EXPECT_FALSE(item.unlockObject->ActiveSelf());
 }
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br

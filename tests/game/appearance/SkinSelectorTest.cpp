@@ -99,5 +99,5 @@ TEST(SkinSelector, DestroyedSelectorHearsNoMoreSelections) {
     SUCCEED();
 }
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br

@@ -44,7 +44,7 @@ public:
     explicit SkinTestScene(Prices prices, std::optional<GameData> saved = std::nullopt, std::uint64_t seed = 1) {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         _dir = std::filesystem::path(::testing::TempDir()) / "brickrise_skins" /
-               (std::string(info->test_suite_name()) + "." + info->name() + "." + std::to_string(seed));
+            (std::string(info->test_suite_name()) + "." + info->name() + "." + std::to_string(seed));
         std::filesystem::remove_all(_dir);
         Paths::SetDataDirectory(_dir);
         if (saved) FileDataHandler<GameData>(_dir, DataPersistenceManager::fileName).Save(*saved);
@@ -100,6 +100,8 @@ private:
     std::filesystem::path _dir;
 };
 
-inline SkinData Unlocked(std::vector<bool> flags, std::string selected) { return SkinData(std::move(flags), std::move(selected)); }
+inline SkinData Unlocked(std::vector<bool> flags, std::string selected) {
+    return SkinData(std::move(flags), std::move(selected));
+}
 
-} // namespace br::test
+}   // namespace br::test

@@ -203,5 +203,5 @@ TEST(CharacterBoosters, ThePodiumTurnsTheBoostersOff) {
     EXPECT_EQ(c.characterBottom(), "");
 }
 
-} // namespace
-} // namespace br::test
+}   // namespace
+}   // namespace br::test

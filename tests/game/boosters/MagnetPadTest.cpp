@@ -5,11 +5,11 @@
 #include "game/boosters/MagnetController.h"
 #include "game/persistence/FileDataHandler.h"
 #include "game/persistence/GameData.h"
+#include "game/scene/GameSceneBuilder.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/services/AdService.h"
 #include "platform/ui/UiButton.h"
-#include "game/scene/GameSceneBuilder.h"
 #include "tests/support/GameSceneFixture.h"
 #include "tests/support/RecordingServices.h"
 
@@ -158,5 +158,5 @@ TEST_P(PaidPad, OneStayWithNoAdReadyAsksOnce) {
 INSTANTIATE_TEST_SUITE_P(Levels, PaidPad, ::testing::Values(4, 5, 61),
                          [](const auto& info) { return "Level" + std::to_string(info.param); });
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br

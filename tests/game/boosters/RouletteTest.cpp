@@ -19,7 +19,7 @@ using Strip = std::vector<BoosterType>;
 const Strip kFive{BoosterType::Magnet, BoosterType::Shield, BoosterType::Fist, BoosterType::Brick, BoosterType::Coin};
 const Strip kFour{BoosterType::Coin, BoosterType::Fist, BoosterType::Magnet, BoosterType::Shield};
 // As shipped: repeats, eight entries.
-const Strip kEight{BoosterType::Magnet, BoosterType::Shield, BoosterType::Fist, BoosterType::Brick,
+const Strip kEight{BoosterType::Magnet, BoosterType::Shield, BoosterType::Fist,   BoosterType::Brick,
                    BoosterType::Coin,   BoosterType::Magnet, BoosterType::Shield, BoosterType::Fist};
 
 // The roulette as the game scene builds it, with a joystick to release and a record of what
@@ -262,5 +262,5 @@ TEST(RouletteButtons, APaidOfferLeftOpenByTheCallerCanBeTakenAgain) {
     EXPECT_FALSE(r.PanelShown());
 }
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br

@@ -119,5 +119,5 @@ TEST(Brick, NeutralBrickShowsTheNeutralMaterial) {
     EXPECT_EQ(b.colorSelector->renderers.at(0)->SharedMaterial(), ResourcesManager::GetMaterial(-1));
 }
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br

@@ -25,7 +25,8 @@ LoadedLevel Load(test::LooseBrickWorld& world, int layout) {
     if (!resource.Valid()) return loaded;
     loaded.level = resource.Instantiate(world.scene, world.level).GetComponent<Level>();
     const std::array<int, 5> coins{100, 150, 200, 250, 300};
-    loaded.level->Init(coins, [](int) {}, [] {}, true);
+    loaded.level->Init(
+        coins, [](int) {}, [] {}, true);
     for (Stage* stage : loaded.level->stages()) loaded.bricks += stage->numberOfBricks();
     return loaded;
 }
@@ -60,5 +61,5 @@ TEST(LevelBricks, NextLevelReusesEveryLooseBrickOfTheLastOne) {
             }
 }
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br

@@ -47,4 +47,4 @@ public:
     SceneObject* points[4] = {};
 };
 
-} // namespace br::test
+}   // namespace br::test

@@ -197,5 +197,5 @@ TEST(NewBrick, BrickDestroyedWithItsLevelLeavesNoListenerBehind) {
     world.RaiseReset();   // must not reach the freed brick (ASan)
 }
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br

@@ -215,5 +215,5 @@ TEST(ObjectPoolBase, ElementReturnedAfterItsPoolIsGoneDoesNotReachThePool) {
     EXPECT_EQ(t->Object().Parent(), &level);
 }
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br

@@ -12,14 +12,22 @@ TEST(CharacterAnimation, IdleAndWalkAreCorrectedByTheGroundOthersPassAsAsked) {
         A shown;
     };
     const Case cases[] = {
-        {A::Idle, "Ladder", A::IdleLadder},   {A::Walk, "Ladder", A::ClimbLadder},
-        {A::Idle, "Trampoline", A::Fall},     {A::Walk, "Fan", A::Fall},
-        {A::Idle, "Null", A::Fall},           {A::Walk, "Null", A::Fall},
-        {A::Idle, "Slide", A::Slide},         {A::Walk, "Slide", A::Slide},
-        {A::Idle, "Ground", A::Idle},         {A::Walk, "BridgeStep", A::Walk},
-        {A::Walk, "", A::Walk},               {A::Walk, "Magnet", A::Walk},
-        {A::SadIdle, "Null", A::SadIdle},     {A::Victory, "Ladder", A::Victory},
-        {A::Death, "Slide", A::Death},        {A::StandUp, "Fan", A::StandUp},
+        {A::Idle, "Ladder", A::IdleLadder},
+        {A::Walk, "Ladder", A::ClimbLadder},
+        {A::Idle, "Trampoline", A::Fall},
+        {A::Walk, "Fan", A::Fall},
+        {A::Idle, "Null", A::Fall},
+        {A::Walk, "Null", A::Fall},
+        {A::Idle, "Slide", A::Slide},
+        {A::Walk, "Slide", A::Slide},
+        {A::Idle, "Ground", A::Idle},
+        {A::Walk, "BridgeStep", A::Walk},
+        {A::Walk, "", A::Walk},
+        {A::Walk, "Magnet", A::Walk},
+        {A::SadIdle, "Null", A::SadIdle},
+        {A::Victory, "Ladder", A::Victory},
+        {A::Death, "Slide", A::Death},
+        {A::StandUp, "Fan", A::StandUp},
         {A::Fall, "Ground", A::Fall},
     };
     for (const Case& k : cases)
@@ -67,10 +75,12 @@ TEST(CharacterAnimation, TheRacerShowsItsLadderPoseOnRungs) {
     w.Step();
     EXPECT_EQ(r.animation->currentAnimation(), A::IdleLadder);
     // Off the ladder the model is back in place.
-    ASSERT_TRUE(w.StepUntil([&] {
-        w.joystick->SetScriptedInput({0.0f, 1.0f});
-        return r.character->stageNumber() == 1;
-    }, 3.0f));
+    ASSERT_TRUE(w.StepUntil(
+        [&] {
+            w.joystick->SetScriptedInput({0.0f, 1.0f});
+            return r.character->stageNumber() == 1;
+        },
+        3.0f));
     w.Step();
     EXPECT_EQ(r.model->LocalPosition(), Vec3(0.0f));
     EXPECT_TRUE(math::RotationsEqual(r.model->LocalRotation(), math::kIdentity));
@@ -160,5 +170,5 @@ TEST(CharacterSound, WithSoundOffNothingPlaysAndNoLockIsSet) {
     EXPECT_EQ(r.w.vibration.Vibrations(), std::vector<long>{20});
 }
 
-} // namespace
-} // namespace br::test
+}   // namespace
+}   // namespace br::test

@@ -41,7 +41,8 @@ TEST(BrickColumn, BuyingAmountBetweenLevelsGrowsOnlyThePlayersColumnAtOnce) {
     const auto& bricks = w.PlayerParts().brickHolder->bricks();
     EXPECT_FLOAT_EQ(bricks[5]->distance(), 5 * 0.16f);
     EXPECT_FLOAT_EQ(bricks[6]->distance(), 6 * 0.16f);
-    EXPECT_NEAR(glm::length(bricks[6]->Object().Position() - w.PlayerParts().brickHolder->Object().Position()), 0.0f, 1e-4f);
+    EXPECT_NEAR(glm::length(bricks[6]->Object().Position() - w.PlayerParts().brickHolder->Object().Position()), 0.0f,
+                1e-4f);
 }
 
 // A column that grows during a race, and lands all at once, is served from what was made
@@ -122,5 +123,5 @@ TEST(BrickColumn, GuideArrowsFollowThePlayersBricksOnTheFirstLevelOnly) {
     }
 }
 
-} // namespace
-} // namespace br::test
+}   // namespace
+}   // namespace br::test

@@ -177,5 +177,5 @@ TEST(BridgeClimb, StandingOnAStepOfAnotherStageKills) {
     }
 }
 
-} // namespace
-} // namespace br::test
+}   // namespace
+}   // namespace br::test

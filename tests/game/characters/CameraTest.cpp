@@ -65,5 +65,5 @@ TEST(Camera, ATallColumnRaisesAndBacksTheCameraOff) {
     }
 }
 
-} // namespace
-} // namespace br::test
+}   // namespace
+}   // namespace br::test

@@ -159,5 +159,5 @@ TEST(NavigationRebuild, AnOpponentLandingOffTheMeshAsksTheLevelToRebuildIt) {
     EXPECT_TRUE(w.surface->HasData());
 }
 
-} // namespace
-} // namespace br::test
+}   // namespace
+}   // namespace br::test

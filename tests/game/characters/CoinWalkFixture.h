@@ -33,4 +33,4 @@ struct CoinWalk {
     }
 };
 
-} // namespace br::test
+}   // namespace br::test

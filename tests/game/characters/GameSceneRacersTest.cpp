@@ -18,8 +18,8 @@ TEST(GameSceneRacers, TheAssemblyMakesFourRacersUnderTheirStartsWithEveryPart) {
     Scene& scene = f.session->GetScene();
     LevelManager& level = *f.Refs().levelManager;
     ASSERT_NE(level.player, nullptr);
-    const std::array<CharacterController*, 4> racers{level.player, level.nonPlayer1->character, level.nonPlayer2->character,
-                                                     level.nonPlayer3->character};
+    const std::array<CharacterController*, 4> racers{level.player, level.nonPlayer1->character,
+                                                     level.nonPlayer2->character, level.nonPlayer3->character};
     const RacerConfig config = RacerConfig::Load(std::filesystem::path(BR_SOURCE_ASSET_DIR) / "config");
     for (int slot = 0; slot < 4; ++slot) {
         SCOPED_TRACE(slot);
@@ -27,7 +27,8 @@ TEST(GameSceneRacers, TheAssemblyMakesFourRacersUnderTheirStartsWithEveryPart) {
         SceneObject& root = c.Object();
         EXPECT_TRUE(root.CompareTag("Character"));
         ASSERT_NE(root.Parent(), nullptr);
-        EXPECT_NEAR(glm::length(root.Parent()->Position() - kRacerStartPoints[static_cast<std::size_t>(slot)]), 0.0f, 1e-4f);
+        EXPECT_NEAR(glm::length(root.Parent()->Position() - kRacerStartPoints[static_cast<std::size_t>(slot)]), 0.0f,
+                    1e-4f);
         EXPECT_NEAR(glm::length(root.LocalPosition()), 0.0f, 0.01f);
         ASSERT_NE(c.myRigidbody, nullptr);
         EXPECT_TRUE(c.myRigidbody->freezeRotation);
@@ -112,5 +113,5 @@ TEST(RacerConfig, RefusesValuesTheRacersCannotUse) {
     EXPECT_FLOAT_EQ(partial.capsuleRadius, RacerConfig{}.capsuleRadius);
 }
 
-} // namespace
-} // namespace br::test
+}   // namespace
+}   // namespace br::test

@@ -273,5 +273,5 @@ TEST(Scatter, AColumnOfThreeFallsAsNeutralBricksAboveTheBottomBrick) {
     EXPECT_EQ(w.log.removed.size(), 3u);
 }
 
-} // namespace
-} // namespace br::test
+}   // namespace
+}   // namespace br::test

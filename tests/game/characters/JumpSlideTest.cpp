@@ -127,5 +127,5 @@ TEST(PlayerSlide, TheSlideSoundHoldsTheLockForOneAndAHalfSeconds) {
     EXPECT_EQ(w.PlayedCount("pickup"), 1);
 }
 
-} // namespace
-} // namespace br::test
+}   // namespace
+}   // namespace br::test

@@ -55,7 +55,9 @@ struct Targets {
         nextStageBrick = &w.scene.CreateObject("Upper");
         nextStageBrick->SetPosition({0.0f, 2.0f, 15.0f});
         r->nonPlayer->Init(
-            [this](int stage, Vec3) { return stage == 0 ? brick : stage == 1 ? nextStageBrick : nullptr; },
+            [this](int stage, Vec3) { return stage == 0 ? brick
+                                          : stage == 1  ? nextStageBrick
+                                                        : nullptr; },
             [this](int) { return step; }, [this](int) { return wanted; });
     }
 };
@@ -313,5 +315,5 @@ TEST(Opponent, AloneOnTheFixtureItCollectsBuildsAndReachesTheLastStage) {
     EXPECT_EQ(w.log.changeStageTo, std::vector<int>{1});
 }
 
-} // namespace
-} // namespace br::test
+}   // namespace
+}   // namespace br::test

@@ -64,5 +64,5 @@ TEST(Player, ResetReleasesTheStickAndUpgradesReachTheCharacterAtOnce) {
     EXPECT_EQ(w.PlayerParts().root->ChildCount(), childrenBefore);
 }
 
-} // namespace
-} // namespace br::test
+}   // namespace
+}   // namespace br::test

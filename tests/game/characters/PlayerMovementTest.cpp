@@ -57,5 +57,5 @@ TEST(PlayerMovement, NothingMovesWhileTheRaceDoesNot) {
     EXPECT_NEAR(c.Object().Position().z, 0.0f, 1e-3f);
 }
 
-} // namespace
-} // namespace br::test
+}   // namespace
+}   // namespace br::test

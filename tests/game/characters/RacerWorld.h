@@ -25,7 +25,6 @@
 #include "game/characters/CharacterSoundController.h"
 #include "game/characters/NonPlayerCharacter.h"
 #include "game/characters/Player.h"
-#include "game/scene/RacerFactory.h"
 #include "game/economy/CoinManager.h"
 #include "game/economy/UpgradeManager.h"
 #include "game/flow/DelayAction.h"
@@ -40,6 +39,7 @@
 #include "game/persistence/Settings.h"
 #include "game/persistence/SoundsManager.h"
 #include "game/persistence/VibrationManager.h"
+#include "game/scene/RacerFactory.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioLibrary.h"
 #include "platform/audio/AudioPlayer.h"
@@ -53,8 +53,8 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Animator.h"
 #include "platform/scene/Scene.h"
-#include "tests/support/services/RecordingVibration.h"
 #include "platform/services/Services.h"
+#include "tests/support/services/RecordingVibration.h"
 
 namespace br::test {
 
@@ -86,8 +86,8 @@ struct FixtureLevel {
             const float y = FloorY(k, steps);
             s.floors.push_back({{-8.0f, FloorFront(k, steps)}, {8.0f, FloorBack(k, steps)}, y, 1.0f});
             for (int p = 0; p < pointsPerStage; ++p)
-                s.brickPoints.push_back(
-                    {-7.0f + 2.0f * static_cast<float>(p % 8), y, FloorBack(k, steps) - 1.0f - static_cast<float>(p / 8)});
+                s.brickPoints.push_back({-7.0f + 2.0f * static_cast<float>(p % 8), y,
+                                         FloorBack(k, steps) - 1.0f - static_cast<float>(p / 8)});
             for (float x : kBridgeX) {
                 BridgeLayout b;
                 b.start = {x, y, FloorBack(k, steps)};
@@ -125,8 +125,8 @@ struct FixtureLevel {
 inline AudioLibrary& TestSounds() {
     static AudioLibrary library = [] {
         AudioLibrary l;
-        for (const char* name : {"hit", "fall", "gatePositive", "gateNegative", "trampoline", "fan", "slide", "pickup",
-                                 "drop", "booster"})
+        for (const char* name :
+             {"hit", "fall", "gatePositive", "gateNegative", "trampoline", "fan", "slide", "pickup", "drop", "booster"})
             l.Add(AudioClip(name, std::vector<float>(441, 0.1f)));
         return l;
     }();
@@ -157,12 +157,12 @@ public:
     using Options = RacerWorldOptions;
 
     struct Log {
-        std::vector<int> lastStage;      // slots, in call order
-        std::vector<int> changeStage;    // slots
-        std::vector<int> changeStageTo;  // the new stage numbers
-        std::vector<int> deaths;         // slots
+        std::vector<int> lastStage;                  // slots, in call order
+        std::vector<int> changeStage;                // slots
+        std::vector<int> changeStageTo;              // the new stage numbers
+        std::vector<int> deaths;                     // slots
         std::vector<std::pair<int, bool>> removed;   // slot, fell
-        std::vector<std::string> order;   // "death 0", "stage 0 -> 1", in call order
+        std::vector<std::string> order;              // "death 0", "stage 0 -> 1", in call order
     };
 
     explicit RacerWorld(const LevelLayout& layout, Options options = {}) : _options(std::move(options)) {
@@ -224,7 +224,8 @@ public:
         scene.Tick(0.0f);
         for (std::size_t i = 0; i < racers.size(); ++i) racers[i].character->SetColorNumber(Slot(i));
         static constexpr std::array<int, 5> kCoins{100, 150, 200, 250, 300};
-        level->Init(kCoins, [this](int amount) { rewards.push_back(amount); }, [this] { BuildNavMesh(); }, false);
+        level->Init(
+            kCoins, [this](int amount) { rewards.push_back(amount); }, [this] { BuildNavMesh(); }, false);
         BuildNavMesh();
         for (std::size_t i = 0; i < racers.size(); ++i) InitRacer(i);
         for (std::size_t i = 0; i < racers.size(); ++i)
@@ -294,7 +295,8 @@ public:
     int LooseBricks(int colour) const {
         int n = 0;
         for (NewBrick* b : scene.FindComponents<NewBrick>())
-            if (b->Object().ActiveInHierarchy() && b->brickNumber() == colour && b->Object().IsChildOf(*levelParent)) ++n;
+            if (b->Object().ActiveInHierarchy() && b->brickNumber() == colour && b->Object().IsChildOf(*levelParent))
+                ++n;
         return n;
     }
 
@@ -336,7 +338,9 @@ public:
     int navMeshBuilds = 0;
 
 private:
-    int Slot(std::size_t index) const { return _options.player ? static_cast<int>(index) : static_cast<int>(index) + 1; }
+    int Slot(std::size_t index) const {
+        return _options.player ? static_cast<int>(index) : static_cast<int>(index) + 1;
+    }
 
     void InitRacer(std::size_t index) {
         CharacterController& c = *racers[index].character;
@@ -347,9 +351,11 @@ private:
             [this](CharacterController& r) {
                 log.changeStage.push_back(r.colorNumber());
                 log.changeStageTo.push_back(r.stageNumber());
-                log.order.push_back("stage " + std::to_string(r.colorNumber()) + " -> " + std::to_string(r.stageNumber()));
+                log.order.push_back("stage " + std::to_string(r.colorNumber()) + " -> " +
+                                    std::to_string(r.stageNumber()));
                 level->SetActiveAllBricks(r.colorNumber(), false);
-                if (r.stageNumber() < level->stageCount()) level->SetActiveBricks(r.stageNumber(), r.colorNumber(), true);
+                if (r.stageNumber() < level->stageCount())
+                    level->SetActiveBricks(r.stageNumber(), r.colorNumber(), true);
             },
             [this](CharacterController& r) {
                 log.deaths.push_back(r.colorNumber());
@@ -381,4 +387,4 @@ private:
     Options _options;
 };
 
-} // namespace br::test
+}   // namespace br::test

@@ -27,8 +27,8 @@ TEST_P(OpponentAloneOnLayout, ReachesTheLastStageWithinFourMinutes) {
     const bool arrived = w.StepUntil([&] { return !w.log.lastStage.empty() || c.isDead(); }, 240.0f);
     EXPECT_TRUE(arrived && !w.log.lastStage.empty())
         << "after " << w.scene.Time() << " s: stage " << c.stageNumber() << " of " << layout.stages.size()
-        << ", carrying " << c.numberOfBricks() << ", at (" << c.Object().Position().x << ", "
-        << c.Object().Position().y << ", " << c.Object().Position().z << ")";
+        << ", carrying " << c.numberOfBricks() << ", at (" << c.Object().Position().x << ", " << c.Object().Position().y
+        << ", " << c.Object().Position().z << ")";
     EXPECT_FALSE(c.isDead());
     EXPECT_EQ(c.stageNumber(), static_cast<int>(layout.stages.size()) - 1);
     RecordProperty("seconds", std::to_string(w.scene.Time()));
@@ -89,8 +89,9 @@ INSTANTIATE_TEST_SUITE_P(Layouts, PlayerClimbsARealBridge,
                          ::testing::Values(BridgeCase{1, 0}, BridgeCase{5, 2}, BridgeCase{10, 3}, BridgeCase{30, 1},
                                            BridgeCase{45, 0}),
                          [](const auto& info) {
-                             return "Layout" + std::to_string(info.param.layout) + "Bridge" + std::to_string(info.param.bridge);
+                             return "Layout" + std::to_string(info.param.layout) + "Bridge" +
+                                 std::to_string(info.param.bridge);
                          });
 
-} // namespace
-} // namespace br::test
+}   // namespace
+}   // namespace br::test

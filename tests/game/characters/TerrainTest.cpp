@@ -150,5 +150,5 @@ TEST(BrickGates, ChangeTheCountWithTheSoundOfTheirDirectionAndAreGoneAfterwards)
     }
 }
 
-} // namespace
-} // namespace br::test
+}   // namespace
+}   // namespace br::test

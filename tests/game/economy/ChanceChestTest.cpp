@@ -12,8 +12,8 @@
 #include "game/economy/CurrencyObjectManager.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
-#include "platform/ui/Canvas.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
@@ -209,8 +209,7 @@ TEST_F(ChestPanelTest, ARefillAdGivesThreeMoreOpeningsAndThePanelClosesTwoSecond
     EXPECT_TRUE(t.r.chestKeyManager->numberOfKey() == 3 && t.r.chanceChestManager->keyIsFulled());
     EXPECT_FALSE(FullKeyShown());
     EXPECT_FALSE(LoseItShown());
-    for (int i = 0; i < 9; ++i)
-        EXPECT_EQ(Chest(i).ButtonObject->ActiveSelf(), i >= 3) << "chest " << i;
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(Chest(i).ButtonObject->ActiveSelf(), i >= 3) << "chest " << i;
 
     // The exit of the first round is not offered after the refill.
     t.StepSeconds(4.0);
@@ -272,5 +271,5 @@ TEST(ChestPrizes, EveryMultipleOfFiveFromTwentyFiveToNinetyFiveIsDrawnAndNothing
     }
 }
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br

@@ -44,12 +44,14 @@ TEST_F(CoinManagerTest, EveryChangeIsAnnouncedShownAndOnDiskAtOnce) {
     int announced = 0;
     Subscription announcements = coins().SubscribeChangeCoinEvent([&] { ++announced; });
     struct Change {
-        int add;      // > 0 AddCoin, < 0 RemoveCoin
+        int add;   // > 0 AddCoin, < 0 RemoveCoin
         const char* balance;
     };
     for (const Change& c : {Change{5, "105"}, Change{-30, "75"}, Change{200, "275"}, Change{-275, "0"}}) {
-        if (c.add > 0) coins().AddCoin(c.add);
-        else coins().RemoveCoin(-c.add);
+        if (c.add > 0)
+            coins().AddCoin(c.add);
+        else
+            coins().RemoveCoin(-c.add);
         EXPECT_EQ(t.Saved().numberOfCoins, c.balance);
         EXPECT_EQ(t.r.coinText->text, c.balance);
     }
@@ -131,7 +133,8 @@ TEST_F(CoinManagerTest, APictureWithNoEntryOfItsCurrencyUsesTheFirstEntry) {
         look.SetActive(false);
         root.AddComponent<CurrencyObject>().currencyData = {{CurrencyType::Key, &look, keySound, 1.0f}};
     });
-    t.r.currencyObjectManager->AddCurrencyObject(CurrencyType::Coin, Vec3(500.0f, 500.0f, 0.0f), t.r.coinPosition, false);
+    t.r.currencyObjectManager->AddCurrencyObject(CurrencyType::Coin, Vec3(500.0f, 500.0f, 0.0f), t.r.coinPosition,
+                                                 false);
     SceneObject& picture = *t.r.currencyObjectManager->Object().Child(0);
     EXPECT_TRUE(picture.Find("Look")->ActiveSelf());
     t.StepSeconds(2.0);
@@ -191,5 +194,5 @@ TEST(CoinLimits, TheBalanceStopsAtTheIntLimitInsteadOfWrappingRound) {
     EXPECT_EQ(t.Saved().numberOfCoins, "2147483647");
 }
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br

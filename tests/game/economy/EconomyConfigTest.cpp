@@ -43,18 +43,17 @@ TEST_P(BadEconomySetting, IsRefusedWithAMessageNamingIt) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Settings, BadEconomySetting,
-    ::testing::Values(BadSetting{R"({"coefficients": []})", "coefficients"},
-                      BadSetting{R"({"coefficients": [2, 0]})", "coefficients"},
-                      BadSetting{R"({"coefficients": [2.5]})", "coefficients"},
-                      BadSetting{R"({"coefficients": "x2"})", "coefficients"},
-                      BadSetting{R"({"startAngle": -90, "endAngle": 90})", "endAngle"},
-                      BadSetting{R"({"boosterTypes": ["Magnet", "Rocket"]})", "boosterTypes"},
-                      BadSetting{R"({"boosterTypes": []})", "boosterTypes"},
-                      BadSetting{R"({"chestCount": 0})", "chestCount"},
-                      BadSetting{R"({"coinSoundVolume": 1.5})", "coinSoundVolume"}),
-    [](const auto& info) { return std::string(info.param.named) + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Settings, BadEconomySetting,
+                         ::testing::Values(BadSetting{R"({"coefficients": []})", "coefficients"},
+                                           BadSetting{R"({"coefficients": [2, 0]})", "coefficients"},
+                                           BadSetting{R"({"coefficients": [2.5]})", "coefficients"},
+                                           BadSetting{R"({"coefficients": "x2"})", "coefficients"},
+                                           BadSetting{R"({"startAngle": -90, "endAngle": 90})", "endAngle"},
+                                           BadSetting{R"({"boosterTypes": ["Magnet", "Rocket"]})", "boosterTypes"},
+                                           BadSetting{R"({"boosterTypes": []})", "boosterTypes"},
+                                           BadSetting{R"({"chestCount": 0})", "chestCount"},
+                                           BadSetting{R"({"coinSoundVolume": 1.5})", "coinSoundVolume"}),
+                         [](const auto& info) { return std::string(info.param.named) + std::to_string(info.index); });
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br

@@ -127,5 +127,5 @@ TEST_P(KeyPlacement, ALevelGetsAKeyHalfTheTimeUnlessItsNumberFoundTheLastKey) {
 INSTANTIATE_TEST_SUITE_P(KeyLevels, KeyPlacement, ::testing::Values("7", "6", "0"),
                          [](const auto& info) { return "LastKeyAt" + std::string(info.param); });
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br

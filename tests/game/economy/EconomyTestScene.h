@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "game/economy/CurrencyObjectManager.h"
-#include "game/scene/EconomyBuilder.h"
 #include "game/flow/DelayAction.h"
 #include "game/flow/GameManager.h"
 #include "game/persistence/DataPersistenceManager.h"
@@ -12,6 +11,7 @@
 #include "game/persistence/Settings.h"
 #include "game/persistence/SoundsManager.h"
 #include "game/persistence/VibrationManager.h"
+#include "game/scene/EconomyBuilder.h"
 #include "game/services/AdManager.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/AudioLibrary.h"
@@ -21,11 +21,11 @@
 #include "platform/core/Time.h"
 #include "platform/scene/Scene.h"
 #include "platform/services/AdService.h"
-#include "tests/support/services/RecordingAds.h"
-#include "tests/support/services/RecordingVibration.h"
 #include "platform/services/Services.h"
 #include "platform/ui/Canvas.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/services/RecordingAds.h"
+#include "tests/support/services/RecordingVibration.h"
 
 namespace br::test {
 
@@ -107,4 +107,4 @@ public:
     EconomyRefs r;
 };
 
-} // namespace br::test
+}   // namespace br::test

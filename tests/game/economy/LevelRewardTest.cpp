@@ -165,7 +165,8 @@ TEST_F(LevelRewardTest, TakingThePlainRewardLoadsTheNextLevelThenShowsAnIntersti
     MoveSelectorTo(5);
     t.InterstitialReady();
     int interstitialsAtReset = -1;
-    Subscription loads = t.gm->SubscribeEvent(GameEventType::LoadLevel, [&] { interstitialsAtReset = t.ads.ShowCount(AdType::Interstitial); });
+    Subscription loads = t.gm->SubscribeEvent(GameEventType::LoadLevel,
+                                              [&] { interstitialsAtReset = t.ads.ShowCount(AdType::Interstitial); });
     ASSERT_TRUE(t.r.coinButton->Click());
     EXPECT_EQ(Balance(), 220);
     EXPECT_EQ(t.Saved().numberOfCoins, "220");
@@ -234,5 +235,5 @@ TEST_F(LevelRewardTest, AnAdNotWatchedToTheEndLeavesTheRewardWaitingOnTheFrozenS
     EXPECT_EQ(resets, 1);
 }
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br

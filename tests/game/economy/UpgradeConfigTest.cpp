@@ -70,5 +70,5 @@ TEST(UpgradeConfig, UnusableTablesAreNamed) {
     EXPECT_EQ(fractions.speed[0].value, 0.25f);
 }
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br

@@ -4,10 +4,10 @@
 #include "game/characters/NonPlayerCharacter.h"
 #include "game/characters/Player.h"
 #include "game/economy/CoinManager.h"
-#include "game/flow/LevelManager.h"
 #include "game/economy/UpgradeButton.h"
 #include "game/economy/UpgradeConfig.h"
 #include "game/economy/UpgradeManager.h"
+#include "game/flow/LevelManager.h"
 #include "game/persistence/FileDataHandler.h"
 #include "game/persistence/GameData.h"
 #include "platform/core/Paths.h"
@@ -92,5 +92,5 @@ TEST(UpgradesInTheGame, TheStartUpAnnouncementReachesThePlayerAndTheOpponents) {
     }
 }
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br

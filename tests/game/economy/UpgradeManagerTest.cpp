@@ -51,7 +51,8 @@ TEST(Upgrades, APurchaseIsPaidWithCoinsWithAnAdBelowTheLimitOrRefused) {
         world.services.ads.FinishLoad(AdType::Rewarded);
         const std::string price = std::to_string(c.price);
 
-        EXPECT_EQ(world.LookOf(UpgradeType::Amount), (Look{"1", price, c.way == Way::Ad, false, c.way == Way::Refused}));
+        EXPECT_EQ(world.LookOf(UpgradeType::Amount),
+                  (Look{"1", price, c.way == Way::Ad, false, c.way == Way::Refused}));
         const std::size_t heardAtStart = world.listener->heard.size();
         ASSERT_TRUE(world.Click(UpgradeType::Amount));
 
@@ -110,19 +111,22 @@ TEST(Upgrades, EveryChangeOfTheBalanceRefreshesAllThreeButtons) {
         return std::vector<Look>{world.LookOf(UpgradeType::Amount), world.LookOf(UpgradeType::Speed),
                                  world.LookOf(UpgradeType::Push)};
     };
-    EXPECT_EQ(looks(), (std::vector<Look>{{"1", "400", true, false, false},
-                                          {"1", "700", false, false, true},
-                                          {"1", "50", false, false, false}}));
+    EXPECT_EQ(looks(),
+              (std::vector<Look>{{"1", "400", true, false, false},
+                                 {"1", "700", false, false, true},
+                                 {"1", "50", false, false, false}}));
 
     world.coins->AddCoin(1000);   // a reward, say
-    EXPECT_EQ(looks(), (std::vector<Look>{{"1", "400", false, false, false},
-                                          {"1", "700", false, false, false},
-                                          {"1", "50", false, false, false}}));
+    EXPECT_EQ(looks(),
+              (std::vector<Look>{{"1", "400", false, false, false},
+                                 {"1", "700", false, false, false},
+                                 {"1", "50", false, false, false}}));
 
     world.coins->RemoveCoin(1100);   // a purchase elsewhere
-    EXPECT_EQ(looks(), (std::vector<Look>{{"1", "400", true, false, false},
-                                          {"1", "700", false, false, true},
-                                          {"1", "50", true, false, false}}));
+    EXPECT_EQ(looks(),
+              (std::vector<Look>{{"1", "400", true, false, false},
+                                 {"1", "700", false, false, true},
+                                 {"1", "50", true, false, false}}));
 }
 
 TEST(Upgrades, TheLastEntryIsTheMaximumWhereClicksDoNothing) {
@@ -170,5 +174,5 @@ TEST(Upgrades, SavedLevelsOutsideTheTableAreBroughtIntoIt) {
     EXPECT_TRUE(log.Contains("pushUpgradeLevelNumber 7 is outside the table 0..2"));
 }
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br

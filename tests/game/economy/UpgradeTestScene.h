@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "game/economy/CoinManager.h"
-#include "game/scene/UpgradeBuilder.h"
 #include "game/economy/UpgradeButton.h"
 #include "game/economy/UpgradeManager.h"
 #include "game/flow/DelayAction.h"
@@ -15,6 +14,7 @@
 #include "game/persistence/Settings.h"
 #include "game/persistence/SoundsManager.h"
 #include "game/persistence/VibrationManager.h"
+#include "game/scene/UpgradeBuilder.h"
 #include "game/services/AdManager.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/AudioLibrary.h"
@@ -44,9 +44,13 @@ public:
     void OnCreate() override {
         if (UpgradeManager* upgrades = UpgradeManager::Instance())
             for (UpgradeType type : {UpgradeType::Amount, UpgradeType::Speed, UpgradeType::Push})
-                _subscriptions += upgrades->SubscribeEvent(type, [this, type](float v) { heard.push_back({UpgradeTypeName(type), v}); });
+                _subscriptions += upgrades->SubscribeEvent(type, [this, type](float v) {
+                    heard.push_back({UpgradeTypeName(type), v});
+                });
         if (GameManager* game = GameManager::Instance())
-            _subscriptions += game->SubscribeEvent(GameEventType::LoadLevel, [this] { heard.push_back({"LoadLevel", 0.0f}); });
+            _subscriptions += game->SubscribeEvent(GameEventType::LoadLevel, [this] {
+                heard.push_back({"LoadLevel", 0.0f});
+            });
     }
 
 private:
@@ -153,4 +157,4 @@ public:
     UpgradeRefs refs;
 };
 
-} // namespace br::test
+}   // namespace br::test

@@ -59,10 +59,12 @@ TEST_F(DelayActionTest, WaitsItsDelayAtTheFixedFrameRate) {
 
 TEST_F(DelayActionTest, PendingActionsKeepTheirOwnTimers) {
     delay->StartAction([this] { calls.push_back("late"); }, 0.5f);
-    delay->StartAction([this] {
-        calls.push_back("early");
-        delay->StartAction([this] { calls.push_back("chained"); }, 0.0f);
-    }, 0.2f);
+    delay->StartAction(
+        [this] {
+            calls.push_back("early");
+            delay->StartAction([this] { calls.push_back("chained"); }, 0.0f);
+        },
+        0.2f);
     scene.Tick(0.25f);
     EXPECT_EQ(calls, (std::vector<std::string>{"early"}));
     scene.Tick(0.1f);
@@ -71,5 +73,5 @@ TEST_F(DelayActionTest, PendingActionsKeepTheirOwnTimers) {
     EXPECT_EQ(calls, (std::vector<std::string>{"early", "chained", "late"}));
 }
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br

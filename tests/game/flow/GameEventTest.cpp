@@ -89,5 +89,5 @@ TEST_F(GameEventTest, TypesWithoutListenersIgnoreRaiseAndUnsubscribe) {
     EXPECT_EQ(bus.ListenerCount(GameEventType::LevelWon), 0u);
 }
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br

@@ -24,12 +24,14 @@ struct Board {
         SceneObject& canvas = scene.CreateObject("Canvas");
         canvas.AddComponent<Canvas>();
         SceneObject& list = scene.CreateObject("List", &canvas);
-        list.AddComponent<UiRect>().Set(Vec2(0.0f, 1.0f), Vec2(0.0f, 1.0f), Vec2(0.0f, 1.0f), Vec2(0.0f), Vec2(300.0f, 400.0f));
+        list.AddComponent<UiRect>().Set(Vec2(0.0f, 1.0f), Vec2(0.0f, 1.0f), Vec2(0.0f, 1.0f), Vec2(0.0f),
+                                        Vec2(300.0f, 400.0f));
         list.AddComponent<UiLayout>().spacing = 10.0f;
         manager = &scene.CreateObject("Leaderboard").AddComponent<LeaderboardManager>();
         for (int slot = 0; slot < 4; ++slot) {
             SceneObject& row = scene.CreateObject("Row" + std::to_string(slot), &list);
-            row.AddComponent<UiRect>().Set(Vec2(0.0f, 1.0f), Vec2(0.0f, 1.0f), Vec2(0.0f, 1.0f), Vec2(0.0f), Vec2(300.0f, 90.0f));
+            row.AddComponent<UiRect>().Set(Vec2(0.0f, 1.0f), Vec2(0.0f, 1.0f), Vec2(0.0f, 1.0f), Vec2(0.0f),
+                                           Vec2(300.0f, 90.0f));
             LeaderboardItem& item = row.AddComponent<LeaderboardItem>();
             item.leaderboardItemTransform = &scene.CreateObject("Visual", &row);
             item.text = &scene.CreateObject("Rank", item.leaderboardItemTransform).AddComponent<UiText>();
@@ -106,5 +108,5 @@ TEST(Leaderboard, VisiblePartGlidesAfterTheRow) {
     EXPECT_EQ(b.Row(3).Object().SiblingIndex(), 0);
 }
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br

@@ -46,8 +46,9 @@ TEST(LevelLoadFailure, TheReasonIsKeptUntilALevelLoadsAndTheMessageShowsIt) {
     Paths::SetAssetDirectory(real);
     ResourcesManager::ClearCache();
     EXPECT_EQ(levels.currentLevel(), nullptr);
-    EXPECT_EQ(levels.loadError(),
-              "level layout 1 cannot be loaded: levels/1.json: format: the number 1e400 is beyond the range of a double");
+    EXPECT_EQ(
+        levels.loadError(),
+        "level layout 1 cannot be loaded: levels/1.json: format: the number 1e400 is beyond the range of a double");
 
     SceneObject& canvas = refs.canvas->Object();
     SceneObject& message = LoadErrorMessage::Show(game.session->GetScene(), canvas, levels.loadError());
@@ -64,5 +65,5 @@ TEST(LevelLoadFailure, TheReasonIsKeptUntilALevelLoadsAndTheMessageShowsIt) {
     EXPECT_TRUE(levels.loadError().empty());
 }
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br

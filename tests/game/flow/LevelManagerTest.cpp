@@ -6,15 +6,15 @@
 #include "game/flow/DelayAction.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
-#include "game/persistence/DataPersistenceManager.h"
-#include "game/persistence/FileDataHandler.h"
 #include "game/level/Level.h"
 #include "game/level/Stage.h"
-#include "platform/ui/UiText.h"
+#include "game/persistence/DataPersistenceManager.h"
+#include "game/persistence/FileDataHandler.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Scene.h"
-#include "tests/support/TempDir.h"
+#include "platform/ui/UiText.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/TempDir.h"
 
 namespace br {
 namespace {
@@ -80,9 +80,11 @@ TEST_P(LevelAdvance, AWinAdvancesBothNumbersAndSavesAtOnce) {
 INSTANTIATE_TEST_SUITE_P(Numbers, LevelAdvance,
                          ::testing::Values(Advance{"1", "1", "2", "2"}, Advance{"20", "20", "21", "21"},
                                            Advance{"59", "59", "60", "60"}, Advance{"60", "60", "61", "1"},
-                                           Advance{"125", "60", "126", "1"}, Advance{"2147483647", "5", "2147483647", "6"}),
+                                           Advance{"125", "60", "126", "1"},
+                                           Advance{"2147483647", "5", "2147483647", "6"}),
                          [](const auto& info) {
-                             return "Level" + test::CaseName(info.param.level) + "Layout" + test::CaseName(info.param.layout);
+                             return "Level" + test::CaseName(info.param.level) + "Layout" +
+                                 test::CaseName(info.param.layout);
                          });
 
 TEST_F(LevelManagerTest, TestLevelIsLoadedButTheSavedLayoutAdvances) {
@@ -125,7 +127,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, SavedNumbers,
                                            BadNumbers{"0", "0", 1, 1, 2}, BadNumbers{"-4", "4.5", 1, 1, 2},
                                            BadNumbers{"99999999999", "60", 1, 60, 1}),
                          [](const auto& info) {
-                             return "Level" + test::CaseName(info.param.level) + "Layout" + test::CaseName(info.param.layout);
+                             return "Level" + test::CaseName(info.param.level) + "Layout" +
+                                 test::CaseName(info.param.layout);
                          });
 
 TEST_F(LevelManagerTest, PlayGameStartsTheRaceAndResetStopsIt) {
@@ -137,8 +140,8 @@ TEST_F(LevelManagerTest, PlayGameStartsTheRaceAndResetStopsIt) {
     EXPECT_FALSE(lm->isPlaying());
 }
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br
 
 namespace br {
 namespace {
@@ -201,15 +204,18 @@ TEST_P(LevelWalls, StandUpToLevelTwenty) {
     ASSERT_NE(lm->currentLevel(), nullptr);
     EXPECT_EQ(lm->layoutInPlay(), c.layout);
     EXPECT_EQ(label->text, "Lvl " + std::to_string(c.level));
-    if (c.walls) EXPECT_GT(Walls(), 0);
-    else EXPECT_EQ(Walls(), 0);
+    if (c.walls)
+        EXPECT_GT(Walls(), 0);
+    else
+        EXPECT_EQ(Walls(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelWalls,
                          ::testing::Values(WallCase{1, 1, true}, WallCase{20, 20, true}, WallCase{21, 21, false},
                                            WallCase{61, 1, false}, WallCase{125, 5, false}),
                          [](const auto& info) {
-                             return "Level" + std::to_string(info.param.level) + "Layout" + std::to_string(info.param.layout);
+                             return "Level" + std::to_string(info.param.level) + "Layout" +
+                                 std::to_string(info.param.layout);
                          });
 
 // After the win at level 60 on layout 60 the next load is layout 1, Lvl 61, without walls.
@@ -270,5 +276,5 @@ TEST(LevelLayoutProblem, NamesTheLayoutAndTheProblem) {
     EXPECT_EQ(LevelManager::LayoutProblem(61), "level layout 61 does not exist (layouts are 1 to 60)");
 }
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br

@@ -11,8 +11,8 @@
 #include "game/flow/PanelManager.h"
 #include "game/persistence/FileDataHandler.h"
 #include "game/persistence/GameData.h"
-#include "game/scene/UpgradeBuilder.h"
 #include "game/scene/GameSceneBuilder.h"
+#include "game/scene/UpgradeBuilder.h"
 #include "game/services/AppReviewManager.h"
 #include "platform/input/Joystick.h"
 #include "platform/scene/Scene.h"
@@ -115,7 +115,9 @@ SceneObject* NotEnoughCoins(const GameSceneRefs& r) { return r.economy.notEnough
 SceneObject* AdNotReady(const GameSceneRefs& r) { return r.services.adNotReadyMessage; }
 SceneObject* AdLoading(const GameSceneRefs& r) { return r.services.adLoadingPanel; }
 SceneObject* AdScreen(const GameSceneRefs& r) { return r.services.adScreen; }
-SceneObject* Flying(const GameSceneRefs& r) { return r.economy.currencyObjectManager ? &r.economy.currencyObjectManager->Object() : nullptr; }
+SceneObject* Flying(const GameSceneRefs& r) {
+    return r.economy.currencyObjectManager ? &r.economy.currencyObjectManager->Object() : nullptr;
+}
 
 const PanelPair kPairs[] = {
     {"ChestsOverHome", Home, Chests},
@@ -207,7 +209,8 @@ TEST(PanelLayout, TheHomeScreenReadsAsAPlayerExpects) {
         const Color c = ad->GetComponent<UiImage>()->color;
         EXPECT_FALSE(c.r == play.r && c.g == play.g && c.b == play.b) << "looks like Play";
     }
-    for (const UiButton* b : {refs.flow.adPlayButton, refs.flow.skipLevelButton}) EXPECT_GT(area(refs.flow.playButton), 1.5f * area(b));
+    for (const UiButton* b : {refs.flow.adPlayButton, refs.flow.skipLevelButton})
+        EXPECT_GT(area(refs.flow.playButton), 1.5f * area(b));
 }
 
 // A start from a save, stepped until the first level is shown.
@@ -322,5 +325,5 @@ TEST_F(PanelSequence, TheBoosterOfferTitleIsNotCoveredByTheHud) {
     EXPECT_GT(DrawnAt(refs, refs.economy.randomBoosterPanel), DrawnAt(refs, refs.flow.gamePanel));
 }
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br

@@ -63,7 +63,7 @@ TEST_F(SceneLoadingManagerTest, TheBarStaysEmptyForTheDelayThenFollowsTheLoad) {
     EXPECT_NEAR(bar->FillAmount(), 1.0f, 1e-6f);   // never past full
     loader.progress->done = true;
     scene.Tick(1.0f / 60.0f);
-    loader.progress->progress = 0.0f;              // the routine has ended: the bar is left alone
+    loader.progress->progress = 0.0f;   // the routine has ended: the bar is left alone
     Run(0.2);
     EXPECT_NEAR(bar->FillAmount(), 1.0f, 1e-6f);
     EXPECT_EQ(loader.asked.size(), 1u);
@@ -84,5 +84,5 @@ TEST_F(SceneLoadingManagerTest, NoDelayAsksAtOnceAndNoLoaderIsDoneAtOnce) {
     EXPECT_TRUE(log.Contains("no loader"));
 }
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br

@@ -75,5 +75,5 @@ TEST(Singleton, EachClassHasItsOwnInstance) {
     EXPECT_EQ(DelayAction::Instance(), &da);
 }
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br

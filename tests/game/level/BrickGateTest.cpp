@@ -50,15 +50,15 @@ TEST(BrickGate, AppliesItsOperationClampedAtZeroAndDisappears) {
         int expected;
     };
     const Case cases[] = {
-        {kSub, 8, 5, 0},     // not -3
+        {kSub, 8, 5, 0},   // not -3
         {kSub, 4, 10, 6},
         {kMul, 2, 0, 0},
         {kMul, 2, 6, 12},
         {kDiv, 2, 0, 0},
         {kAdd, 4, 0, 4},
-        {kDiv, 2, 7, 3},     // truncated
+        {kDiv, 2, 7, 3},   // truncated
         {kDiv, 2, 1, 0},
-        {kDiv, 0, 7, 0},     // a zero divisor empties instead of failing
+        {kDiv, 0, 7, 0},                      // a zero divisor empties instead of failing
         {kAdd, 20, 0x7FFFFFF0, 0x7FFFFFFF},   // no wrap into negatives
         {kMul, 2, 0x40000000, 0x7FFFFFFF},
         {static_cast<TypeOfOperation>(7), 3, 5, 5},
@@ -70,7 +70,8 @@ TEST(BrickGate, AppliesItsOperationClampedAtZeroAndDisappears) {
         parts.gate->Init(c.op, c.number);
         int value = c.carried;
         parts.gate->SetNewValue(value);
-        EXPECT_EQ(value, c.expected) << "op " << static_cast<int>(c.op) << " number " << c.number << " carried " << c.carried;
+        EXPECT_EQ(value, c.expected) << "op " << static_cast<int>(c.op) << " number " << c.number << " carried "
+                                     << c.carried;
         EXPECT_FALSE(parts.gate->Object().ActiveSelf()) << "the gate acts once";
     }
 }
@@ -145,7 +146,7 @@ std::vector<Entry> Table(const BrickGateManager& manager) {
 TEST(BrickGateManager, TableHoldsElevenAdditionsEightSubtractionsOneDivisionOneMultiplication) {
     BrickGateManager manager;
     const std::vector<Entry> expected = {
-        {0, 4}, {0, 4}, {0, 4}, {0, 6}, {0, 6}, {0, 6}, {0, 8}, {0, 8}, {0, 8}, {0, 12}, {0, 20},
+        {0, 4}, {0, 4}, {0, 4}, {0, 6}, {0, 6}, {0, 6}, {0, 8},  {0, 8},  {0, 8}, {0, 12}, {0, 20},
         {1, 4}, {1, 4}, {1, 6}, {1, 6}, {1, 8}, {1, 8}, {1, 12}, {1, 20}, {2, 2}, {3, 2},
     };
     EXPECT_EQ(Table(manager), expected);
@@ -210,5 +211,5 @@ TEST(BrickGateManager, HiddenGatesAndThoseOfALevelBeingDestroyedAreNotDealt) {
     EXPECT_TRUE(std::includes(table.begin(), table.end(), dealt.begin(), dealt.end()));
 }
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br

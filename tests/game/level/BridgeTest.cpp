@@ -65,7 +65,8 @@ TEST_F(BridgeFixture, LayingShowsTheStepInTheLayersColour) {
     ASSERT_NE(model, nullptr);
     ASSERT_NE(t.SlotMaterial(1), nullptr);
     EXPECT_EQ(model->SharedMaterial(), t.SlotMaterial(1));
-    EXPECT_EQ(steps[4]->colorSelector->renderers, std::vector<MeshRenderer*>{model}) << "the model is its only renderer";
+    EXPECT_EQ(steps[4]->colorSelector->renderers, std::vector<MeshRenderer*>{model})
+        << "the model is its only renderer";
 }
 
 TEST_F(BridgeFixture, CanChangeIsFalseOnlyForTheStepsOwnColour) {
@@ -135,5 +136,5 @@ TEST(BridgeStepShape, EndPositionIsHalfTheDepthAlongWorldForward) {
     EXPECT_FLOAT_EQ(end.z, p.z + 0.25f);
 }
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br

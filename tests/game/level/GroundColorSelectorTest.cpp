@@ -62,5 +62,5 @@ TEST_F(GroundFixture, PiecesTakeTheGroundOfTheLevelAndFollowEachLevelLoad) {
     ExpectGround(4);
 }
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br

@@ -47,7 +47,8 @@ TEST_F(LastStageFixture, CoinGroundsAreLabelledInWalkingOrderAndStartHidden) {
 
 TEST_F(LastStageFixture, InitAgainReusesTheOneCoinGroundsCopy) {
     const std::size_t children = t.lastStage->Object().ChildCount();
-    t.lastStage->Init(LevelTestScene::kCoins, [](int) {}, 1);
+    t.lastStage->Init(
+        LevelTestScene::kCoins, [](int) {}, 1);
     EXPECT_EQ(t.lastStage->Object().ChildCount(), children);
     EXPECT_EQ(t.lastStage->coinGroundManager(), manager);
 }
@@ -127,7 +128,8 @@ TEST(CoinGroundManager, GroundsWithoutAnAmountAreLeftOut) {
     const int three[] = {100, 150, 200};
     std::vector<int> rewards;
     LogCapture log;
-    t.lastStage->Init(three, [&](int v) { rewards.push_back(v); }, 1);
+    t.lastStage->Init(
+        three, [&](int v) { rewards.push_back(v); }, 1);
     CoinGroundManager* manager = t.lastStage->coinGroundManager();
     ASSERT_NE(manager, nullptr);
     EXPECT_EQ(manager->coinGrounds[2]->coinText->text, "+200");
@@ -138,5 +140,5 @@ TEST(CoinGroundManager, GroundsWithoutAnAmountAreLeftOut) {
     EXPECT_EQ(rewards, std::vector<int>{200});
 }
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br

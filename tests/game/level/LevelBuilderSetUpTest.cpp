@@ -39,11 +39,13 @@ TEST(LevelBuilderSetUp, EveryShippedLayoutSetsUpWithOneBrickOfItsSlotOnEveryPoin
         SCOPED_TRACE("layout " + std::to_string(n));
         std::string label = "levels/" + std::to_string(n) + ".json";
         std::string error;
-        Level* level = LevelBuilder::BuildFile(scene, (Paths::AssetDirectory() / "levels" / (std::to_string(n) + ".json")).string(),
-                                               label, &parent, {}, error);
+        Level* level = LevelBuilder::BuildFile(
+            scene, (Paths::AssetDirectory() / "levels" / (std::to_string(n) + ".json")).string(), label, &parent, {},
+            error);
         ASSERT_NE(level, nullptr) << error;
         int navBuilds = 0;
-        level->Init(kCoins, [](int) {}, [&navBuilds] { ++navBuilds; }, n <= 20);
+        level->Init(
+            kCoins, [](int) {}, [&navBuilds] { ++navBuilds; }, n <= 20);
 
         ASSERT_GE(level->stageCount(), 2);
         for (int s = 0; s < level->stageCount(); ++s) {
@@ -79,5 +81,5 @@ TEST(LevelBuilderSetUp, EveryShippedLayoutSetsUpWithOneBrickOfItsSlotOnEveryPoin
     }
 }
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br

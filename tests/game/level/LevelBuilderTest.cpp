@@ -67,7 +67,8 @@ TEST_F(LevelBuilderTest, BrokenLayoutBuildsNothing) {
     const std::size_t before = _scene.ObjectCount();
     std::string error;
     EXPECT_EQ(LevelBuilder::Build(_scene, layout, _parent, {}, error, "levels/20.json"), nullptr);
-    EXPECT_NE(error.find("levels/20.json: stages[1].brickPoints: must hold at least 4 points, has 3"), std::string::npos)
+    EXPECT_NE(error.find("levels/20.json: stages[1].brickPoints: must hold at least 4 points, has 3"),
+              std::string::npos)
         << error;
     EXPECT_NE(error.find("\nlevels/20.json: lastStage.coinGrounds: must hold exactly 5 coin grounds, has 4"),
               std::string::npos)
@@ -202,5 +203,5 @@ TEST_F(LevelBuilderTest, TemplateBuildsTheSameTreeAsBuild) {
     EXPECT_EQ(copy.GetComponent<Level>()->stagesParent->ChildCount(), layout.stages.size());
 }
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br

@@ -108,11 +108,18 @@ TEST(LevelFormat, BrokenLayoutsNameFilePathAndProblem) {
          "levels/17.json: stages[0].bridges[0].rise: must be > 0 and ≤ 0.25, is 0.3"},
         {"unknown direction", [](ojson& j) { j["stages"][0]["bridges"][3]["direction"] = "up"; },
          "levels/17.json: stages[0].bridges[3].direction: must be one of \"+z\", \"-z\", \"+x\", \"-x\", is \"up\""},
-        {"short point", [](ojson& j) { j["stages"][0]["bridges"][0]["start"] = {1, 2}; },
+        {"short point",
+         [](ojson& j) {
+             j["stages"][0]["bridges"][0]["start"] = {1, 2};
+         },
          "levels/17.json: stages[0].bridges[0].start: must be an array of 3 numbers"},
-        {"floor corners swapped", [](ojson& j) { j["stages"][1]["floors"][0]["max"] = {-9, 20}; },
+        {"floor corners swapped",
+         [](ojson& j) {
+             j["stages"][1]["floors"][0]["max"] = {-9, 20};
+         },
          "levels/17.json: stages[1].floors[0].max: must be greater than min in x and z"},
-        {"one stage", [](ojson& j) { j["stages"].erase(1); }, "levels/17.json: stages: must hold at least 2 stages, has 1"},
+        {"one stage", [](ojson& j) { j["stages"].erase(1); },
+         "levels/17.json: stages: must hold at least 2 stages, has 1"},
         {"three brick points", [](ojson& j) { j["stages"][0]["brickPoints"].erase(0); },
          "levels/17.json: stages[0].brickPoints: must hold at least 4 points, has 3"},
         {"three bridges", [](ojson& j) { j["stages"][1]["bridges"].erase(3); },
@@ -126,18 +133,32 @@ TEST(LevelFormat, BrokenLayoutsNameFilePathAndProblem) {
          "levels/17.json: lastStage.podium: must hold exactly 3 points, first place first"},
         {"four coin grounds", [](ojson& j) { j["lastStage"]["coinGrounds"].erase(4); },
          "levels/17.json: lastStage.coinGrounds: must hold exactly 5 coin grounds, has 4"},
-        {"start points off the first floor", [](ojson& j) { j["stages"][0]["floors"][0]["min"] = {-2, -4}; },
+        {"start points off the first floor",
+         [](ojson& j) {
+             j["stages"][0]["floors"][0]["min"] = {-2, -4};
+         },
          "levels/17.json: stages[0].floors: must cover the racers' start point (-3, 0, 0)"},
-        {"brick point off the floor", [](ojson& j) { j["stages"][0]["brickPoints"][0] = {20, 0, 3}; },
+        {"brick point off the floor",
+         [](ojson& j) {
+             j["stages"][0]["brickPoints"][0] = {20, 0, 3};
+         },
          "levels/17.json: stages[0].brickPoints[0]: (20, 0, 3) is not on a floor of its stage"},
-        {"brick point at the wrong height", [](ojson& j) { j["stages"][1]["brickPoints"][1] = {-5, 0, 21}; },
+        {"brick point at the wrong height",
+         [](ojson& j) {
+             j["stages"][1]["brickPoints"][1] = {-5, 0, 21};
+         },
          "levels/17.json: stages[1].brickPoints[1]: (-5, 0, 21) is not on a floor of its stage"},
         {"bridge top short of the next floor", [](ojson& j) { j["stages"][0]["bridges"][2]["steps"] = 9; },
          "levels/17.json: stages[0].bridges[2]: top (1.5, 1.8, 14.5) does not meet a floor of stage 1"},
-        {"bridge starting inside its floor", [](ojson& j) { j["stages"][0]["bridges"][0]["start"] = {-4.5, 0, 5}; },
+        {"bridge starting inside its floor",
+         [](ojson& j) {
+             j["stages"][0]["bridges"][0]["start"] = {-4.5, 0, 5};
+         },
          "levels/17.json: stages[0].bridges[0].start: must be at the edge of a floor of stage 0, not inside it"},
         {"top stage bridge beside the edge",
-         [](ojson& j) { j["lastStage"]["edge"] = {{"min", {-8, 34}}, {"max", {0, 35}}}; },
+         [](ojson& j) {
+             j["lastStage"]["edge"] = {{"min", {-8, 34}}, {"max", {0, 35}}};
+         },
          "levels/17.json: stages[1].bridges[2]: arrives beside the last stage's edge"},
         {"death zone over a brick point",
          [](ojson& j) {
@@ -160,23 +181,36 @@ TEST(LevelFormat, BrokenLayoutsNameFilePathAndProblem) {
                  {{"type", "slide"}, {"position", {0, 2, 16}}, {"yaw", 180}, {"length", 4}, {"height", -2}});
          },
          "levels/17.json: stages[1].props[0]: end (0, 0, 9.8) does not land on a floor of stage 1 or the last stage"},
-        {"unknown prop", [](ojson& j) { j["stages"][0]["props"].push_back({{"type", "cannon"}}); },
+        {"unknown prop",
+         [](ojson& j) {
+             j["stages"][0]["props"].push_back({{"type", "cannon"}});
+         },
          "levels/17.json: stages[0].props[0].type: must be one of \"trampoline\", \"fan\", \"slide\", \"deathZone\", "
          "\"magnet\", \"door\", \"scroll\", is \"cannon\""},
         {"key of another prop type",
-         [](ojson& j) { j["stages"][0]["props"].push_back({{"type", "magnet"}, {"position", {0, 0, 4}}, {"end", {0, 0, 5}}}); },
+         [](ojson& j) {
+             j["stages"][0]["props"].push_back({{"type", "magnet"}, {"position", {0, 0, 4}}, {"end", {0, 0, 5}}});
+         },
          "levels/17.json: stages[0].props[0].end: unknown key"},
         {"wall across a bridge foot",
-         [](ojson& j) { j["stages"][0]["walls"].push_back({{"min", {-8, 9.7}}, {"max", {8, 10}}, {"y", 0}}); },
+         [](ojson& j) {
+             j["stages"][0]["walls"].push_back({{"min", {-8, 9.7}}, {"max", {8, 10}}, {"y", 0}});
+         },
          "levels/17.json: stages[0].walls[0]: blocks stages[0].bridges[0]'s start"},
         {"coin ground bridge turned away",
          [](ojson& j) { j["lastStage"]["coinGrounds"][2]["bridge"]["direction"] = "-z"; },
-         "levels/17.json: lastStage.coinGrounds[2].bridge.direction: must be +z: the winner walks forward onto the coin "
+         "levels/17.json: lastStage.coinGrounds[2].bridge.direction: must be +z: the winner walks forward onto the "
+         "coin "
          "grounds"},
         {"coin ground off the winner's path",
-         [](ojson& j) { j["lastStage"]["podium"][0] = {3, 4.6, 35}; },
+         [](ojson& j) {
+             j["lastStage"]["podium"][0] = {3, 4.6, 35};
+         },
          "levels/17.json: lastStage.coinGrounds[0].bridge: misses the winner's path at x = 3 (lastStage.podium[0])"},
-        {"chest on the wrong ground", [](ojson& j) { j["lastStage"]["coinGrounds"][1]["chest"] = {0, 6, 52}; },
+        {"chest on the wrong ground",
+         [](ojson& j) {
+             j["lastStage"]["coinGrounds"][1]["chest"] = {0, 6, 52};
+         },
          "levels/17.json: lastStage.coinGrounds[1].chest: only the last coin ground holds the chest"},
     };
     const std::string good = LevelLayoutToJson(SmallLayout());
@@ -237,7 +271,9 @@ TEST(LevelFormat, HostileLayoutsAreRefusedWithTheirPath) {
         return [n](const std::string& t) {
             return Edited(t, [n](ojson& j) {
                 ojson points = ojson::array();
-                for (std::size_t i = 0; i < n; ++i) points.push_back({static_cast<double>(i % 300) * 0.05 - 7.5, 0, 1 + static_cast<double>(i / 300) * 0.05});
+                for (std::size_t i = 0; i < n; ++i)
+                    points.push_back(
+                        {static_cast<double>(i % 300) * 0.05 - 7.5, 0, 1 + static_cast<double>(i / 300) * 0.05});
                 j["stages"][0]["brickPoints"] = points;
             });
         };
@@ -247,9 +283,15 @@ TEST(LevelFormat, HostileLayoutsAreRefusedWithTheirPath) {
          "levels/17.json: stages[0].floors[0].y: the number 1e400 is beyond the range of a double"},
         {"format as a huge float", [](const std::string& t) { return Edited(t, [](ojson& j) { j["format"] = 1e10; }); },
          "levels/17.json: format: must be 1, is 1e+10"},
-        {"steps as a huge float", [](const std::string& t) { return Edited(t, [](ojson& j) { j["stages"][0]["bridges"][0]["steps"] = 1e300; }); },
+        {"steps as a huge float",
+         [](const std::string& t) {
+             return Edited(t, [](ojson& j) { j["stages"][0]["bridges"][0]["steps"] = 1e300; });
+         },
          "levels/17.json: stages[0].bridges[0].steps: must be between 2 and 200, is 1e+300"},
-        {"steps past 64 bits", [](const std::string& t) { return Edited(t, [](ojson& j) { j["stages"][0]["bridges"][0]["steps"] = 18446744073709551615ull; }); },
+        {"steps past 64 bits",
+         [](const std::string& t) {
+             return Edited(t, [](ojson& j) { j["stages"][0]["bridges"][0]["steps"] = 18446744073709551615ull; });
+         },
          "levels/17.json: stages[0].bridges[0].steps: must be between 2 and 200, is 18446744073709551615"},
         {"floor half-size 1e6 (hung the navigation build)", floorOfHalfSize(1e6),
          "levels/17.json: stages[0].floors[0].min[0]: must be between -1000 and 1000, is -1000000"},
@@ -259,7 +301,10 @@ TEST(LevelFormat, HostileLayoutsAreRefusedWithTheirPath) {
          "levels/17.json: stages[0].floors[0].min[0]: must be between -1000 and 1000, is -1e+20"},
         {"floor wider than a level", floorOfHalfSize(150),
          "levels/17.json: stages[0].floors[0]: must be at most 200 m across in x and z, is 300 x 300"},
-        {"brick point far away", [](const std::string& t) { return Edited(t, [](ojson& j) { j["stages"][1]["brickPoints"][0] = {0, 2, 5e4}; }); },
+        {"brick point far away",
+         [](const std::string& t) {
+             return Edited(t, [](ojson& j) { j["stages"][1]["brickPoints"][0] = {0, 2, 5e4}; });
+         },
          "levels/17.json: stages[1].brickPoints[0][2]: must be between -1000 and 1000, is 50000"},
         {"1e5 brick points (took minutes)", manyPoints(100000), "levels/17.json: (root): is larger than 1 MiB"},
         {"20000 short brick points",
@@ -297,9 +342,12 @@ TEST(LevelFormat, HostileLayoutsAreRefusedWithTheirPath) {
          },
          "levels/17.json: stages: must hold at most 16, has 18"},
         {"arrays nested deep",
-         [](const std::string& t) { return Replaced(t, "\"y\": 0", "\"y\": " + std::string(100000, '[') + std::string(100000, ']')); },
+         [](const std::string& t) {
+             return Replaced(t, "\"y\": 0", "\"y\": " + std::string(100000, '[') + std::string(100000, ']'));
+         },
          ": nested deeper than 16 levels"},
-        {"long name", [](const std::string& t) { return Edited(t, [](ojson& j) { j["name"] = std::string(300, 'x'); }); },
+        {"long name",
+         [](const std::string& t) { return Edited(t, [](ojson& j) { j["name"] = std::string(300, 'x'); }); },
          "levels/17.json: name: must be at most 200 bytes long"},
         {"larger than a layout can be", [](const std::string& t) { return t + std::string(kMaxLayoutBytes, ' '); },
          "levels/17.json: (root): is larger than 1 MiB"},
@@ -322,7 +370,10 @@ TEST(LevelFormat, LayoutsMadeInCodeKeepTheBounds) {
         const char* expected;
     };
     const Case cases[] = {
-        {"floor half-size 1e6", [](LevelLayout& l) { l.stages[0].floors[0].min = {-1e6f, -1e6f}; },
+        {"floor half-size 1e6",
+         [](LevelLayout& l) {
+             l.stages[0].floors[0].min = {-1e6f, -1e6f};
+         },
          "stages[0].floors[0].min[0]: must be between -1000 and 1000, is -1000000"},
         {"coordinate not a number", [](LevelLayout& l) { l.stages[1].brickPoints[2].y = std::nanf(""); },
          "stages[1].brickPoints[2][1]: must be between -1000 and 1000, is nan"},
@@ -332,7 +383,8 @@ TEST(LevelFormat, LayoutsMadeInCodeKeepTheBounds) {
          "stages[0].bridges[1].steps: must be between 2 and 200, is 10000"},
         {"bridge 1e20 wide", [](LevelLayout& l) { l.stages[0].bridges[1].width = 1e20f; },
          "stages[0].bridges[1].width: must be between 0 and 8, is 1e+20"},
-        {"floors over a square kilometre", [](LevelLayout& l) {
+        {"floors over a square kilometre",
+         [](LevelLayout& l) {
              for (int i = 0; i < 30; ++i) l.stages[1].floors.push_back({{-100.0f, 0.0f}, {100.0f, 200.0f}, 2.0f, 1.0f});
          },
          "stages: floors cover 1200727.5 m² in all; at most 100000"},
@@ -363,7 +415,8 @@ TEST(LevelFormat, TheCheckerReportsAHugeNumberInsteadOfAborting) {
     test::WriteBytes(dir / "17.json", Replaced(text, "\"y\": 0", "\"y\": -1e400"));
     LevelCheckReport report = LevelChecker::CheckFile((dir / "17.json").string(), "levels/17.json");
     ASSERT_EQ(report.problems.size(), 1u);
-    EXPECT_EQ(report.problems[0], "levels/17.json: stages[0].floors[0].y: the number -1e400 is beyond the range of a double");
+    EXPECT_EQ(report.problems[0],
+              "levels/17.json: stages[0].floors[0].y: the number -1e400 is beyond the range of a double");
 }
 
 TEST(LevelGeneration, SameBytesEveryRunAndEveryLayoutSound) {
@@ -480,8 +533,9 @@ TEST(LevelGeneration, EachColoursBrickPointsPayForItsBridgeWithMoreToSpareLater)
         for (std::size_t k = 0; k < l.stages.size(); ++k)
             EXPECT_GE(spare(l.stages[k]), 1.0f) << "layout " << n << " stage " << k;
     }
-    EXPECT_GT(spare(LevelGenerator::Generate(kLayoutCount).stages[0]), spare(LevelGenerator::Generate(1).stages[0]) + 0.5f);
+    EXPECT_GT(spare(LevelGenerator::Generate(kLayoutCount).stages[0]),
+              spare(LevelGenerator::Generate(1).stages[0]) + 0.5f);
 }
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br

@@ -133,5 +133,5 @@ TEST(MoveHint, NoHintAfterTheFirstLevel) {
     EXPECT_FALSE(hint->hint->ActiveSelf());
 }
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br

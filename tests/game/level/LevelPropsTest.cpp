@@ -142,8 +142,10 @@ TEST_F(ScrollFixture, RunsToJustBelowOneInAboutTwoSecondsThenJumpsBackToZero) {
     for (int frame = 1; frame <= 150 && wrappedAt < 0.0; ++frame) {
         scene.Tick(1.0f / 60.0f);
         const float now = Offset();
-        if (now < previous) wrappedAt = scene.Time();
-        else highest = now;
+        if (now < previous)
+            wrappedAt = scene.Time();
+        else
+            highest = now;
         previous = now;
     }
     EXPECT_NEAR(wrappedAt, 2.0, 0.05);
@@ -169,5 +171,5 @@ TEST_F(ScrollFixture, SpeedIsKeptWithinItsRange) {
     EXPECT_EQ(scroll.scrollSpeed, -1.0f);
 }
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br

@@ -152,5 +152,5 @@ TEST(LevelPodium, StepPositionsAreThePodiumPointsFirstPlaceFirst) {
     for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(positions[i], t.podium[i]->Position());
 }
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br

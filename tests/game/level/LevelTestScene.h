@@ -21,9 +21,9 @@
 #include "game/level/Stage.h"
 #include "game/level/StageGround.h"
 #include "game/persistence/Settings.h"
-#include "game/resources/ResourcesManager.h"
 #include "game/persistence/SoundsManager.h"
 #include "game/persistence/VibrationManager.h"
+#include "game/resources/ResourcesManager.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioPlayer.h"
 #include "platform/audio/SilentAudioBackend.h"
@@ -32,9 +32,9 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Scene.h"
-#include "tests/support/services/RecordingVibration.h"
 #include "platform/services/Services.h"
 #include "platform/ui/UiText.h"
+#include "tests/support/services/RecordingVibration.h"
 
 namespace br::test {
 
@@ -113,7 +113,8 @@ public:
 
     // Level.Init as the level manager calls it; rewards go to `rewards`.
     void Init(bool hasWall = false) {
-        level->Init(kCoins, [this](int amount) { rewards.push_back(amount); }, [this] { ++navMeshBuilds; }, hasWall);
+        level->Init(
+            kCoins, [this](int amount) { rewards.push_back(amount); }, [this] { ++navMeshBuilds; }, hasWall);
     }
 
     void Step(float seconds) { scene.Tick(seconds); }
@@ -314,4 +315,4 @@ private:
     Spec _spec;
 };
 
-} // namespace br::test
+}   // namespace br::test

@@ -37,7 +37,8 @@ TEST(StageDealing, SlotsGetTheirShareOfPointsAndEachPointABrickOfItsSlot) {
             std::set<SceneObject*> seen;
             for (int slot = 0; slot < 4; ++slot) {
                 const auto& list = stage.points[static_cast<std::size_t>(slot)];
-                EXPECT_EQ(static_cast<int>(list.size()), c.dealt[static_cast<std::size_t>(slot)]) << c.points << " slot " << slot;
+                EXPECT_EQ(static_cast<int>(list.size()), c.dealt[static_cast<std::size_t>(slot)])
+                    << c.points << " slot " << slot;
                 EXPECT_EQ(stage.GetNumberOfNewBricks(slot), c.dealt[static_cast<std::size_t>(slot)]);
                 for (SceneObject* point : list) {
                     EXPECT_TRUE(seen.insert(point).second) << "a point dealt twice";
@@ -86,13 +87,13 @@ TEST(StageSetNewBrick, FillsTheFirstEmptyPointOnlyAndRespectsTheLimitAfterAFall)
         bool withLimited;
         std::vector<int> emptied;   // indices in dealing order
         int lyingAfter;
-        int filled;                 // index that gets the new brick, -1 for none
+        int filled;   // index that gets the new brick, -1 for none
     };
     const Case cases[] = {
-        {false, {}, 8, -1},            // all occupied: nothing
-        {false, {3, 6}, 7, 3},         // two empty: the first in dealing order only
-        {true, {0, 1, 2}, 5, -1},      // five lying: the fall refill stops
-        {true, {0, 1, 2, 3}, 5, 0},    // four lying: one more
+        {false, {}, 8, -1},           // all occupied: nothing
+        {false, {3, 6}, 7, 3},        // two empty: the first in dealing order only
+        {true, {0, 1, 2}, 5, -1},     // five lying: the fall refill stops
+        {true, {0, 1, 2, 3}, 5, 0},   // four lying: one more
         {true, {0, 1, 2, 3, 4, 5, 6, 7}, 1, 0},
         {false, {0, 1, 2, 3, 4}, 4, 0},
     };
@@ -223,8 +224,9 @@ TEST(StageBridgeClaims, ThreeOpponentsOnThreeBridgesEachKeepTheirOwn) {
         EXPECT_EQ(claims, (std::vector<int>{1, 2, 3}));
         // Asking again keeps the claim and follows the building.
         const auto& bridges = stage.bridges();
-        const auto claimed = static_cast<std::size_t>(
-            std::find(stage.selectedBridges().begin(), stage.selectedBridges().end(), 2) - stage.selectedBridges().begin());
+        const auto claimed =
+            static_cast<std::size_t>(std::find(stage.selectedBridges().begin(), stage.selectedBridges().end(), 2) -
+                                     stage.selectedBridges().begin());
         bridges[claimed]->bridgeSteps()[0]->SetStep(2);
         EXPECT_EQ(stage.GetLastChangeableStep(2), bridges[claimed]->bridgeSteps()[1]);
     }
@@ -325,5 +327,5 @@ TEST(StageRandomPoint, IsAlwaysOneOfItsBrickPoints) {
     EXPECT_EQ(drawn, positions);
 }
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br

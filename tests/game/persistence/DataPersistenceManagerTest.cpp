@@ -250,5 +250,5 @@ TEST_F(DataPersistenceManagerTest, TheConfiguredCodeWordScramblesTheFile) {
     EXPECT_FALSE(handler.Load());
 }
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br

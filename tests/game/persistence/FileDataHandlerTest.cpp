@@ -106,9 +106,9 @@ TEST(FileDataHandlerCodeWord, OnlyTwelveAsciiLettersOrDigitsAreValid) {
         std::string word;
         bool valid;
     };
-    const Case cases[] = {{"Br1ckR1se7Kq", true}, {"ABCDEFGHIJKL", true}, {"000000000000", true},
-                          {"short", false},       {"Br1ckR1se7Kq1", false}, {"", false},
-                          {"Br1ck R1se7K", false}, {"Br1ck-R1se7K", false}, {"Br1ckR1se7K\xc3", false}};
+    const Case cases[] = {{"Br1ckR1se7Kq", true},  {"ABCDEFGHIJKL", true},   {"000000000000", true},
+                          {"short", false},        {"Br1ckR1se7Kq1", false}, {"", false},
+                          {"Br1ck R1se7K", false}, {"Br1ck-R1se7K", false},  {"Br1ckR1se7K\xc3", false}};
     for (const Case& c : cases) EXPECT_EQ(Handler::IsValidCodeWord(c.word), c.valid) << c.word;
     EXPECT_TRUE(Handler::IsValidCodeWord(Handler::kDefaultCodeWord));
 }
@@ -238,13 +238,13 @@ TEST_F(FileDataHandlerTest, AWrongTypedOrMissingFieldTakesItsDefaultAndTheRestIs
     std::optional<GameData> d = handler.Load();
     ASSERT_TRUE(d);
     EXPECT_TRUE(log.Errors().empty());
-    EXPECT_EQ(d->numberOfCoins, "100");            // wrong type
-    EXPECT_EQ(d->levelNumber, "9");                // kept
-    EXPECT_EQ(d->currentLevelNumber, "1");         // missing
-    EXPECT_TRUE(d->soundStatus);                   // wrong type
-    EXPECT_FALSE(d->vibrationStatus);              // kept
-    EXPECT_EQ(d->hatData, SkinData({}, "2"));      // bad flag array, good number
-    EXPECT_EQ(d->brickData, SkinData());           // not an object
+    EXPECT_EQ(d->numberOfCoins, "100");         // wrong type
+    EXPECT_EQ(d->levelNumber, "9");             // kept
+    EXPECT_EQ(d->currentLevelNumber, "1");      // missing
+    EXPECT_TRUE(d->soundStatus);                // wrong type
+    EXPECT_FALSE(d->vibrationStatus);           // kept
+    EXPECT_EQ(d->hatData, SkinData({}, "2"));   // bad flag array, good number
+    EXPECT_EQ(d->brickData, SkinData());        // not an object
     EXPECT_EQ(d->colorData, SkinData({false, true}, "0"));
     EXPECT_EQ(d->numberOfKey, "2");
     EXPECT_EQ(d->keyLevelNumber, "0");
@@ -310,5 +310,5 @@ TEST_F(FileDataHandlerTest, WhatIsLeftAtTheOlderFixedTemporaryNameDoesNotBlockAS
     EXPECT_EQ(handler.Load().value_or(GameData{}).levelNumber, "33");
 }
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br

@@ -48,19 +48,21 @@ GameData ManyFlags() {
     return d;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Records, GameDataPrinting,
-    ::testing::Values(TextCase{"Fresh", GameData{}}, TextCase{"ManyFlags", ManyFlags()},
-                      TextCase{"QuotesAndBackslashes", WithText("a\"b\\c/d")},
-                      TextCase{"ControlCharacters", WithText(std::string("\b\f\n\r\t\x01\x1f\x7f", 8))},
-                      TextCase{"Accents", WithText("caf\xc3\xa9 \xe2\x82\xac")},
-                      TextCase{"EmojiNeedSurrogatePairs", WithText("\xf0\x9f\x98\x81")},
-                      TextCase{"Empty", WithText("")}),
-    [](const ::testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Records, GameDataPrinting,
+                         ::testing::Values(TextCase{"Fresh", GameData{}}, TextCase{"ManyFlags", ManyFlags()},
+                                           TextCase{"QuotesAndBackslashes", WithText("a\"b\\c/d")},
+                                           TextCase{"ControlCharacters",
+                                                    WithText(std::string("\b\f\n\r\t\x01\x1f\x7f", 8))},
+                                           TextCase{"Accents", WithText("caf\xc3\xa9 \xe2\x82\xac")},
+                                           TextCase{"EmojiNeedSurrogatePairs", WithText("\xf0\x9f\x98\x81")},
+                                           TextCase{"Empty", WithText("")}),
+                         [](const ::testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
 
 TEST(GameDataPrinting, BytesThatAreNotUtf8BecomeTheReplacementCharacter) {
     std::string mine;
-    WithText("a\xff" "b\xc3").AppendJson(mine);
+    WithText("a\xff"
+             "b\xc3")
+        .AppendJson(mine);
     EXPECT_NE(mine.find("\"numberOfCoins\": \"a\\ufffdb\\ufffd\""), std::string::npos) << mine;
     Json parsed;
     EXPECT_NO_THROW(parsed = Json::parse(mine));
@@ -162,5 +164,5 @@ TEST(GameDataUnknownKeys, TooDeepOrTooLargeOnesAreLeftOutWithAWarning) {
     EXPECT_EQ(Json::parse(mine)["small"], Json::array({1}));
 }
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br

@@ -19,7 +19,7 @@ namespace {
 // The fields a test looks at, around a hostile part.
 std::string Save(const std::string& colorData, const std::string& coins = "\"490\"") {
     return "{\"numberOfCoins\": " + coins + ", \"levelNumber\": \"9\", \"colorData\": " + colorData +
-           ", \"numberOfKey\": \"2\"}";
+        ", \"numberOfKey\": \"2\"}";
 }
 
 std::string Repeated(const std::string& item, std::size_t n) {
@@ -37,7 +37,7 @@ void WriteSave(const test::TempDir& dir, const std::string& plain) {
 struct HostileSave {
     const char* name;
     std::string plain;
-    const char* coins;       // what the record holds afterwards
+    const char* coins;   // what the record holds afterwards
     std::size_t colorFlags;
     std::string colorSkin;
 };
@@ -48,13 +48,16 @@ TEST(HostileSave, EachLoadsItsGoodFieldsAndDefaultsTheRest) {
          SkinData::kMaxFlags, "3"},
         {"a number beyond a double", Save("{\"skins\": [true], \"skinNumber\": \"1\"}", "1e400"), "100", 1, "1"},
         {"a huge whole number", Save("{\"skins\": [], \"skinNumber\": 1e19}", "18446744073709551616"), "100", 0, "0"},
-        {"deep nesting", Save("{\"skins\": " + std::string(100000, '[') + std::string(100000, ']') + ", \"skinNumber\": \"2\"}"),
-         "490", 0, "2"},
-        {"a megabyte of digits", Save("{\"skins\": [true, false]}", "\"" + std::string(1 << 20, '9') + "\""), "100", 2, "0"},
+        {"deep nesting",
+         Save("{\"skins\": " + std::string(100000, '[') + std::string(100000, ']') + ", \"skinNumber\": \"2\"}"), "490",
+         0, "2"},
+        {"a megabyte of digits", Save("{\"skins\": [true, false]}", "\"" + std::string(1 << 20, '9') + "\""), "100", 2,
+         "0"},
         {"a counter too long to be a number", Save("{}", "\"" + std::string(40, '1') + "\""), "100", 0, "0"},
         {"flags of another type", Save("{\"skins\": [true, 1, \"x\"], \"skinNumber\": \"1\"}"), "490", 0, "1"},
         {"a skin record that is a list", Save("[true, true]"), "490", 0, "0"},
-        {"escaped text", Save("{\"skins\": [], \"skinNumber\": \"\\u0000\\n\"}", "\"4\\u00390\""), "490", 0, std::string("\0\n", 2)},
+        {"escaped text", Save("{\"skins\": [], \"skinNumber\": \"\\u0000\\n\"}", "\"4\\u00390\""), "490", 0,
+         std::string("\0\n", 2)},
     };
     for (const HostileSave& c : cases) {
         SCOPED_TRACE(c.name);
@@ -72,8 +75,8 @@ TEST(HostileSave, EachLoadsItsGoodFieldsAndDefaultsTheRest) {
 }
 
 TEST(HostileSave, AFileThatIsNotASaveStartsAFreshRecord) {
-    for (const std::string& plain : {std::string("[1, 2]"), std::string("\"text\""), std::string("{\"a\": "),
-                                    std::string(70 << 20, ' ')}) {
+    for (const std::string& plain :
+         {std::string("[1, 2]"), std::string("\"text\""), std::string("{\"a\": "), std::string(70 << 20, ' ')}) {
         SCOPED_TRACE(plain.substr(0, 10));
         test::TempDir dir;
         WriteSave(dir, plain);
@@ -105,5 +108,5 @@ TEST(HostileSave, TheGameStartsWithAMillionSkinFlags) {
     EXPECT_TRUE(a != b && b != c && a != c);
 }
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br

@@ -112,5 +112,5 @@ TEST(SavesInTheGame, TheRaceIsTheSameWhetherSavesAreWrittenAtOnceOrInTheBackgrou
     EXPECT_EQ(RaceAfter(FileWriterQueue::Mode::Inline, 30.0), RaceAfter(FileWriterQueue::Mode::Threaded, 30.0));
 }
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br

@@ -173,7 +173,8 @@ TEST_F(SettingsTest, TheMusicStartsOnlyOnceSoundIsOn) {
     EXPECT_TRUE(refs.musicPlayer->IsPlaying());
     const auto& played = game.audio.Played();
     ASSERT_FALSE(played.empty());
-    EXPECT_TRUE(std::any_of(played.begin(), played.end(), [](const PlayedSound& s) { return s.loop && s.clip == "music"; }));
+    EXPECT_TRUE(
+        std::any_of(played.begin(), played.end(), [](const PlayedSound& s) { return s.loop && s.clip == "music"; }));
     ASSERT_TRUE(refs.soundButton->Click());   // off again: muted, not restarted
     EXPECT_FLOAT_EQ(refs.musicPlayer->Volume(), 0.0f);
 }
@@ -234,5 +235,5 @@ TEST_F(SettingsTest, TheGameSoundPlayerForwardsThroughTheSwitch) {
     EXPECT_TRUE(game.audio.Played().empty());
 }
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br

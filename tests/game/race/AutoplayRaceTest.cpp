@@ -38,9 +38,7 @@ struct AutoplayGame {
     }
     LevelManager& Levels() { return *fixture.Refs().levelManager; }
     GameData Saved() {
-        return FileDataHandler<GameData>(fixture.dir.Path(), "data.json", CodeWord())
-            .Load()
-            .value_or(GameData{});
+        return FileDataHandler<GameData>(fixture.dir.Path(), "data.json", CodeWord()).Load().value_or(GameData{});
     }
     GameSceneFixture fixture;
 };
@@ -102,7 +100,9 @@ void RaceLayout(int layout) {
     } else {
         EXPECT_NE(saved.levelNumber, std::to_string(layout + 1)) << "only a win advances";
     }
-    const char* outcome = race.outcome == RaceOutcome::Won ? "won" : race.outcome == RaceOutcome::Lost ? "lost" : "died";
+    const char* outcome = race.outcome == RaceOutcome::Won ? "won"
+        : race.outcome == RaceOutcome::Lost                ? "lost"
+                                                           : "died";
     std::printf("layout %2d: %s after %.1f s\n", layout, outcome, race.endTime - race.playTime);
 }
 
@@ -182,5 +182,5 @@ TEST(AutoplayRace, SameSeedSameRace) {
     EXPECT_EQ(runs[0], runs[1]);
 }
 
-} // namespace
-} // namespace br::test
+}   // namespace
+}   // namespace br::test

@@ -60,5 +60,5 @@ TEST(AutoplayShopper, TapsChestsUntilTheKeysRunOutThenLeavesBeforeTheRace) {
     EXPECT_EQ(r.economy.coinManager->numberOfCoins(), 100 + std::accumulate(paid.begin(), paid.end(), 0));
 }
 
-} // namespace
-} // namespace br::test
+}   // namespace
+}   // namespace br::test

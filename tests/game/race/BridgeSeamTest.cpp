@@ -42,5 +42,5 @@ TEST(BridgeSeam, TheTopStepOfTheBridgeBelowIsPartOfTheStage) {
     }
 }
 
-} // namespace
-} // namespace br::test
+}   // namespace
+}   // namespace br::test

@@ -73,5 +73,5 @@ TEST_F(CameraOnLoad, TheCameraIsInPlaceOnTheFirstFrameALevelIsShown) {
     ExpectInPlace("the first frame after the reload");
 }
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br

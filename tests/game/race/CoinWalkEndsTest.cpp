@@ -55,5 +55,5 @@ TEST(CoinWalkEnds, AFastWinnerReachesEveryGround) {
     }
 }
 
-} // namespace
-} // namespace br::test
+}   // namespace
+}   // namespace br::test

@@ -51,5 +51,5 @@ TEST(LevelLifecycle, ResetTearsDownWithoutStaleBricks) {
     }
 }
 
-} // namespace
-} // namespace br::test
+}   // namespace
+}   // namespace br::test

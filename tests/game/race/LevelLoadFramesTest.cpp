@@ -45,5 +45,5 @@ TEST(LevelLoad, ALargeLayoutBuildsItsMeshOverFramesBeforeTheRacersAreSetUp) {
     }
 }
 
-} // namespace
-} // namespace br::test
+}   // namespace
+}   // namespace br::test

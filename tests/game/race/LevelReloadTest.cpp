@@ -103,8 +103,8 @@ INSTANTIATE_TEST_SUITE_P(Layouts, LevelReload,
                                            ReloadCase{1, 6.0}, ReloadCase{40, 6.0}),
                          [](const ::testing::TestParamInfo<ReloadCase>& info) {
                              return "Layout" + std::to_string(info.param.layout) +
-                                    (info.param.playSeconds > 0.0 ? "MidRace" : "AtHome");
+                                 (info.param.playSeconds > 0.0 ? "MidRace" : "AtHome");
                          });
 
-} // namespace
-} // namespace br::test
+}   // namespace
+}   // namespace br::test

@@ -121,5 +121,5 @@ TEST(PanelsAfterReset, ADueLevelWonPanelStaysAway) {
 INSTANTIATE_TEST_SUITE_P(Vibration, Panels, ::testing::Values(true, false),
                          [](const auto& info) { return std::string(info.param ? "On" : "Off"); });
 
-} // namespace
-} // namespace br::test
+}   // namespace
+}   // namespace br::test

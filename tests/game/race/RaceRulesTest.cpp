@@ -239,5 +239,5 @@ TEST(RaceRules, PlayersDeathEndsTheRaceWithoutPodium) {
     EXPECT_EQ(w.flow.panelManager->currentPanel(), w.flow.gameOverPanel);
 }
 
-} // namespace
-} // namespace br::test
+}   // namespace
+}   // namespace br::test

@@ -9,8 +9,8 @@
 
 #include "game/appearance/SkinManager.h"
 #include "game/boosters/BoosterManager.h"
-#include "game/bot/AutoplayBot.h"
 #include "game/boosters/RandomBoosterManager.h"
+#include "game/bot/AutoplayBot.h"
 #include "game/bricks/BrickHolder.h"
 #include "game/bricks/BrickTemplates.h"
 #include "game/bricks/NewBrick.h"
@@ -18,7 +18,6 @@
 #include "game/characters/CharacterController.h"
 #include "game/characters/NonPlayerCharacter.h"
 #include "game/characters/Player.h"
-#include "game/scene/RacerFactory.h"
 #include "game/economy/ChestKeyManager.h"
 #include "game/economy/CoinManager.h"
 #include "game/economy/LevelCoinManager.h"
@@ -28,11 +27,10 @@
 #include "game/flow/LeaderboardItem.h"
 #include "game/flow/LeaderboardManager.h"
 #include "game/flow/LevelManager.h"
-#include "game/race/Race.h"
 #include "game/flow/PanelManager.h"
-#include "game/level/Level.h"
-#include "game/level/LastStage.h"
 #include "game/level/CoinGroundManager.h"
+#include "game/level/LastStage.h"
+#include "game/level/Level.h"
 #include "game/level/LevelLayout.h"
 #include "game/level/Stage.h"
 #include "game/persistence/DataPersistenceManager.h"
@@ -41,7 +39,9 @@
 #include "game/persistence/Settings.h"
 #include "game/persistence/SoundsManager.h"
 #include "game/persistence/VibrationManager.h"
+#include "game/race/Race.h"
 #include "game/scene/FlowBuilder.h"
+#include "game/scene/RacerFactory.h"
 #include "game/services/AdManager.h"
 #include "platform/audio/AudioLibrary.h"
 #include "platform/audio/AudioPlayer.h"
@@ -53,13 +53,13 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/Scene.h"
 #include "platform/services/AdService.h"
-#include "tests/support/services/RecordingAds.h"
-#include "tests/support/services/RecordingVibration.h"
 #include "platform/services/Services.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiText.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/services/RecordingAds.h"
+#include "tests/support/services/RecordingVibration.h"
 
 namespace br {
 
@@ -224,9 +224,13 @@ public:
         int n = 0;
         Level* level = levelManager->currentLevel();
         if (!level) return 0;
-        SceneObject* stageObject = level->stages()[static_cast<std::size_t>(stage)] ? &level->stages()[static_cast<std::size_t>(stage)]->Object() : nullptr;
+        SceneObject* stageObject = level->stages()[static_cast<std::size_t>(stage)]
+            ? &level->stages()[static_cast<std::size_t>(stage)]->Object()
+            : nullptr;
         for (NewBrick* b : scene.FindComponents<NewBrick>(true))
-            if (b->Object().ActiveInHierarchy() && b->brickNumber() == colour && stageObject && b->Object().IsChildOf(*stageObject)) ++n;
+            if (b->Object().ActiveInHierarchy() && b->brickNumber() == colour && stageObject &&
+                b->Object().IsChildOf(*stageObject))
+                ++n;
         return n;
     }
 
@@ -274,5 +278,5 @@ inline GameData SaveAt(int level, int layout) {
     return d;
 }
 
-} // namespace test
-} // namespace br
+}   // namespace test
+}   // namespace br

@@ -174,5 +174,5 @@ TEST(RewardedButtons, RefusingThePaidBoosterGoesOn) {
     EXPECT_GT(w.ads.ShowCount(AdType::Interstitial) + w.ads.LoadCount(AdType::Interstitial), interstitials);
 }
 
-} // namespace
-} // namespace br::test
+}   // namespace
+}   // namespace br::test

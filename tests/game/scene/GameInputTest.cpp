@@ -5,8 +5,8 @@
 #include "game/economy/CoinManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/PanelManager.h"
-#include "game/scene/SkinShopBuilder.h"
 #include "game/scene/GameSceneBuilder.h"
+#include "game/scene/SkinShopBuilder.h"
 #include "game/services/AdManager.h"
 #include "platform/input/Joystick.h"
 #include "platform/input/sdl/SdlInput.h"
@@ -25,9 +25,7 @@ namespace {
 // as SDL reports them), with the desktop's simulated ad network, ads ready at once.
 class GameInputTest : public ::testing::Test {
 protected:
-    GameInputTest() : network(Settings()) {
-        Services::SetAds(&network);
-    }
+    GameInputTest() : network(Settings()) { Services::SetAds(&network); }
     ~GameInputTest() override { Services::SetAds(nullptr); }
     static SimulatedAdSettings Settings() {
         SimulatedAdSettings s;
@@ -139,5 +137,5 @@ TEST_F(GameInputTest, AShownAdTakesAllInputUntilItCloses) {
     EXPECT_EQ(refs.flow.panelManager->currentPanel(), refs.flow.gamePanel);
 }
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br

@@ -2,12 +2,12 @@
 
 #include <memory>
 
-#include "game/characters/CharacterAnimationType.h"
-#include "game/scene/RacerFactory.h"
-#include "game/level/Level.h"
-#include "game/level/LevelBuilder.h"
 #include "game/bricks/BrickTemplates.h"
 #include "game/bricks/NewBrick.h"
+#include "game/characters/CharacterAnimationType.h"
+#include "game/level/Level.h"
+#include "game/level/LevelBuilder.h"
+#include "game/scene/RacerFactory.h"
 #include "game/scene/models/BrickPoser.h"
 #include "game/scene/models/GameModels.h"
 #include "game/scene/models/PropPoser.h"
@@ -32,8 +32,9 @@ std::vector<MeshRenderer*> RenderersUnderTag(Scene& scene, const char* tag) {
 TEST(GameModels, PropsOfAShippedLayoutAreDressedInTheirModels) {
     Scene scene;
     std::string error;
-    ASSERT_NE(LevelBuilder::BuildFile(scene, Paths::Asset("levels/44.json").string(), "levels/44.json", nullptr, {}, error),
-              nullptr)
+    ASSERT_NE(
+        LevelBuilder::BuildFile(scene, Paths::Asset("levels/44.json").string(), "levels/44.json", nullptr, {}, error),
+        nullptr)
         << error;
     ModelLibrary lib;
     GameModels::Register(lib);
@@ -41,7 +42,8 @@ TEST(GameModels, PropsOfAShippedLayoutAreDressedInTheirModels) {
         const char* tag;
         const char* model;
     };
-    for (const Case& c : {Case{"Trampoline", "prop/trampoline"}, Case{"Fan", "prop/fan"}, Case{"Magnet", "prop/magnet"}}) {
+    for (const Case& c :
+         {Case{"Trampoline", "prop/trampoline"}, Case{"Fan", "prop/fan"}, Case{"Magnet", "prop/magnet"}}) {
         const std::vector<MeshRenderer*> renderers = RenderersUnderTag(scene, c.tag);
         ASSERT_FALSE(renderers.empty()) << c.tag;
         int dressed = 0;
@@ -101,15 +103,15 @@ TEST(RacerPoser, WalkingStepsWithAlternateFeetAndSwingsTheHandsAgainstThem) {
 
 TEST(RacerPoser, EachStateHasItsOwnPose) {
     const RacerPoser::Pose idle = RacerPoser::PoseOf("Idle", 0.3f, 1.0);
-    EXPECT_GT(RacerPoser::PoseOf("Victory", 0.15f, 1.0).lift, 0.2f);              // hops
-    EXPECT_GT(RacerPoser::PoseOf("Victory", 0.15f, 1.0).hands[0].y, 1.2f);        // arms up
+    EXPECT_GT(RacerPoser::PoseOf("Victory", 0.15f, 1.0).lift, 0.2f);         // hops
+    EXPECT_GT(RacerPoser::PoseOf("Victory", 0.15f, 1.0).hands[0].y, 1.2f);   // arms up
     EXPECT_GT(RacerPoser::PoseOf("Fall", 0.1f, 1.0).hands[1].y, 1.1f);
-    EXPECT_LT(RacerPoser::PoseOf("Slide", 0.1f, 1.0).pitch, -10.0f);              // leans back
-    EXPECT_GT(RacerPoser::PoseOf("SadIdle", 0.5f, 1.0).nod, 15.0f);               // hangs its head
-    EXPECT_GT(RacerPoser::PoseOf("ClimbLadder", 0.1f, 1.0).hands[0].y, 0.9f);     // reaches up
+    EXPECT_LT(RacerPoser::PoseOf("Slide", 0.1f, 1.0).pitch, -10.0f);            // leans back
+    EXPECT_GT(RacerPoser::PoseOf("SadIdle", 0.5f, 1.0).nod, 15.0f);             // hangs its head
+    EXPECT_GT(RacerPoser::PoseOf("ClimbLadder", 0.1f, 1.0).hands[0].y, 0.9f);   // reaches up
     EXPECT_GT(RacerPoser::PoseOf("Death", 0.0f, 1.0).pitch, 30.0f);
-    EXPECT_LT(RacerPoser::PoseOf("StandUp", 0.0f, 1.0).pitch, -60.0f);            // from the ground...
-    EXPECT_NEAR(RacerPoser::PoseOf("StandUp", 0.6f, 1.0).pitch, 0.0f, 1e-4f);     // ...to its feet
+    EXPECT_LT(RacerPoser::PoseOf("StandUp", 0.0f, 1.0).pitch, -60.0f);          // from the ground...
+    EXPECT_NEAR(RacerPoser::PoseOf("StandUp", 0.6f, 1.0).pitch, 0.0f, 1e-4f);   // ...to its feet
     EXPECT_EQ(RacerPoser::PoseOf("Unknown", 0.3f, 1.0).lift, idle.lift);
     // The body turns about the feet: a pitched body's feet stay where they are.
     const Mat4 lean = RacerPoser::BodyTransform(RacerPoser::PoseOf("Slide", 0.1f, 1.0));
@@ -131,11 +133,13 @@ TEST(RacerPoser, AChangeOfStateBlendsInsteadOfJumping) {
     const Mat4 justAfter = poser.PartPose(*racer.animator, body, 1.0 + 1.0 / 60.0);
     const Mat4 later = poser.PartPose(*racer.animator, body, 1.0 + 1.0 / 60.0 + RacerPoser::kBlendSeconds + 0.01);
     const Vec3 top(0.0f, 1.2f, 0.0f);
-    const Vec3 a = Vec3(before * Vec4(top, 1.0f)), b = Vec3(justAfter * Vec4(top, 1.0f)), c = Vec3(later * Vec4(top, 1.0f));
+    const Vec3 a = Vec3(before * Vec4(top, 1.0f)), b = Vec3(justAfter * Vec4(top, 1.0f)),
+               c = Vec3(later * Vec4(top, 1.0f));
     EXPECT_LT(glm::distance(a, b), 0.15f);   // a frame in: still near where it was
     EXPECT_GT(glm::distance(a, c), 0.5f);    // after the blend: lying down
-    EXPECT_NEAR(glm::distance(c, Vec3(RacerPoser::BodyTransform(RacerPoser::PoseOf("Death", 0.0f, 2.0)) * Vec4(top, 1.0f))),
-                0.0f, 1e-4f);
+    EXPECT_NEAR(
+        glm::distance(c, Vec3(RacerPoser::BodyTransform(RacerPoser::PoseOf("Death", 0.0f, 2.0)) * Vec4(top, 1.0f))),
+        0.0f, 1e-4f);
     std::vector<PoseExtra> extras;
     poser.Extras(*racer.animator, 2.0, extras);
     EXPECT_EQ(extras.size(), 6u);   // two hands, two feet and the legs down to them
@@ -169,8 +173,9 @@ TEST(BrickPoser, ALooseBrickPopsUpFromTheFloorOvershootingALittle) {
 TEST(PropPoser, DoorWingsSwingOnTheirOuterHingesAsTheDoorOpens) {
     Scene scene;
     std::string error;
-    ASSERT_NE(LevelBuilder::BuildFile(scene, Paths::Asset("levels/35.json").string(), "levels/35.json", nullptr, {}, error),
-              nullptr)
+    ASSERT_NE(
+        LevelBuilder::BuildFile(scene, Paths::Asset("levels/35.json").string(), "levels/35.json", nullptr, {}, error),
+        nullptr)
         << error;
     scene.FinishAssembly();
     Animator* door = nullptr;
@@ -185,9 +190,10 @@ TEST(PropPoser, DoorWingsSwingOnTheirOuterHingesAsTheDoorOpens) {
     door->Play("Opened");
     const Mat4 open = poser.PartPose(*door, wing, 0.0);
     EXPECT_NEAR(glm::distance(Vec3(open * Vec4(hinge, 1.0f)), hinge), 0.0f, 1e-4f);
-    EXPECT_GT(std::abs(Vec3(open * Vec4(middle, 1.0f)).z), std::abs(middle.x) * 0.9f);   // swung round by about a right angle
+    EXPECT_GT(std::abs(Vec3(open * Vec4(middle, 1.0f)).z),
+              std::abs(middle.x) * 0.9f);   // swung round by about a right angle
     EXPECT_EQ(PropPoser::Openness(*door), 1.0f);
 }
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br

@@ -63,7 +63,8 @@ inline std::vector<MeshRenderer*> Renderers(SceneObject& root) {
 }
 
 // The racers' stand-in colours: blue, red, green, yellow.
-inline constexpr Color kSlotColors[4] = {{0.15f, 0.45f, 0.95f}, {0.92f, 0.2f, 0.2f}, {0.2f, 0.8f, 0.3f}, {0.98f, 0.82f, 0.1f}};
+inline constexpr Color kSlotColors[4] = {
+    {0.15f, 0.45f, 0.95f}, {0.92f, 0.2f, 0.2f}, {0.2f, 0.8f, 0.3f}, {0.98f, 0.82f, 0.1f}};
 
 // A layout with the four racers on their start points in their colours, loose bricks of
 // every colour on the first stage, and the game camera behind the player, the way the game
@@ -83,10 +84,10 @@ inline RaceView BuildRaceView(Scene& scene, int layout) {
     for (int slot = 0; slot < 4; ++slot) {
         SceneObject& start = scene.CreateObject("Start " + std::to_string(slot));
         start.SetPosition(kRacerStartPoints[static_cast<std::size_t>(slot)]);
-        RacerParts parts = slot == 0 ? factory.BuildPlayer(start, nullptr, nullptr) : factory.BuildOpponent(start, slot);
+        RacerParts parts =
+            slot == 0 ? factory.BuildPlayer(start, nullptr, nullptr) : factory.BuildOpponent(start, slot);
         auto look = std::make_shared<Material>("Colors/" + std::to_string(slot), kSlotColors[slot]);
-        for (MeshRenderer* r : Renderers(*parts.root))
-            r->SetSharedMaterial(look);
+        for (MeshRenderer* r : Renderers(*parts.root)) r->SetSharedMaterial(look);
         v.racers.push_back(parts);
     }
     v.camera = factory.BuildCamera(v.racers[0].root);
@@ -103,4 +104,4 @@ inline RaceView BuildRaceView(Scene& scene, int layout) {
     return v;
 }
 
-} // namespace br::test
+}   // namespace br::test

@@ -5,17 +5,17 @@
 
 #include "game/appearance/Image3D.h"
 #include "game/flow/GameManager.h"
-#include "game/scene/SkinShopBuilder.h"
 #include "game/scene/GameSceneBuilder.h"
 #include "game/scene/LoadingSceneBuilder.h"
-#include "platform/scene/SceneLoader.h"
+#include "game/scene/SkinShopBuilder.h"
 #include "platform/render/RenderTextures.h"
+#include "platform/scene/SceneLoader.h"
 #include "platform/ui/UiButton.h"
-#include "platform/ui/draw/Inspector.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiRawImage.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiText.h"
+#include "platform/ui/draw/Inspector.h"
 #include "platform/window/ImageCheck.h"
 #include "tests/support/GameSceneFixture.h"
 
@@ -58,8 +58,10 @@ TEST_F(GameWindowTest, TheShopShowsItsPreviewRenderedIntoATexture) {
     std::vector<std::uint8_t> inside;
     for (int y = static_cast<int>(r.min.y * s) + 2; y < static_cast<int>(r.max.y * s) - 2; ++y)
         for (int x = static_cast<int>(r.min.x * s) + 2; x < static_cast<int>(r.max.x * s) - 2; ++x) {
-            const std::size_t i = (static_cast<std::size_t>(h - 1 - y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;
-            inside.insert(inside.end(), pixels.begin() + static_cast<long>(i), pixels.begin() + static_cast<long>(i) + 4);
+            const std::size_t i =
+                (static_cast<std::size_t>(h - 1 - y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;
+            inside.insert(inside.end(), pixels.begin() + static_cast<long>(i),
+                          pixels.begin() + static_cast<long>(i) + 4);
         }
     ASSERT_FALSE(inside.empty());
     EXPECT_GT(ImageStats::ShareNear(inside, 217, 224, 242, 10), 0.3) << "the preview's background is not in its frame";
@@ -74,8 +76,10 @@ std::vector<std::uint8_t> PixelsIn(const std::vector<std::uint8_t>& pixels, int 
     for (int y = static_cast<int>(r.min.y * s); y < static_cast<int>(r.max.y * s); ++y)
         for (int x = static_cast<int>(r.min.x * s); x < static_cast<int>(r.max.x * s); ++x) {
             if (x < 0 || y < 0 || x >= w || y >= h) continue;
-            const std::size_t i = (static_cast<std::size_t>(h - 1 - y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;
-            inside.insert(inside.end(), pixels.begin() + static_cast<long>(i), pixels.begin() + static_cast<long>(i) + 4);
+            const std::size_t i =
+                (static_cast<std::size_t>(h - 1 - y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;
+            inside.insert(inside.end(), pixels.begin() + static_cast<long>(i),
+                          pixels.begin() + static_cast<long>(i) + 4);
         }
     return inside;
 }
@@ -95,8 +99,21 @@ TEST_F(GameWindowTest, TheEndPanelsShowTheirTitles) {
         const UiText* title;
     };
     const Case cases[] = {
-        {"gameover.png", [&] { gm.PlayGame(); gm.GameOver(); game.Step(); }, flow.gameOverTitle},
-        {"levelwon.png", [&] { gm.LoadLevel(); gm.PlayGame(); gm.LevelWon(); gm.ShowLevelWonPanel(); game.Step(130); },
+        {"gameover.png",
+         [&] {
+             gm.PlayGame();
+             gm.GameOver();
+             game.Step();
+         },
+         flow.gameOverTitle},
+        {"levelwon.png",
+         [&] {
+             gm.LoadLevel();
+             gm.PlayGame();
+             gm.LevelWon();
+             gm.ShowLevelWonPanel();
+             game.Step(130);
+         },
          flow.levelWonTitle},
     };
     for (const Case& c : cases) {
@@ -112,7 +129,8 @@ TEST_F(GameWindowTest, TheEndPanelsShowTheirTitles) {
         ASSERT_FALSE(inside.empty());
         const Color t = c.title->color;
         auto byte = [](float v) { return static_cast<std::uint8_t>(v * 255.0f + 0.5f); };
-        EXPECT_GT(ImageStats::ShareNear(inside, byte(t.r), byte(t.g), byte(t.b), 24), 0.03) << "the title is not written";
+        EXPECT_GT(ImageStats::ShareNear(inside, byte(t.r), byte(t.g), byte(t.b), 24), 0.03)
+            << "the title is not written";
     }
 }
 
@@ -177,5 +195,5 @@ TEST_F(GameWindowTest, TheLoadingScreenFillsItsBarWithTheLoad) {
     SceneLoader::Set(nullptr);
 }
 
-} // namespace
-} // namespace br::test
+}   // namespace
+}   // namespace br::test

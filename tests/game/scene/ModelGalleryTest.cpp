@@ -54,5 +54,5 @@ TEST_F(ModelGalleryTest, EveryGameModelDrawsSomething) {
     }
 }
 
-} // namespace
-} // namespace br::test
+}   // namespace
+}   // namespace br::test

@@ -5,14 +5,14 @@
 #include "GameWindowFixture.h"
 
 #include "game/economy/ChanceChest.h"
-#include "game/scene/EnvironmentBuilder.h"
-#include "game/scene/SkinShopBuilder.h"
-#include "game/scene/EconomyBuilder.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/PanelManager.h"
 #include "game/persistence/FileDataHandler.h"
 #include "game/persistence/GameData.h"
+#include "game/scene/EconomyBuilder.h"
+#include "game/scene/EnvironmentBuilder.h"
 #include "game/scene/GameSceneBuilder.h"
+#include "game/scene/SkinShopBuilder.h"
 #include "game/services/AdManager.h"
 #include "game/services/AppReviewManager.h"
 #include "platform/services/SimulatedAdNetwork.h"
@@ -44,8 +44,10 @@ std::vector<std::uint8_t> PixelsIn(const std::vector<std::uint8_t>& pixels, int 
     for (int y = static_cast<int>(r.min.y * s); y < static_cast<int>(r.max.y * s); ++y)
         for (int x = static_cast<int>(r.min.x * s); x < static_cast<int>(r.max.x * s); ++x) {
             if (x < 0 || y < 0 || x >= w || y >= h) continue;
-            const std::size_t i = (static_cast<std::size_t>(h - 1 - y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;
-            inside.insert(inside.end(), pixels.begin() + static_cast<long>(i), pixels.begin() + static_cast<long>(i) + 4);
+            const std::size_t i =
+                (static_cast<std::size_t>(h - 1 - y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;
+            inside.insert(inside.end(), pixels.begin() + static_cast<long>(i),
+                          pixels.begin() + static_cast<long>(i) + 4);
         }
     return inside;
 }
@@ -174,7 +176,8 @@ TEST_F(PanelLooksTest, MessagesAreDrawnOverTheirScreens) {
         const UiButton* button;
     };
     const Case cases[] = {
-        {"new-environment-over-home.png", [] {}, refs.environment.newEnvironmentMessage, refs.environment.newEnvironmentOkButton},
+        {"new-environment-over-home.png", [] {}, refs.environment.newEnvironmentMessage,
+         refs.environment.newEnvironmentOkButton},
         {"not-enough-coins-over-shop.png", [&] { refs.shop.shopButton->Click(); }, refs.economy.notEnoughCoinsMessage,
          refs.economy.notEnoughCoinsCloseButton},
         {"ad-not-ready-over-home.png", [] {}, refs.services.adNotReadyMessage, refs.services.adNotReadyOkButton},
@@ -187,7 +190,8 @@ TEST_F(PanelLooksTest, MessagesAreDrawnOverTheirScreens) {
         int w = 0, h = 0;
         const auto pixels = Draw(game.session->GetScene(), w, h);
         Dump(c.picture, pixels, w, h);
-        EXPECT_GT(ShareOf(PixelsIn(pixels, w, h, RectOf(c.button->Object()), 16.0f), ImageColour(c.button->Object())), 0.5);
+        EXPECT_GT(ShareOf(PixelsIn(pixels, w, h, RectOf(c.button->Object()), 16.0f), ImageColour(c.button->Object())),
+                  0.5);
         c.message->SetActive(false);
         if (refs.shop.shopPanel->ActiveSelf()) refs.shop.closeButton->Click();
         game.Step();
@@ -218,5 +222,5 @@ TEST_F(PanelLooksTest, TheBoosterOfferStandsOverTheRace) {
     (void)panel;
 }
 
-} // namespace
-} // namespace br::test
+}   // namespace
+}   // namespace br::test

@@ -55,8 +55,9 @@ TEST_F(RendererTest, RacersAreDrawnInTheirColours) {
     }
     const ImageStats a = ImageStats::Measure(with, w, h), b = ImageStats::Measure(without, w, h);
     for (const Color& c : kSlotColors) {
-        const int sector = ImageStats::HueSector(static_cast<std::uint8_t>(c.r * 255), static_cast<std::uint8_t>(c.g * 255),
-                                                 static_cast<std::uint8_t>(c.b * 255));
+        const int sector =
+            ImageStats::HueSector(static_cast<std::uint8_t>(c.r * 255), static_cast<std::uint8_t>(c.g * 255),
+                                  static_cast<std::uint8_t>(c.b * 255));
         ASSERT_GE(sector, 0);
         // Light and shade shift a hue a little, so the sectors beside it count too.
         auto near = [sector](const ImageStats& s) {
@@ -195,5 +196,5 @@ TEST_F(RendererTest, TrailsParticlesAndOutlinesAreDrawn) {
     EXPECT_LT(ImageStats::ShareNear(none, 255, 255, 0, 60), 0.0001);
 }
 
-} // namespace
-} // namespace br::test
+}   // namespace
+}   // namespace br::test

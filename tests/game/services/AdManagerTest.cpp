@@ -179,8 +179,10 @@ TEST_F(AdManagerTest, TheGameClockStandsStillWhileAnAdCoversTheGame) {
     for (AdType type : {AdType::Rewarded, AdType::Interstitial}) {
         SCOPED_TRACE(AdTypeName(type));
         net.FinishLoad(type);
-        if (type == AdType::Rewarded) ads->ShowRewardedAd(reward);
-        else ads->ShowInterstitialAd();
+        if (type == AdType::Rewarded)
+            ads->ShowRewardedAd(reward);
+        else
+            ads->ShowInterstitialAd();
         EXPECT_EQ(world.scene.TimeScale(), 0.0f);
         const double time = world.scene.Time();
         const auto steps = world.scene.PhysicsStepCount();
@@ -295,5 +297,5 @@ TEST(AdManagerOnTheSimulatedNetwork, AShownAdCompletesAfterItsDurationHeadless) 
     Services::SetAds(nullptr);
 }
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br

@@ -141,7 +141,8 @@ TEST_F(AppReviewTest, TheReviewButtonHidesTheMessageAndOpensTheStoreOfTheBuild) 
     const Case cases[] = {
         {StoreType::Bazaar,
          {{"android.intent.action.EDIT", "bazaar://details?id=com.example.game", "com.farsitel.bazaar"}}},
-        {StoreType::Myket, {{"android.intent.action.VIEW", "myket://comment?id=com.example.game", "ir.mservices.market"}}},
+        {StoreType::Myket,
+         {{"android.intent.action.VIEW", "myket://comment?id=com.example.game", "ir.mservices.market"}}},
         {StoreType::GooglePlay, {}},
     };
     for (const Case& c : cases) {
@@ -155,5 +156,5 @@ TEST_F(AppReviewTest, TheReviewButtonHidesTheMessageAndOpensTheStoreOfTheBuild) 
     }
 }
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br

@@ -9,10 +9,10 @@
 #include "game/services/AppReviewManager.h"
 #include "game/services/SocialNetworks.h"
 #include "platform/scene/Scene.h"
-#include "tests/support/services/RecordingUrls.h"
 #include "platform/services/Services.h"
 #include "platform/ui/UiButton.h"
 #include "tests/support/GameSceneFixture.h"
+#include "tests/support/services/RecordingUrls.h"
 
 namespace br {
 namespace {
@@ -62,5 +62,5 @@ TEST(GameSceneServices, TheAssembledGameSchedulesRemindersReportsRacesAndWiresIt
     Services::SetUrls(nullptr);
 }
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br

@@ -44,12 +44,13 @@ TEST_F(LevelAnalyticsTest, ARaceIsReportedUnderTheNumberItStartedWith) {
     world.gm->LoadLevel();
     world.gm->PlayGame();
     world.gm->GameOver();
-    EXPECT_EQ(Events(), (std::vector<Event>{{kStart, "Level_7"},
-                                            {kComplete, "Level_7"},
-                                            {kStart, "Level_8"},
-                                            {kFail, "Level_8"},
-                                            {kStart, "Level_8"},
-                                            {kFail, "Level_8"}}));
+    EXPECT_EQ(Events(),
+              (std::vector<Event>{{kStart, "Level_7"},
+                                  {kComplete, "Level_7"},
+                                  {kStart, "Level_8"},
+                                  {kFail, "Level_8"},
+                                  {kStart, "Level_8"},
+                                  {kFail, "Level_8"}}));
 }
 
 TEST_F(LevelAnalyticsTest, ALevelNotPlayedReportsNothing) {
@@ -82,10 +83,11 @@ TEST(LevelAnalyticsOnTheDesktop, EachEventIsOneJsonLineInTheDataDirectory) {
     std::vector<nlohmann::json> lines;
     for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0], (nlohmann::json{{"time", "1970-01-01T00:00:00.000Z"}, {"status", "Start"}, {"progression", "Level_12"}}));
+    EXPECT_EQ(lines[0],
+              (nlohmann::json{{"time", "1970-01-01T00:00:00.000Z"}, {"status", "Start"}, {"progression", "Level_12"}}));
     EXPECT_EQ(lines[1]["status"], "Fail");
     EXPECT_EQ(lines[1]["progression"], "Level_12");
 }
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br

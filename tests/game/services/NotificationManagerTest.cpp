@@ -15,8 +15,8 @@ namespace br {
 namespace {
 using namespace std::chrono_literals;
 
-const std::vector<std::chrono::seconds> kExpectedDelays = {
-    1h, 2h + 30min, 5h, 12h, 24h, 2 * 24h, 4 * 24h, 7 * 24h, 14 * 24h, 21 * 24h, 30 * 24h};
+const std::vector<std::chrono::seconds> kExpectedDelays = {1h,      2h + 30min, 5h,       12h,      24h,     2 * 24h,
+                                                           4 * 24h, 7 * 24h,    14 * 24h, 21 * 24h, 30 * 24h};
 
 const std::vector<std::pair<std::string, std::string>> kExpectedPairs = {
     {"Let's have some fun 😁🥰", "Come into the game 🎮"},
@@ -105,5 +105,5 @@ TEST(NotificationManager, TheDesktopFileHoldsElevenRemindersCountedFromTheLastSt
     Services::SetNotifications(nullptr);
 }
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br

@@ -43,4 +43,4 @@ public:
     LevelManager* lm = nullptr;
 };
 
-} // namespace br::test
+}   // namespace br::test

@@ -51,5 +51,5 @@ TEST(ServicesConfig, RefusesSettingsThatCannotBeUsedNamingThem) {
     }
 }
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br

@@ -26,12 +26,13 @@ int ZeroCrossings(const std::vector<float>& s, std::size_t from, std::size_t to)
 }
 
 TEST(AudioClipRecipe, SineHasItsPitchLengthAndEnvelope) {
-    AudioClip c = AudioClip::FromRecipe("tone", json{{"frequencyStart", 1000},
-                                                     {"duration", 0.1},
-                                                     {"attack", 0.01},
-                                                     {"decay", 0.02},
-                                                     {"volume", 0.5},
-                                                     {"sampleRate", 8000}});
+    AudioClip c = AudioClip::FromRecipe("tone",
+                                        json{{"frequencyStart", 1000},
+                                             {"duration", 0.1},
+                                             {"attack", 0.01},
+                                             {"decay", 0.02},
+                                             {"volume", 0.5},
+                                             {"sampleRate", 8000}});
     ASSERT_EQ(c.Samples().size(), 800u);
     EXPECT_FLOAT_EQ(c.Duration(), 0.1f);
     EXPECT_NEAR(ZeroCrossings(c.Samples(), 0, 800), 200, 2);   // 1000 Hz for 0.1 s
@@ -48,8 +49,12 @@ TEST(AudioClipRecipe, SineHasItsPitchLengthAndEnvelope) {
 }
 
 TEST(AudioClipRecipe, GlideMovesThePitchFromStartToEnd) {
-    AudioClip c = AudioClip::FromRecipe(
-        "glide", json{{"waveform", "saw"}, {"frequencyStart", 200}, {"frequencyEnd", 1800}, {"duration", 1.0}, {"sampleRate", 16000}});
+    AudioClip c = AudioClip::FromRecipe("glide",
+                                        json{{"waveform", "saw"},
+                                             {"frequencyStart", 200},
+                                             {"frequencyEnd", 1800},
+                                             {"duration", 1.0},
+                                             {"sampleRate", 16000}});
     // First and last tenth: about 200..360 Hz and 1640..1800 Hz; a saw crosses zero twice a period.
     int first = ZeroCrossings(c.Samples(), 0, 1600);
     int last = ZeroCrossings(c.Samples(), 14400, 16000);
@@ -98,7 +103,8 @@ TEST(AudioClipRecipe, BadRecipesNameTheFieldAtFault) {
         {"typo in a field", with("volumne", 0.5), "volumne"},
         {"text for a number", with("volume", "loud"), "volume"},
         {"volume above one", with("volume", 1.5), "volume"},
-        {"fades longer than the clip", json{{"frequencyStart", 440}, {"duration", 0.1}, {"attack", 0.08}, {"decay", 0.05}}, "attack + decay"},
+        {"fades longer than the clip",
+         json{{"frequencyStart", 440}, {"duration", 0.1}, {"attack", 0.08}, {"decay", 0.05}}, "attack + decay"},
         {"not an object", json::array({1, 2}), "recipe"},
     };
     for (const Case& c : cases) {
@@ -167,7 +173,7 @@ protected:
     Scene scene;
     SceneObject* obj = nullptr;
     AudioPlayer* player = nullptr;
-    AudioClip blip{"blip", std::vector<float>(4410)};    // 0.1 s
+    AudioClip blip{"blip", std::vector<float>(4410)};      // 0.1 s
     AudioClip music{"music", std::vector<float>(44100)};   // 1 s
 };
 
@@ -175,7 +181,8 @@ TEST_F(AudioPlayerTest, OneShotIsScaledByThePlayerVolumeAndLimited) {
     struct Case {
         float volume, scale, heard;
     };
-    const Case cases[] = {{1.0f, 1.0f, 1.0f}, {0.5f, 0.5f, 0.25f}, {1.0f, 1.7f, 1.0f}, {0.8f, -0.3f, 0.0f}, {0.0f, 1.0f, 0.0f}};
+    const Case cases[] = {
+        {1.0f, 1.0f, 1.0f}, {0.5f, 0.5f, 0.25f}, {1.0f, 1.7f, 1.0f}, {0.8f, -0.3f, 0.0f}, {0.0f, 1.0f, 0.0f}};
     for (const Case& c : cases) {
         backend.Clear();
         player->SetVolume(c.volume);
@@ -272,5 +279,5 @@ TEST(SilentAudioBackend, ForgetsOneTimeVoicesThatHaveEnded) {
     EXPECT_TRUE(b.Played().empty());
 }
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br

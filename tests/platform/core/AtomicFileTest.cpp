@@ -6,8 +6,8 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <set>
 #include <ostream>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -154,11 +154,16 @@ TEST_F(AtomicFileTest, RemoveLeftoversTakesOnlyTemporaryFiles) {
         bool leftover;
     };
     const Entry entries[] = {
-        {"data.json.tmp-a1B2c3", true},          {"notifications.json.tmp-ZZZZZZ", true},
-        {"data.json.tmp", true},                 {"notifications.json.tmp", true},
-        {".brickrise-probe.tmp-000000", true},   {"data.json", false},
-        {"data.json.unreadable", false},         {"analytics.jsonl", false},
-        {"notes.tmp", false},                    {"data.json.tmp-toolong7", false},
+        {"data.json.tmp-a1B2c3", true},
+        {"notifications.json.tmp-ZZZZZZ", true},
+        {"data.json.tmp", true},
+        {"notifications.json.tmp", true},
+        {".brickrise-probe.tmp-000000", true},
+        {"data.json", false},
+        {"data.json.unreadable", false},
+        {"analytics.jsonl", false},
+        {"notes.tmp", false},
+        {"data.json.tmp-toolong7", false},
         {".tmp-abcdef", false},
     };
     for (const Entry& e : entries) test::WriteBytes(dir / e.name, "x");
@@ -168,5 +173,5 @@ TEST_F(AtomicFileTest, RemoveLeftoversTakesOnlyTemporaryFiles) {
     EXPECT_TRUE(fs::is_directory(dir / "folder.json.tmp"));
 }
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br

@@ -109,5 +109,5 @@ TEST_F(DataDirectoryTest, AFolderThePlayerCannotWriteIsRefused) {
     EXPECT_EQ(WEXITSTATUS(status), 3);
 }
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br

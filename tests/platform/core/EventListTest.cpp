@@ -134,5 +134,5 @@ TEST(EventList, SubscriptionsOutliveTheirListSafelyAndFollowAListThatMoves) {
     held.Release();   // and releasing then touches nothing
 }
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br

@@ -49,5 +49,5 @@ TEST(FileStampTest, MissingAndRemovedFiles) {
     EXPECT_EQ(FileStamp::Of(dir / "data.json"), missing);
 }
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br

@@ -149,5 +149,5 @@ TEST_F(FileWriterQueueTest, TheSharedQueueIsInlineUntilOneIsInstalled) {
     EXPECT_EQ(FileWriterQueue::Shared().GetMode(), Mode::Inline);
 }
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br

@@ -31,8 +31,10 @@ struct StrictCase {
 
 TEST(JsonInput, StrictReadsNameThePathOfWhatBreaksALimit) {
     const StrictCase cases[] = {
-        {"number beyond a double", R"({"a": {"b": [1, 1e400]}})", "a.b[1]", "the number 1e400 is beyond the range of a double"},
-        {"negative number beyond a double", R"({"a": -2e308})", "a", "the number -2e308 is beyond the range of a double"},
+        {"number beyond a double", R"({"a": {"b": [1, 1e400]}})", "a.b[1]",
+         "the number 1e400 is beyond the range of a double"},
+        {"negative number beyond a double", R"({"a": -2e308})", "a",
+         "the number -2e308 is beyond the range of a double"},
         {"too deep", R"({"a": [[[[1]]]]})", "a[0][0][0]", "nested deeper than 4 levels"},
         {"too many items", R"({"a": [1, 2, 3, 4]})", "a", "holds more than 3 items"},
         {"too many members", R"({"a": 1, "b": 2, "c": 3, "d": 4})", "", "holds more than 3 items"},
@@ -64,14 +66,16 @@ struct TolerantCase {
 
 TEST(JsonInput, TolerantReadsKeepWhatFitsAndNullTheRest) {
     const TolerantCase cases[] = {
-        {"huge numbers read as null", R"({"a": 1e400, "b": "1e400", "c": -1e999})", R"({"a":null,"b":"1e400","c":null})"},
+        {"huge numbers read as null", R"({"a": 1e400, "b": "1e400", "c": -1e999})",
+         R"({"a":null,"b":"1e400","c":null})"},
         {"too deep reads as null", R"({"a": [[[[[1]]]]], "b": true})", R"({"a":[[[null]]],"b":true})"},
         {"items past the limit are left out", R"([1, 2, 3, 4, 5])", "[1,2,3]"},
         {"members past the limit are left out", R"({"a": 1, "b": 2, "c": 3, "d": 4})", R"({"a":1,"b":2,"c":3})"},
         {"a container past the limit is skipped whole", R"([1, 2, 3, [4, [5]], 6])", "[1,2,3]"},
         {"long strings read as null", R"({"a": "123456789", "b": "ok"})", R"({"a":null,"b":"ok"})"},
         {"a member with a long key is left out", R"({"123456789": 1, "b": 2})", R"({"b":2})"},
-        {"escaped quotes keep numbers inside strings", R"({"a": "x\"1e400", "b": 1e400})", R"({"a":"x\"1e400","b":null})"},
+        {"escaped quotes keep numbers inside strings", R"({"a": "x\"1e400", "b": 1e400})",
+         R"({"a":"x\"1e400","b":null})"},
     };
     for (const TolerantCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -116,7 +120,8 @@ TEST(JsonInput, WholeNumbersAreCheckedBeforeAnyConversion) {
         {"fraction", "2.5", 1, 60, 0, "must be a whole number, not 2.5"},
         {"huge float", "1e10", 1, 1, 0, "must be 1, is 1e+10"},
         {"float past 64 bits", "1e300", 2, 200, 0, "must be between 2 and 200, is 1e+300"},
-        {"unsigned past 64-bit signed", "18446744073709551615", 0, 1000, 0, "must be between 0 and 1000, is 18446744073709551615"},
+        {"unsigned past 64-bit signed", "18446744073709551615", 0, 1000, 0,
+         "must be between 0 and 1000, is 18446744073709551615"},
         {"below the range", "-9223372036854775808", 0, 10, 0, "must be between 0 and 10, is -9223372036854775808"},
         {"unsigned below a positive range", "3", 5, 10, 0, "must be between 5 and 10, is 3"},
         {"text", "\"12\"", 0, 100, 0, "must be a whole number, not a string"},
@@ -155,5 +160,5 @@ TEST(JsonInput, FilesAreReadWithinTheirSize) {
     std::filesystem::remove_all(dir);
 }
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br

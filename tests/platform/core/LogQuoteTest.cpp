@@ -25,5 +25,5 @@ TEST(LogQuote, ShortValuesAreQuotedWholeAndLongOnesCutWithTheirLength) {
     for (const Case& c : cases) EXPECT_EQ(Log::Quote(c.value), c.quoted) << c.value.size();
 }
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br

@@ -16,7 +16,8 @@ struct Table {
     OptionParser parser;
     std::vector<std::string> applied;
     explicit Table(bool operands = false) {
-        parser.AddFlag("quiet", "say less", [this] { applied.push_back("quiet"); }, 'q');
+        parser.AddFlag(
+            "quiet", "say less", [this] { applied.push_back("quiet"); }, 'q');
         parser.AddValue("out", "DIR", "write into DIR", [this](std::string_view v) -> std::string {
             if (v.empty()) return "expected a folder";
             applied.push_back("out=" + std::string(v));
@@ -237,5 +238,5 @@ TEST(CommandParser, UsageErrorsExitTwoWithTheProblemThenTheUsage) {
     }
 }
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br

@@ -54,11 +54,11 @@ TEST(OptionValues, NumbersAreFiniteAndInsideTheirRange) {
         double value;
     };
     const Case cases[] = {
-        {"0", false, true, 0.0},      {"0", true, false, 0},         {"0.5", true, true, 0.5},
-        {"1e2", false, true, 100.0},  {"100", false, true, 100.0},   {"100.01", false, false, 0},
-        {"1e19", false, false, 0},    {"-0.1", false, false, 0},     {"inf", false, false, 0},
-        {"nan", false, false, 0},     {"1s", false, false, 0},       {"", false, false, 0},
-        {".5", false, true, 0.5},     {"1e-400", true, false, 0},
+        {"0", false, true, 0.0},     {"0", true, false, 0},       {"0.5", true, true, 0.5},
+        {"1e2", false, true, 100.0}, {"100", false, true, 100.0}, {"100.01", false, false, 0},
+        {"1e19", false, false, 0},   {"-0.1", false, false, 0},   {"inf", false, false, 0},
+        {"nan", false, false, 0},    {"1s", false, false, 0},     {"", false, false, 0},
+        {".5", false, true, 0.5},    {"1e-400", true, false, 0},
     };
     for (const Case& c : cases) {
         double v = -7.0;
@@ -80,9 +80,8 @@ TEST(OptionValues, RangesReadAsFirstDashLast) {
         std::uint64_t first, last;
     };
     const Case cases[] = {
-        {"1-60", true, 1, 60}, {"7", true, 7, 7},   {"5-5", true, 5, 5},  {"6-5", false, 0, 0},
-        {"0-3", false, 0, 0},  {"1-61", false, 0, 0}, {"1-", false, 0, 0}, {"-3", false, 0, 0},
-        {"1-2-3", false, 0, 0}, {"a-b", false, 0, 0},
+        {"1-60", true, 1, 60}, {"7", true, 7, 7},   {"5-5", true, 5, 5}, {"6-5", false, 0, 0},   {"0-3", false, 0, 0},
+        {"1-61", false, 0, 0}, {"1-", false, 0, 0}, {"-3", false, 0, 0}, {"1-2-3", false, 0, 0}, {"a-b", false, 0, 0},
     };
     for (const Case& c : cases) {
         std::uint64_t a = 0, b = 0;
@@ -111,11 +110,11 @@ TEST(Counted, NamesTheNounInTheRightNumber) {
         const char* says;
     };
     const Case cases[] = {
-        {0, "layout", "", "0 layouts"},    {1, "layout", "", "1 layout"},        {2, "layout", "", "2 layouts"},
+        {0, "layout", "", "0 layouts"},     {1, "layout", "", "1 layout"},        {2, "layout", "", "2 layouts"},
         {1, "match", "matches", "1 match"}, {3, "match", "matches", "3 matches"},
     };
     for (const Case& c : cases) EXPECT_EQ(Counted(c.count, c.singular, c.plural), c.says);
 }
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br

@@ -31,7 +31,7 @@ TEST(Random, RangesStayInBounds) {
         glm::vec2 p = Random::InsideUnitCircle();
         ASSERT_LE(p.x * p.x + p.y * p.y, 1.0f);
     }
-    EXPECT_EQ(seen.size(), 5u);   // every integer of the half-open range occurs
+    EXPECT_EQ(seen.size(), 5u);          // every integer of the half-open range occurs
     EXPECT_EQ(Random::Range(4, 4), 4);   // empty range
 }
 
@@ -66,5 +66,5 @@ TEST(MathUtil, EulerAnglesRoundTrip) {
     EXPECT_NEAR(angles.y, 135, 1e-3);
 }
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br

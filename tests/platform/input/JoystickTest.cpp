@@ -113,5 +113,5 @@ TEST_F(JoystickTest, HidingTheStickLetsGoOfTheFinger) {
     EXPECT_EQ(releases, 1);   // nothing was held the second time
 }
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br

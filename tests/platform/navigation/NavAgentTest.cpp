@@ -239,9 +239,8 @@ TEST(NavAgent, AgentsKeepWalkingWhenTheMeshIsRebuilt) {
     s.Step(kFrame);
     EXPECT_LT(glm::distance(Pos(a), pa), 0.2f);
     EXPECT_LT(glm::distance(Pos(b), pb), 0.2f);
-    EXPECT_TRUE(s.StepUntil(10.0f, [&] {
-        return glm::distance(Pos(a), kUpperPoint) < 0.1f && glm::distance(Pos(b), bGoal) < 0.1f;
-    }));
+    EXPECT_TRUE(s.StepUntil(
+        10.0f, [&] { return glm::distance(Pos(a), kUpperPoint) < 0.1f && glm::distance(Pos(b), bGoal) < 0.1f; }));
 }
 
 TEST(NavAgent, ARebuildDuringALinkCrossingKeepsTheCrossing) {
@@ -429,5 +428,5 @@ TEST(NavAgent, MovesARacerWithADynamicBodyUpTheRamp) {
         << Pos(a).x << " " << Pos(a).y << " " << Pos(a).z;
 }
 
-} // namespace
-} // namespace br::navtest
+}   // namespace
+}   // namespace br::navtest

@@ -108,4 +108,4 @@ inline void TwoFloorsWithRamp(NavScene& s) {
 inline constexpr Vec3 kLowerPoint{-4.0f, 0.0f, 2.0f};
 inline constexpr Vec3 kUpperPoint{4.0f, 2.0f, 12.0f};
 
-} // namespace br::navtest
+}   // namespace br::navtest

@@ -107,19 +107,28 @@ TEST(NavMeshBuild, DefaultSettingsWalkRampsStairsAndLaddersOfTheLevels) {
         // Under two cells deep a rung sits between a drop and a rise that together pass the climb.
         {"ladder rungs 0.35 high 0.3 deep", [](NavScene& s) { Steps(s, 0.35f, 0.3f, 6); }, {0, 2.1f, 12}, false},
         {"steps 0.5 high", [](NavScene& s) { Steps(s, 0.5f, 1.0f, 4); }, {0, 2, 14}, false},
-        {"bridge 1.2 m wide", [](NavScene& s) {
+        {"bridge 1.2 m wide",
+         [](NavScene& s) {
              UpperAt(s, 0.0f, 8.0f);
              s.Slab({0.05f, 0, 4.9f}, {0.05f, 0, 8.1f}, 1.2f);
-         }, {0, 0, 14}, true},
-        {"bridge 1 m wide", [](NavScene& s) {
+         },
+         {0, 0, 14},
+         true},
+        {"bridge 1 m wide",
+         [](NavScene& s) {
              UpperAt(s, 0.0f, 8.0f);
              s.Slab({0, 0, 4.9f}, {0, 0, 8.1f}, 1.0f);
-         }, {0, 0, 14}, false},
+         },
+         {0, 0, 14},
+         false},
         {"gap of 1 m", [](NavScene& s) { UpperAt(s, 0.0f, 6.0f); }, {0, 0, 14}, false},
-        {"wall across the way", [](NavScene& s) {
+        {"wall across the way",
+         [](NavScene& s) {
              UpperAt(s, 0.0f, 5.0f);
              s.Box({0, 3.0f, 5.0f}, {10.0f, 3.0f, 0.3f});
-         }, {0, 0, 14}, false},
+         },
+         {0, 0, 14},
+         false},
     };
     for (const Connector& c : cases) {
         SCOPED_TRACE(c.name);
@@ -148,19 +157,28 @@ TEST(NavMeshBuild, TiledBuildsWalkWhatOneTileWalks) {
         {"ladder rungs", [](NavScene& s) { Steps(s, 0.2f, 0.3f, 10); }, {0, 0, -2}, {0, 2, 12}, true},
         {"steps too high", [](NavScene& s) { Steps(s, 0.5f, 1.0f, 4); }, {0, 0, -2}, {0, 2, 14}, false},
         {"ramp", [](NavScene& s) { Ramp(s, 20.0f); }, {0, 0, -2}, {0, 2, 14}, true},
-        {"bridge 1.2 m wide", [](NavScene& s) {
+        {"bridge 1.2 m wide",
+         [](NavScene& s) {
              UpperAt(s, 0.0f, 8.0f);
              s.Slab({0.05f, 0, 4.9f}, {0.05f, 0, 8.1f}, 1.2f);
-         }, {0, 0, -2}, {0, 0, 14}, true},
+         },
+         {0, 0, -2},
+         {0, 0, 14},
+         true},
         // Detour joins a link's ends only within a tile or its neighbours: the tiles grow.
-        {"link longer than the tiles", [](NavScene& s) {
+        {"link longer than the tiles",
+         [](NavScene& s) {
              UpperAt(s, 2.0f, 9.0f);
              s.Link({0, 0, 2}, {0, 2, 9});
-         }, {0, 0, -2}, {0, 2, 16}, true},
+         },
+         {0, 0, -2},
+         {0, 2, 16},
+         true},
     };
     for (const Case& c : cases)
         for (const auto& [tileSize, detail] : {std::pair{0, false}, std::pair{16, false}, std::pair{16, true}}) {
-            SCOPED_TRACE(std::string(c.name) + ", tiles of " + std::to_string(tileSize) + (detail ? ", detail mesh" : ""));
+            SCOPED_TRACE(std::string(c.name) + ", tiles of " + std::to_string(tileSize) +
+                         (detail ? ", detail mesh" : ""));
             NavScene s;
             s.surface.tileSize = tileSize;
             s.surface.detailMesh = detail;
@@ -180,7 +198,8 @@ TEST(NavMeshBuild, TiledBuildsWalkWhatOneTileWalks) {
 // closed mesh collider. Its bottom face must not become floor inside the wedge.
 TEST(NavMeshBuild, AClosedMeshLeavesItsUndersideOut) {
     const float w = 0.85f, length = 8.0f, height = 2.0f;
-    const std::vector<Vec3> wedge{{-w, 0, 0}, {w, 0, 0}, {-w, height, length}, {w, height, length}, {-w, 0, length}, {w, 0, length}};
+    const std::vector<Vec3> wedge{{-w, 0, 0},          {w, 0, 0},       {-w, height, length},
+                                  {w, height, length}, {-w, 0, length}, {w, 0, length}};
     const std::vector<std::uint32_t> outward{0, 2, 1, 1, 2, 3, 0, 4, 2, 1, 3, 5, 4, 5, 2, 2, 5, 3, 0, 1, 4, 1, 5, 4};
     std::vector<std::uint32_t> inward = outward;
     for (std::size_t t = 0; t < inward.size(); t += 3) std::swap(inward[t + 1], inward[t + 2]);
@@ -230,7 +249,8 @@ TEST(NavMeshBuild, ARebuildBuildsOnlyTheTilesThatChanged) {
     EXPECT_EQ(s.surface.PolygonCount(), fresh.surface.PolygonCount());
     for (const Vec3& p : {Vec3(0, 0, 2), Vec3(1.5f, 0, 2), Vec3(-1.5f, 0, 2), Vec3(1.5f, 0, 3.5f), Vec3(0, 0, 30)}) {
         Vec3 a(0.0f), b(0.0f);
-        EXPECT_EQ(NavMesh::SamplePosition(s.scene, p, 0.3f, a), NavMesh::SamplePosition(fresh.scene, p, 0.3f, b)) << p.x << " " << p.z;
+        EXPECT_EQ(NavMesh::SamplePosition(s.scene, p, 0.3f, a), NavMesh::SamplePosition(fresh.scene, p, 0.3f, b))
+            << p.x << " " << p.z;
         EXPECT_EQ(a, b);
     }
     std::vector<Vec3> x, y;
@@ -266,8 +286,8 @@ struct Terraces {
             vertices.insert(vertices.end(), {a, b, c, d});
             indices.insert(indices.end(), {n, n + 1, n + 2, n, n + 2, n + 3});
         };
-        quad({0.5f, 0.0f, 0.5f}, {0.5f, 1.5f, 4.5f}, {1.5f, 1.5f, 4.5f}, {1.5f, 0.0f, 0.5f});   // ramp
-        quad({7.0f, 0.6f, 7.0f}, {9.0f, 0.9f, 11.5f}, {10.0f, 0.9f, 11.0f}, {8.0f, 0.6f, 6.5f}); // plank
+        quad({0.5f, 0.0f, 0.5f}, {0.5f, 1.5f, 4.5f}, {1.5f, 1.5f, 4.5f}, {1.5f, 0.0f, 0.5f});      // ramp
+        quad({7.0f, 0.6f, 7.0f}, {9.0f, 0.9f, 11.5f}, {10.0f, 0.9f, 11.0f}, {8.0f, 0.6f, 6.5f});   // plank
         // Short enough to leave the tiles at 24 cells, across a tile's border.
         links.push_back({{4.0f, 0.0f, 1.0f}, {6.5f, 0.3f, 1.0f}, 0.5f, false, 0});
         links.push_back({{7.0f, 0.3f, 14.0f}, {7.0f, 0.6f, 16.5f}, 0.5f, true, 1});
@@ -294,8 +314,9 @@ TEST(NavMeshBuild, TilesOnManyThreadsMakeTheMeshOneThreadMakes) {
         NavPartition partition;
         bool detail;
     };
-    for (const Case& c : {Case{"monotone", NavPartition::Monotone, false}, Case{"watershed", NavPartition::Watershed, false},
-                          Case{"monotone with the detail mesh", NavPartition::Monotone, true}}) {
+    for (const Case& c :
+         {Case{"monotone", NavPartition::Monotone, false}, Case{"watershed", NavPartition::Watershed, false},
+          Case{"monotone with the detail mesh", NavPartition::Monotone, true}}) {
         SCOPED_TRACE(c.name);
         NavBuildSettings s;
         s.tileSize = 24;
@@ -333,8 +354,8 @@ TEST(NavMeshBuild, ABuildSpreadOverRunsMakesTheMeshOneBuildMakes) {
     Terraces changed = level;
     changed.boxes[0].max.y += 0.3f;   // one floor raised: its tiles only are built again
     NavMeshBlob rebuilt;
-    ASSERT_TRUE(NavMeshBuilder::Build(changed.vertices, changed.indices, changed.boxes, changed.links, s, rebuilt, error,
-                                      &whole, 1))
+    ASSERT_TRUE(NavMeshBuilder::Build(changed.vertices, changed.indices, changed.boxes, changed.links, s, rebuilt,
+                                      error, &whole, 1))
         << error;
     ASSERT_GT(rebuilt.ReusedTileCount(), 0);
 
@@ -352,7 +373,8 @@ TEST(NavMeshBuild, ABuildSpreadOverRunsMakesTheMeshOneBuildMakes) {
             const Terraces& input = again ? changed : level;
             const NavMeshBlob& expected = again ? rebuilt : whole;
             NavMeshBuildJob job;
-            ASSERT_TRUE(job.Start(input.vertices, input.indices, input.boxes, input.links, s, error, again ? &whole : nullptr))
+            ASSERT_TRUE(
+                job.Start(input.vertices, input.indices, input.boxes, input.links, s, error, again ? &whole : nullptr))
                 << error;
             const int tiles = job.TilesToBuild();
             if (again) {
@@ -512,7 +534,10 @@ TEST(NavMeshBuild, BuildingAgainOverTheSameSceneReusesTheMesh) {
     // Any change is built afresh: a moved box, a new link, another setting.
     const std::vector<std::pair<const char*, std::function<void()>>> changes = {
         {"moved", [&] { s.level.Find("Slab")->SetActive(false); }},
-        {"link", [&] { s.Link({0, 0, 3}, {0, 2, 8}); }},
+        {"link",
+         [&] {
+             s.Link({0, 0, 3}, {0, 2, 8});
+         }},
         {"setting", [&] { s.surface.agentRadius = 0.4f; }},
     };
     for (const auto& [name, change] : changes) {
@@ -576,7 +601,8 @@ TEST(NavMeshBuild, AFailedBuildReportsWhyAndDropsTheOldMesh) {
     };
     const std::vector<Case> cases = {
         {"no colliders", [](NavScene& s) { s.level.Find("Box")->SetActive(false); }},
-        {"only walls", [](NavScene& s) {
+        {"only walls",
+         [](NavScene& s) {
              s.level.Find("Box")->SetActive(false);
              s.Box({0, 3, 0}, {10, 3, 0.3f});
          }},
@@ -635,5 +661,5 @@ TEST(NavMeshBuild, TheMeshAsTrianglesCoversTheFloorEroded) {
     EXPECT_LT(area, 9.4f * 9.4f);
 }
 
-} // namespace
-} // namespace br::navtest
+}   // namespace
+}   // namespace br::navtest

@@ -16,7 +16,7 @@
 namespace br {
 namespace {
 
-constexpr int kSize = 40;             // cells a side
+constexpr int kSize = 40;   // cells a side
 constexpr float kCell = 0.2f, kCellHeight = 0.05f;
 // The agent in cells: the racers' (1.6 m high, climbing 0.4 m), and a squat climber for whom
 // two climbs are more than its height, which lets neighbours reach different layers.
@@ -141,29 +141,36 @@ TEST(NavVoxelFilter, GivesRecastsOwnResults) {
         std::function<void(Voxels&)> build;
     };
     const std::vector<Case> cases = {
-        {"a floor to the field's edges", [](Voxels& v) { v.blocks.push_back({0, kSize - 1, 0, kSize - 1, 0, 20}); }},
-        {"a floor with a kerb, a wall and a pillar", [](Voxels& v) {
+        {"a floor to the field's edges",
+         [](Voxels& v) {
+             v.blocks.push_back({0, kSize - 1, 0, kSize - 1, 0, 20});
+         }},
+        {"a floor with a kerb, a wall and a pillar",
+         [](Voxels& v) {
              v.blocks.push_back({2, 37, 2, 37, 0, 20});
              v.blocks.push_back({10, 30, 10, 11, 20, 26, false});   // kerb, stepped onto
              v.blocks.push_back({5, 34, 20, 21, 20, 80});           // wall
              v.blocks.push_back({25, 27, 25, 27, 20, 60, false});   // pillar
          }},
-        {"stairs, steep steps and thin rungs", [](Voxels& v) {
+        {"stairs, steep steps and thin rungs",
+         [](Voxels& v) {
              v.blocks.push_back({2, 37, 2, 8, 0, 20});
              for (int i = 0; i < 8; ++i) {
-                 v.blocks.push_back({2, 10, 9 + 2 * i, 10 + 2 * i, 0, 26 + 6 * i});          // rises of 6
-                 v.blocks.push_back({14, 22, 9 + 2 * i, 10 + 2 * i, 0, 30 + 10 * i});        // rises of 10
-                 v.blocks.push_back({26, 34, 9 + 3 * i, 9 + 3 * i, 20 + 4 * i, 22 + 4 * i}); // rungs
+                 v.blocks.push_back({2, 10, 9 + 2 * i, 10 + 2 * i, 0, 26 + 6 * i});            // rises of 6
+                 v.blocks.push_back({14, 22, 9 + 2 * i, 10 + 2 * i, 0, 30 + 10 * i});          // rises of 10
+                 v.blocks.push_back({26, 34, 9 + 3 * i, 9 + 3 * i, 20 + 4 * i, 22 + 4 * i});   // rungs
              }
          }},
-        {"overhangs and low ceilings", [](Voxels& v) {
+        {"overhangs and low ceilings",
+         [](Voxels& v) {
              v.blocks.push_back({0, 39, 0, 39, 0, 20});
              v.blocks.push_back({5, 15, 5, 15, 40, 44});    // 1 m over the floor: too low
              v.blocks.push_back({20, 30, 5, 15, 60, 64});   // 2 m: room enough
              v.blocks.push_back({5, 30, 25, 30, 52, 54});   // 1.6 m exactly
              v.blocks.push_back({8, 12, 26, 28, 54, 62});   // a step up onto it
          }},
-        {"a ramp of triangles over a gap", [](Voxels& v) {
+        {"a ramp of triangles over a gap",
+         [](Voxels& v) {
              v.blocks.push_back({0, 39, 0, 9, 0, 20});
              v.blocks.push_back({0, 39, 30, 39, 40, 60});
              v.vertices = {2, 1, 2, 6, 1, 2, 2, 3, 6, 6, 3, 6};
@@ -190,15 +197,15 @@ TEST(NavVoxelFilter, GivesRecastsOwnResultsOnRandomClutter) {
         v.blocks.push_back({0, kSize - 1, 0, kSize - 1, 0, 20});
         for (int i = 0; i < 60; ++i) {
             const int x = d.Roll(0, kSize - 1), z = d.Roll(0, kSize - 1), bottom = d.Roll(0, 80);
-            v.blocks.push_back({x, std::min(kSize - 1, x + d.Roll(0, 8)), z, std::min(kSize - 1, z + d.Roll(0, 8)), bottom,
-                                bottom + d.Roll(1, 40), d.Roll(0, 3) != 0});
+            v.blocks.push_back({x, std::min(kSize - 1, x + d.Roll(0, 8)), z, std::min(kSize - 1, z + d.Roll(0, 8)),
+                                bottom, bottom + d.Roll(1, 40), d.Roll(0, 3) != 0});
         }
         for (int i = 0; i < 8; ++i) {
             const int base = static_cast<int>(v.vertices.size() / 3);
             for (int k = 0; k < 3; ++k)
-                v.vertices.insert(v.vertices.end(), {static_cast<float>(d.Roll(0, 80)) * 0.1f,
-                                                     static_cast<float>(d.Roll(10, 60)) * 0.1f,
-                                                     static_cast<float>(d.Roll(0, 80)) * 0.1f});
+                v.vertices.insert(v.vertices.end(),
+                                  {static_cast<float>(d.Roll(0, 80)) * 0.1f, static_cast<float>(d.Roll(10, 60)) * 0.1f,
+                                   static_cast<float>(d.Roll(0, 80)) * 0.1f});
             v.triangles.insert(v.triangles.end(), {base, base + 1, base + 2});
             v.areas.push_back(d.Roll(0, 1) ? RC_WALKABLE_AREA : RC_NULL_AREA);
         }
@@ -208,5 +215,5 @@ TEST(NavVoxelFilter, GivesRecastsOwnResultsOnRandomClutter) {
     }
 }
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br

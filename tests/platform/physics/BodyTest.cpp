@@ -297,7 +297,8 @@ TEST(BodyDeterminismTest, IdenticalScenesStepIdentically) {
         std::vector<SceneObject*> moving;
         for (int i = 0; i < 12; ++i) {
             SceneObject& b = scene.CreateObject("Brick");
-            b.SetPositionAndRotation(Vec3(0.1f * (i % 3), 0.3f + 0.25f * i, 0.05f * (i % 2)), math::Euler(0.0f, 17.0f * i, 0.0f));
+            b.SetPositionAndRotation(Vec3(0.1f * (i % 3), 0.3f + 0.25f * i, 0.05f * (i % 2)),
+                                     math::Euler(0.0f, 17.0f * i, 0.0f));
             b.AddComponent<Collider>().SetBox(Vec3(0.4f, 0.2f, 0.25f));
             b.AddComponent<Rigidbody>();
             moving.push_back(&b);
@@ -325,5 +326,5 @@ TEST(BodyDeterminismTest, IdenticalScenesStepIdentically) {
     EXPECT_EQ(first, run());
 }
 
-} // namespace
-} // namespace br::test
+}   // namespace
+}   // namespace br::test

@@ -19,9 +19,9 @@ struct BlockCase {
 // Sizes at the edges of the classes, the largest recycled size, one past it, and an alignment
 // beyond the usual 16.
 const BlockCase kBlocks[] = {
-    {0, 16, true},      {1, 16, true},      {16, 16, true},   {17, 16, true},       {256, 16, true},
-    {257, 16, true},    {512, 16, true},    {513, 16, true},  {65536, 16, true},    {65537, 16, false},
-    {200000, 16, false}, {96, 0, true},     {96, 64, false},  {5000, 128, false},
+    {0, 16, true},       {1, 16, true},   {16, 16, true},  {17, 16, true},     {256, 16, true},
+    {257, 16, true},     {512, 16, true}, {513, 16, true}, {65536, 16, true},  {65537, 16, false},
+    {200000, 16, false}, {96, 0, true},   {96, 64, false}, {5000, 128, false},
 };
 
 TEST(BulletMemoryTest, BlocksAreAlignedWholeAndHandedOutAgainOnceFreed) {
@@ -85,8 +85,8 @@ TEST_F(BulletMemoryWorldTest, ObjectsLeavingTheWorldReturnBulletsBlocksForTheirR
     CreateFloor(0.0f);
     std::vector<SceneObject*> bricks;
     for (int i = 0; i < 40; ++i) {
-        SceneObject& b = CreateBox(Vec3(static_cast<float>(i % 8), 0.1f, static_cast<float>(i / 8)), Vec3(0.4f, 0.15f, 0.25f),
-                                   true, "Brick");
+        SceneObject& b = CreateBox(Vec3(static_cast<float>(i % 8), 0.1f, static_cast<float>(i / 8)),
+                                   Vec3(0.4f, 0.15f, 0.25f), true, "Brick");
         AddBody(b, true);
         bricks.push_back(&b);
     }
@@ -110,5 +110,5 @@ TEST_F(BulletMemoryWorldTest, ObjectsLeavingTheWorldReturnBulletsBlocksForTheirR
     }
 }
 
-} // namespace
-} // namespace br::test
+}   // namespace
+}   // namespace br::test

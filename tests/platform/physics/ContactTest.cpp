@@ -235,10 +235,12 @@ TEST_F(ContactTest, APooledBodyLeavesAtOnceAndComesBackWithFreshContacts) {
             Physics::OverlapSphere(scene, at + Vec3(0.0f, 0.07f, 0.0f), 0.1f, found);
             const bool overlap = std::find(found.begin(), found.end(), &collider) != found.end();
             RaycastHit hit;
-            const bool ray = RayDown(at + Vec3(0.0f, 1.0f, 0.0f), 2.0f, hit, &ColliderOf(racer)) && hit.collider == &collider;
+            const bool ray =
+                RayDown(at + Vec3(0.0f, 1.0f, 0.0f), 2.0f, hit, &ColliderOf(racer)) && hit.collider == &collider;
             std::vector<RaycastHit> hits;
             Physics::SphereCastAll(scene, at + Vec3(-1.0f, 0.07f, 0.0f), 0.05f, Vec3(1.0f, 0.0f, 0.0f), 2.0f, hits);
-            const bool sweep = std::any_of(hits.begin(), hits.end(), [&](const RaycastHit& h) { return h.collider == &collider; });
+            const bool sweep =
+                std::any_of(hits.begin(), hits.end(), [&](const RaycastHit& h) { return h.collider == &collider; });
             EXPECT_EQ(overlap, ray);
             EXPECT_EQ(overlap, sweep);
             return overlap && ray && sweep;
@@ -320,5 +322,5 @@ TEST_F(ContactTest, DestroyingABodyAndItsCollidersDuringPlayIsSafe) {
     EXPECT_LT(balls[2]->Position().y, -1.0f);
 }
 
-} // namespace
-} // namespace br::test
+}   // namespace
+}   // namespace br::test

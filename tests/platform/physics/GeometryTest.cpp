@@ -19,10 +19,19 @@ TEST_F(GeometryTest, WorldTrianglesCoverEachShapeFacingOutward) {
         {"box", [](Collider& c) { c.SetBox(Vec3(1.0f, 2.0f, 3.0f), Vec3(0.5f, 0.0f, 0.0f)); }, 12, Vec3(0.5f, 0, 0)},
         {"sphere", [](Collider& c) { c.SetSphere(0.5f); }, 0, Vec3(0.0f)},
         {"capsule", [](Collider& c) { c.SetCapsule(0.3f, 1.6f, Vec3(0, 0.8f, 0)); }, 0, Vec3(0, 0.8f, 0)},
-        {"convex", [](Collider& c) {
-             c.SetConvex({{-1, -1, -1}, {1, -1, -1}, {-1, 1, -1}, {1, 1, -1}, {-1, -1, 1}, {1, -1, 1}, {-1, 1, 1}, {1, 1, 1},
+        {"convex",
+         [](Collider& c) {
+             c.SetConvex({{-1, -1, -1},
+                          {1, -1, -1},
+                          {-1, 1, -1},
+                          {1, 1, -1},
+                          {-1, -1, 1},
+                          {1, -1, 1},
+                          {-1, 1, 1},
+                          {1, 1, 1},
                           {0, 0, 0}});
-         }, 0, Vec3(0.0f)},
+         },
+         0, Vec3(0.0f)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -107,7 +116,7 @@ TEST_F(GeometryTest, WorldBoundsFollowRotationScaleAndCentre) {
     Vec3 lo, hi;
     EXPECT_FALSE(c.WorldBounds(lo, hi));   // no shape yet
     c.SetBox(Vec3(4.0f, 0.2f, 1.0f), Vec3(1.0f, 0.0f, 0.0f));
-    ASSERT_TRUE(c.WorldBounds(lo, hi));    // also before it enters the world
+    ASSERT_TRUE(c.WorldBounds(lo, hi));   // also before it enters the world
     // Local +X turns to world -Z.
     EXPECT_NEAR(lo.x, 0.5f, 0.01f);
     EXPECT_NEAR(hi.x, 1.5f, 0.01f);
@@ -161,5 +170,5 @@ TEST_F(GeometryTest, AShapeSetWhileHiddenJoinsTheWorldAtItsScaleThen) {
     }
 }
 
-} // namespace
-} // namespace br::test
+}   // namespace
+}   // namespace br::test

@@ -96,8 +96,9 @@ protected:
         SceneObject& o = scene.CreateObject(std::move(name));
         o.SetTag("Ground");
         const float w = width * 0.5f;
-        std::vector<Vec3> v = {{x0, 0, -w}, {x0, 0, w}, {x0 + length, height, -w}, {x0 + length, height, w},
-                               {x0 + length, 0, -w}, {x0 + length, 0, w}};
+        std::vector<Vec3> v = {
+            {x0, 0, -w},          {x0, 0, w},         {x0 + length, height, -w}, {x0 + length, height, w},
+            {x0 + length, 0, -w}, {x0 + length, 0, w}};
         // Slope (facing up), far wall, two sides.
         std::vector<std::uint32_t> i = {0, 1, 3, 0, 3, 2, 2, 3, 5, 2, 5, 4, 0, 2, 4, 1, 5, 3};
         o.AddComponent<Collider>().SetMesh(std::move(v), std::move(i));
@@ -121,4 +122,4 @@ protected:
     Scene scene;
 };
 
-} // namespace br::test
+}   // namespace br::test

@@ -12,7 +12,7 @@ using QueryTest = PhysicsTest;
 TEST_F(QueryTest, RayReachesOnlyFloorsWithinItsLength) {
     SceneObject& floor = CreateFloor(0.0f);
     struct Case {
-        float height;      // of the racer's position above the floor
+        float height;   // of the racer's position above the floor
         bool finds;
     };
     // The ground probe: from 0.25 above the racer, 1.25 down, so it reaches 1 below the racer.
@@ -175,7 +175,8 @@ TEST_F(QueryTest, OverlapSphereFindsTouchingColliders) {
 TEST_F(QueryTest, HiddenDisabledOrDestroyedCollidersLeaveQueriesAtOnce) {
     CreateFloor(-5.0f);
     enum class How { HideObject, HideParent, DisableCollider, DestroyObject, RemoveCollider };
-    const How ways[] = {How::HideObject, How::HideParent, How::DisableCollider, How::DestroyObject, How::RemoveCollider};
+    const How ways[] = {How::HideObject, How::HideParent, How::DisableCollider, How::DestroyObject,
+                        How::RemoveCollider};
     for (How how : ways) {
         SCOPED_TRACE(static_cast<int>(how));
         SceneObject& parent = scene.CreateObject("Gate parent");
@@ -283,5 +284,5 @@ TEST_F(QueryTest, ShapesTakeTheObjectsScale) {
     EXPECT_NEAR(hit.point.x, 2.0f, 1e-3f);
 }
 
-} // namespace
-} // namespace br::test
+}   // namespace
+}   // namespace br::test

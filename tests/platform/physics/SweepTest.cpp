@@ -17,36 +17,114 @@ TEST_F(SweepTest, SphereMeetsPrimitivesWhereGeometrySays) {
         std::function<void(SceneObject&, Collider&)> make;
         Vec3 from;
         Vec3 dir;
-        float radius;   // 0: a ray
-        float distance; // < 0: no hit
+        float radius;     // 0: a ray
+        float distance;   // < 0: no hit
         Vec3 normal;
     };
     const Case cases[] = {
-        {"box face", [](SceneObject&, Collider& c) { c.SetBox(Vec3(1.0f)); }, {3, 0.2f, 0}, {-1, 0, 0}, 0.5f, 2.0f, {1, 0, 0}},
-        {"box edge", [](SceneObject&, Collider& c) { c.SetBox(Vec3(1.0f)); }, {3, 3, 0}, {-1, -1, 0}, 0.5f, s2 * 2.5f - 0.5f,
-         {1 / s2, 1 / s2, 0}},
-        {"box corner", [](SceneObject&, Collider& c) { c.SetBox(Vec3(1.0f)); }, {3, 3, 3}, {-1, -1, -1}, 0.5f,
-         s3 * 2.5f - 0.5f, {1 / s3, 1 / s3, 1 / s3}},
-        {"box edge graze", [](SceneObject&, Collider& c) { c.SetBox(Vec3(1.0f)); }, {3, 0.86f, 0}, {-1, 0, 0}, 0.5f,
-         3.0f - 0.5f - std::sqrt(0.25f - 0.36f * 0.36f), {std::sqrt(0.25f - 0.36f * 0.36f) / 0.5f, 0.72f, 0}},
-        {"box corner miss", [](SceneObject&, Collider& c) { c.SetBox(Vec3(1.0f)); }, {3, 0.95f, 0.95f}, {-1, 0, 0}, 0.5f,
-         -1.0f, {}},
-        {"turned box", [](SceneObject& o, Collider& c) { o.SetRotation(math::Euler(0, 45, 0)); c.SetBox(Vec3(1.0f)); },
-         {3, 0, 0}, {-1, 0, 0}, 0.5f, 3.0f - 0.5f * s2 - 0.5f, {1, 0, 0}},
-        {"box centre offset", [](SceneObject&, Collider& c) { c.SetBox(Vec3(1.0f), Vec3(0, 2, 0)); }, {0, 6, 0}, {0, -1, 0},
-         0.25f, 3.25f, {0, 1, 0}},
-        {"ray from inside", [](SceneObject&, Collider& c) { c.SetBox(Vec3(1.0f)); }, {0, 0, 0}, {1, 0, 0}, 0.0f, -1.0f, {}},
-        {"sphere", [](SceneObject&, Collider& c) { c.SetSphere(0.5f); }, {0.3f, 3, 0}, {0, -1, 0}, 0.2f,
-         3.0f - std::sqrt(0.49f - 0.09f), {0.3f / 0.7f, std::sqrt(0.49f - 0.09f) / 0.7f, 0}},
-        {"capsule side", [](SceneObject&, Collider& c) { c.SetCapsule(0.3f, 1.6f); }, {3, 0.4f, 0}, {-1, 0, 0}, 0.2f, 2.5f,
+        {"box face",
+         [](SceneObject&, Collider& c) { c.SetBox(Vec3(1.0f)); },
+         {3, 0.2f, 0},
+         {-1, 0, 0},
+         0.5f,
+         2.0f,
          {1, 0, 0}},
-        {"capsule top", [](SceneObject&, Collider& c) { c.SetCapsule(0.3f, 1.6f); }, {0, 3, 0}, {0, -1, 0}, 0.2f, 2.0f,
+        {"box edge",
+         [](SceneObject&, Collider& c) { c.SetBox(Vec3(1.0f)); },
+         {3, 3, 0},
+         {-1, -1, 0},
+         0.5f,
+         s2 * 2.5f - 0.5f,
+         {1 / s2, 1 / s2, 0}},
+        {"box corner",
+         [](SceneObject&, Collider& c) { c.SetBox(Vec3(1.0f)); },
+         {3, 3, 3},
+         {-1, -1, -1},
+         0.5f,
+         s3 * 2.5f - 0.5f,
+         {1 / s3, 1 / s3, 1 / s3}},
+        {"box edge graze",
+         [](SceneObject&, Collider& c) { c.SetBox(Vec3(1.0f)); },
+         {3, 0.86f, 0},
+         {-1, 0, 0},
+         0.5f,
+         3.0f - 0.5f - std::sqrt(0.25f - 0.36f * 0.36f),
+         {std::sqrt(0.25f - 0.36f * 0.36f) / 0.5f, 0.72f, 0}},
+        {"box corner miss",
+         [](SceneObject&, Collider& c) { c.SetBox(Vec3(1.0f)); },
+         {3, 0.95f, 0.95f},
+         {-1, 0, 0},
+         0.5f,
+         -1.0f,
+         {}},
+        {"turned box",
+         [](SceneObject& o, Collider& c) {
+             o.SetRotation(math::Euler(0, 45, 0));
+             c.SetBox(Vec3(1.0f));
+         },
+         {3, 0, 0},
+         {-1, 0, 0},
+         0.5f,
+         3.0f - 0.5f * s2 - 0.5f,
+         {1, 0, 0}},
+        {"box centre offset",
+         [](SceneObject&, Collider& c) { c.SetBox(Vec3(1.0f), Vec3(0, 2, 0)); },
+         {0, 6, 0},
+         {0, -1, 0},
+         0.25f,
+         3.25f,
          {0, 1, 0}},
-        {"capsule cap", [](SceneObject&, Collider& c) { c.SetCapsule(0.3f, 1.6f); }, {0.3f, 3, 0}, {0, -1, 0}, 0.2f, 2.1f,
+        {"ray from inside",
+         [](SceneObject&, Collider& c) { c.SetBox(Vec3(1.0f)); },
+         {0, 0, 0},
+         {1, 0, 0},
+         0.0f,
+         -1.0f,
+         {}},
+        {"sphere",
+         [](SceneObject&, Collider& c) { c.SetSphere(0.5f); },
+         {0.3f, 3, 0},
+         {0, -1, 0},
+         0.2f,
+         3.0f - std::sqrt(0.49f - 0.09f),
+         {0.3f / 0.7f, std::sqrt(0.49f - 0.09f) / 0.7f, 0}},
+        {"capsule side",
+         [](SceneObject&, Collider& c) { c.SetCapsule(0.3f, 1.6f); },
+         {3, 0.4f, 0},
+         {-1, 0, 0},
+         0.2f,
+         2.5f,
+         {1, 0, 0}},
+        {"capsule top",
+         [](SceneObject&, Collider& c) { c.SetCapsule(0.3f, 1.6f); },
+         {0, 3, 0},
+         {0, -1, 0},
+         0.2f,
+         2.0f,
+         {0, 1, 0}},
+        {"capsule cap",
+         [](SceneObject&, Collider& c) { c.SetCapsule(0.3f, 1.6f); },
+         {0.3f, 3, 0},
+         {0, -1, 0},
+         0.2f,
+         2.1f,
          {0.6f, 0.8f, 0}},
-        {"lying capsule", [](SceneObject& o, Collider& c) { o.SetRotation(math::Euler(0, 0, 90)); c.SetCapsule(0.3f, 1.6f); },
-         {0.4f, 3, 0}, {0, -1, 0}, 0.2f, 2.5f, {0, 1, 0}},
-        {"capsule ray", [](SceneObject&, Collider& c) { c.SetCapsule(0.3f, 1.6f); }, {3, 0, 0}, {-1, 0, 0}, 0.0f, 2.7f,
+        {"lying capsule",
+         [](SceneObject& o, Collider& c) {
+             o.SetRotation(math::Euler(0, 0, 90));
+             c.SetCapsule(0.3f, 1.6f);
+         },
+         {0.4f, 3, 0},
+         {0, -1, 0},
+         0.2f,
+         2.5f,
+         {0, 1, 0}},
+        {"capsule ray",
+         [](SceneObject&, Collider& c) { c.SetCapsule(0.3f, 1.6f); },
+         {3, 0, 0},
+         {-1, 0, 0},
+         0.0f,
+         2.7f,
          {1, 0, 0}},
     };
     for (const Case& c : cases) {
@@ -89,7 +167,8 @@ TEST_F(SweepTest, BoxSweepAgreesWithBulletsHullSweep) {
     const Vec3 away(50.0f, 0.0f, 0.0f);
     hull.SetPositionAndRotation(away, box.Rotation());
     std::vector<Vec3> corners;
-    for (int i = 0; i < 8; ++i) corners.push_back(Vec3(i & 1 ? 0.5f : -0.5f, i & 2 ? 0.3f : -0.3f, i & 4 ? 1.0f : -1.0f));
+    for (int i = 0; i < 8; ++i)
+        corners.push_back(Vec3(i & 1 ? 0.5f : -0.5f, i & 2 ? 0.3f : -0.3f, i & 4 ? 1.0f : -1.0f));
     hull.AddComponent<Collider>().SetConvex(corners);
     scene.FlushCreated();
     Step(kStep);
@@ -123,5 +202,5 @@ TEST_F(SweepTest, BoxSweepAgreesWithBulletsHullSweep) {
     EXPECT_GT(startsSeen, 5);
 }
 
-} // namespace
-} // namespace br::test
+}   // namespace
+}   // namespace br::test

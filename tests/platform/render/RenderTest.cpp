@@ -36,8 +36,8 @@ TEST_F(MaterialTest, ChangingOwnCopyLeavesTheSharedMaterialAlone) {
     EXPECT_EQ(red->mainColor, Color(1, 0, 0));
     EXPECT_EQ(red->textureOffset, Vec2(0));
     EXPECT_EQ(b.SharedMaterial(), red);
-    EXPECT_EQ(a.GetMaterial(), own);       // made once, then kept
-    EXPECT_EQ(a.SharedMaterial(), own);    // the slot now holds the copy
+    EXPECT_EQ(a.GetMaterial(), own);      // made once, then kept
+    EXPECT_EQ(a.SharedMaterial(), own);   // the slot now holds the copy
     EXPECT_EQ(own->name, "Colors/1");
 }
 
@@ -104,7 +104,8 @@ TEST(Gradient, BlendsBetweenKeysAndHoldsBeyondThem) {
     struct Case {
         float t, alpha;
     };
-    for (Case k : {Case{-1.0f, 0.0f}, {0.0f, 0.0f}, {0.025f, 0.5f}, {0.05f, 1.0f}, {0.525f, 0.5f}, {1.0f, 0.0f}, {2.0f, 0.0f}}) {
+    for (Case k :
+         {Case{-1.0f, 0.0f}, {0.0f, 0.0f}, {0.025f, 0.5f}, {0.05f, 1.0f}, {0.525f, 0.5f}, {1.0f, 0.0f}, {2.0f, 0.0f}}) {
         SCOPED_TRACE(k.t);
         EXPECT_NEAR(g.Evaluate(k.t).a, k.alpha, 1e-5f);
         EXPECT_TRUE(Color(g.Evaluate(k.t)).WithAlpha(1).ApproxEquals(c));
@@ -422,5 +423,5 @@ TEST(ParticleEffect, PlaysWhenShownAndStopsAfterItsRun) {
     EXPECT_FALSE(fx.IsPlaying());
 }
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br

@@ -44,7 +44,8 @@ TEST_F(ResourcesTest, PathsMapToFilesUnderTheAssetFolder) {
     EXPECT_EQ(Resources::FileFor("Levels/7"), dir / "levels" / "7.json");
     EXPECT_EQ(Resources::FileFor("Config/materials"), dir / "config" / "materials.json");
     EXPECT_EQ(Resources::FileFor("Levels/7.json"), dir / "levels" / "7.json");
-    for (const char* bad : {"", "/etc/passwd", "Levels//7", "Levels/../../secret", "./Levels/7", "Levels\\7", "Levels/"}) {
+    for (const char* bad :
+         {"", "/etc/passwd", "Levels//7", "Levels/../../secret", "./Levels/7", "Levels\\7", "Levels/"}) {
         SCOPED_TRACE(bad);
         std::string reason;
         EXPECT_FALSE(Resources::FileFor(bad, &reason));
@@ -126,8 +127,11 @@ TEST_F(ResourcesTest, MaterialsAreSharedPerPathAndBadDefinitionsAreRefusedAlone)
         const char* path;
         const char* reason;
     };
-    for (Case c : {Case{"Colors/2", "mainColor"}, {"Colors/3", "0..1"}, {"Colors/4", "mainColor is missing"},
-                   {"Colors/5", "mainColour"}, {"Colors/99", "no material \"Colors/99\""}}) {
+    for (Case c : {Case{"Colors/2", "mainColor"},
+                   {"Colors/3", "0..1"},
+                   {"Colors/4", "mainColor is missing"},
+                   {"Colors/5", "mainColour"},
+                   {"Colors/99", "no material \"Colors/99\""}}) {
         SCOPED_TRACE(c.path);
         ResourceError err;
         EXPECT_EQ(Resources::GetMaterial(c.path, &err), nullptr);
@@ -153,12 +157,13 @@ TEST(ShippedMaterials, EveryColourAndGroundIsDefinedAndRacerColoursDiffer) {
         auto m = Resources::GetMaterial("Colors/" + std::to_string(n));
         ASSERT_NE(m, nullptr) << n;
         EXPECT_EQ(m->mainColor.a, 1.0f);
-        EXPECT_TRUE(seen.insert({m->mainColor.r, m->mainColor.g, m->mainColor.b}).second) << "Colors/" << n << " repeats";
+        EXPECT_TRUE(seen.insert({m->mainColor.r, m->mainColor.g, m->mainColor.b}).second)
+            << "Colors/" << n << " repeats";
     }
     for (int g = 0; g <= 5; ++g)
         for (const char* part : {"Wall", "Floor", "Bridge"})
             EXPECT_NE(Resources::GetMaterial("GroundMaterial/" + std::to_string(g) + "/" + part), nullptr) << g << part;
 }
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br

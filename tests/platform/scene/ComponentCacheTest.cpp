@@ -47,9 +47,17 @@ TEST(ComponentCache, FollowsTheTreeAsAWalkWouldAndIgnoresUnlistedMoves) {
     };
     SceneObject* second = nullptr;
     const Change changes[] = {
-        {"a listed component added in front", [&] { second = &scene.CreateObject("second", &a); second->AddComponent<Listed>(); }},
+        {"a listed component added in front",
+         [&] {
+             second = &scene.CreateObject("second", &a);
+             second->AddComponent<Listed>();
+         }},
         {"its holder moved behind the first", [&] { second->SetParent(&holder); }},
-        {"the first's parent moved to the front", [&] { b.SetParent(nullptr); b.SetSiblingIndex(0); }},
+        {"the first's parent moved to the front",
+         [&] {
+             b.SetParent(nullptr);
+             b.SetSiblingIndex(0);
+         }},
         {"a subtree holding one moved under another", [&] { holder.SetParent(&a); }},
         {"a listed component removed", [&] { holder.RemoveComponent(first); }},
         {"an object holding one destroyed", [&] { scene.Destroy(*second); }},
@@ -75,5 +83,5 @@ TEST(ComponentCache, TwoScenesNeverShareAVersion) {
     EXPECT_TRUE(cache.All(other).empty());
 }
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br

@@ -190,5 +190,5 @@ TEST(RoutineFramePool, AWaitingBlockIsPoisoned) {
 }
 #endif
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br

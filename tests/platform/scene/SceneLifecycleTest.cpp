@@ -43,7 +43,8 @@ TEST(SceneLifecycle, CreateAllThenEnableThenStartBeforeFirstFrame) {
     EXPECT_TRUE(gLog.empty());
     scene.FinishAssembly();
     scene.Tick(1.0f / 60);
-    std::vector<std::string> want{"A.create", "B.create", "A.enable", "B.enable", "A.start", "B.start", "A.frame", "B.frame"};
+    std::vector<std::string> want{"A.create", "B.create", "A.enable", "B.enable",
+                                  "A.start",  "B.start",  "A.frame",  "B.frame"};
     EXPECT_EQ(gLog, want);
 }
 
@@ -89,5 +90,5 @@ TEST(SceneLifecycle, RoutineWaitsGameTimeAndStopsWithItsObject) {
     EXPECT_EQ(scene.RoutineCount(), 0u);
 }
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br

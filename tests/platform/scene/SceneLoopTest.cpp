@@ -394,5 +394,5 @@ TEST(SceneGraph, TagSearchesWalkActiveObjectsInHierarchyOrder) {
     EXPECT_EQ(scene.FindWithTag("Pad"), &b);
 }
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br

@@ -23,7 +23,8 @@ protected:
         net = std::make_unique<SimulatedAdNetwork>(s);
         net->Init(nullptr);
         held += net->onLoaded.Subscribe([this](AdType t) { events.push_back(std::string("Loaded ") + AdTypeName(t)); });
-        held += net->onCompleted.Subscribe([this](AdType t) { events.push_back(std::string("Completed ") + AdTypeName(t)); });
+        held += net->onCompleted.Subscribe(
+            [this](AdType t) { events.push_back(std::string("Completed ") + AdTypeName(t)); });
         held += net->onClosed.Subscribe([this](AdType t) { events.push_back(std::string("Closed ") + AdTypeName(t)); });
     }
     static SimulatedAdSettings Settings(double fill = 1.0, float delay = 1.0f) {
@@ -275,12 +276,12 @@ TEST(SimulatedAdSettings, ReadsTheFileAndKeepsDefaultsForWhatIsMissingOrWrong) {
         const char* text;
         const char* named;   // what the error names
     };
-    for (const Bad b : {Bad{R"({"fillRate": 1.5})", "fillRate must be a number from 0 to 1; using 1"},
-                        Bad{R"({"loadDelaySeconds": -1})", "loadDelaySeconds must be a number from 0 to 3600; using 1"},
-                        Bad{R"({"rewardedSeconds": "long"})", "rewardedSeconds"},
-                        Bad{R"({"reloadAfterShow": 1})", "reloadAfterShow"}, Bad{R"({"seed": -3})", "seed"},
-                        Bad{R"({"rewardedCloseAfterSeconds": -2})", "rewardedCloseAfterSeconds"},
-                        Bad{"[1, 2]", "not a JSON object"}, Bad{"{fillRate", "not JSON"}}) {
+    for (const Bad b :
+         {Bad{R"({"fillRate": 1.5})", "fillRate must be a number from 0 to 1; using 1"},
+          Bad{R"({"loadDelaySeconds": -1})", "loadDelaySeconds must be a number from 0 to 3600; using 1"},
+          Bad{R"({"rewardedSeconds": "long"})", "rewardedSeconds"}, Bad{R"({"reloadAfterShow": 1})", "reloadAfterShow"},
+          Bad{R"({"seed": -3})", "seed"}, Bad{R"({"rewardedCloseAfterSeconds": -2})", "rewardedCloseAfterSeconds"},
+          Bad{"[1, 2]", "not a JSON object"}, Bad{"{fillRate", "not JSON"}}) {
         SCOPED_TRACE(b.text);
         test::WriteBytes(file, b.text);
         LogCapture log;
@@ -302,5 +303,5 @@ TEST(SimulatedAdSettings, TheShippedFileIsValid) {
     EXPECT_TRUE(log.Errors().empty());
 }
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br

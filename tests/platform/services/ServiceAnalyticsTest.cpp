@@ -24,7 +24,9 @@ std::vector<std::string> Lines(const std::string& text) {
 
 class DesktopAnalyticsTest : public ::testing::Test {
 protected:
-    DesktopAnalytics Make() { return DesktopAnalytics([this] { return now; }, dir.Path()); }
+    DesktopAnalytics Make() {
+        return DesktopAnalytics([this] { return now; }, dir.Path());
+    }
     std::string Text() const { return test::ReadBytes(dir / "analytics.jsonl"); }
 
     test::TempDir dir;
@@ -58,7 +60,8 @@ TEST_F(DesktopAnalyticsTest, OneObjectALineAppendedAcrossRuns) {
 }
 
 TEST_F(DesktopAnalyticsTest, ALineCutShortByACrashIsNotGluedToTheNextOne) {
-    test::WriteBytes(dir / "analytics.jsonl", "{\"time\":\"2026-12-23T08:00:00.000Z\",\"status\":\"Start\"}\n{\"time\":\"20");
+    test::WriteBytes(dir / "analytics.jsonl",
+                     "{\"time\":\"2026-12-23T08:00:00.000Z\",\"status\":\"Start\"}\n{\"time\":\"20");
     DesktopAnalytics a = Make();
     a.Init();
     a.ProgressionEvent(ProgressionStatus::Start, "Level_1");
@@ -81,5 +84,5 @@ TEST_F(DesktopAnalyticsTest, AFailedWriteIsLoggedNotThrown) {
     EXPECT_NE(log.Errors()[0].find("analytics.jsonl"), std::string::npos);
 }
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br

@@ -44,7 +44,7 @@ TEST_F(DesktopNotificationsTest, FileIsAnArrayOfRemindersWithUtcDueTimes) {
     const nlohmann::json json = File();
     ASSERT_TRUE(json.is_array());
     ASSERT_EQ(json.size(), 2u);
-    const nlohmann::json first = {{"title", "Game time 😍🎮"},     {"text", "Come and be the first in the race 🏃"},
+    const nlohmann::json first = {{"title", "Game time 😍🎮"},       {"text", "Come and be the first in the race 🏃"},
                                   {"due", "2026-12-23T11:00:00Z"}, {"smallIcon", "icon_0"},
                                   {"largeIcon", "icon_1"},         {"customData", ""}};
     EXPECT_EQ(json[0], first);
@@ -135,5 +135,5 @@ TEST(ServiceFiles, UtcTimesRoundTripAndRejectOtherText) {
         EXPECT_FALSE(servicefiles::ParseUtc(bad)) << bad;
 }
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br

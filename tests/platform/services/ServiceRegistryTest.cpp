@@ -6,21 +6,20 @@
 #include "platform/services/DesktopIntents.h"
 #include "platform/services/DesktopNotifications.h"
 #include "platform/services/DesktopUrlOpener.h"
+#include "platform/services/Services.h"
+#include "platform/services/SimulatedAdNetwork.h"
 #include "tests/support/services/RecordingAds.h"
 #include "tests/support/services/RecordingAnalytics.h"
 #include "tests/support/services/RecordingIntents.h"
 #include "tests/support/services/RecordingNotifications.h"
 #include "tests/support/services/RecordingUrls.h"
-#include "platform/services/Services.h"
-#include "platform/services/SimulatedAdNetwork.h"
 
 namespace br {
 namespace {
 
 // Each service: the desktop one by default, an installed one while installed, and the desktop
 // one again once the installed one is uninstalled or destroyed.
-template <class Interface, class Desktop, class Double>
-void CheckSlot(Interface& (*get)(), void (*set)(Interface*)) {
+template <class Interface, class Desktop, class Double> void CheckSlot(Interface& (*get)(), void (*set)(Interface*)) {
     EXPECT_NE(dynamic_cast<Desktop*>(&get()), nullptr);
     auto recorder = std::make_unique<Double>();
     set(recorder.get());
@@ -52,5 +51,5 @@ TEST(ServiceRegistry, DestroyingOneServiceLeavesTheOthersInstalled) {
     Services::SetAnalytics(nullptr);
 }
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br

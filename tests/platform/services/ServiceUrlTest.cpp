@@ -8,9 +8,9 @@
 #include "platform/core/Log.h"
 #include "platform/services/DesktopIntents.h"
 #include "platform/services/DesktopUrlOpener.h"
-#include "tests/support/services/RecordingUrls.h"
 #include "platform/services/Services.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/services/RecordingUrls.h"
 
 namespace br {
 namespace {
@@ -83,7 +83,7 @@ TEST(DesktopUrlOpener, TheOpenerReceivesTheAddressUntouchedByAnyShell) {
     DesktopUrlOpener opener;
     opener.program = script.string();
     const std::string url = "https://example.com/?a=1;touch${IFS}" + marker.string() + "&b=$(touch${IFS}" +
-                            marker.string() + ")|`touch${IFS}" + marker.string() + "`";
+        marker.string() + ")|`touch${IFS}" + marker.string() + "`";
     ASSERT_TRUE(opener.OpenUrl(url));
     opener.WaitForChildren();
     EXPECT_EQ(test::ReadBytes(out), "1\n" + url + "\n");
@@ -105,12 +105,14 @@ TEST(DesktopIntents, LogsAnIntentItHasNoWebPageFor) {
     RecordingUrls urls;
     Services::SetUrls(&urls);
     DesktopIntents intents;
-    intents.StartActivity({"android.intent.action.VIEW", "market://details?id=com.example.game", "com.android.vending"});
+    intents.StartActivity(
+        {"android.intent.action.VIEW", "market://details?id=com.example.game", "com.android.vending"});
     Services::SetUrls(nullptr);
     EXPECT_TRUE(urls.Requested().empty());
     ASSERT_EQ(log.Lines().size(), 1u);
     const std::string& line = log.Lines()[0].text;
-    for (const char* part : {"android.intent.action.VIEW", "market://details?id=com.example.game", "com.android.vending"})
+    for (const char* part :
+         {"android.intent.action.VIEW", "market://details?id=com.example.game", "com.android.vending"})
         EXPECT_NE(line.find(part), std::string::npos) << line;
 }
 
@@ -123,15 +125,19 @@ TEST(DesktopIntents, AStoreIntentOpensTheStoresWebPage) {
         const char* page;   // "" for none
     };
     const Case cases[] = {
-        {"Bazaar", {"android.intent.action.EDIT", "bazaar://details?id=com.example.game", "com.farsitel.bazaar"},
+        {"Bazaar",
+         {"android.intent.action.EDIT", "bazaar://details?id=com.example.game", "com.farsitel.bazaar"},
          "https://cafebazaar.ir/app/com.example.game"},
-        {"Myket", {"android.intent.action.VIEW", "myket://comment?id=com.example.game", "ir.mservices.market"},
+        {"Myket",
+         {"android.intent.action.VIEW", "myket://comment?id=com.example.game", "ir.mservices.market"},
          "https://myket.ir/app/com.example.game"},
-        {"an id that would bend the address", {"android.intent.action.VIEW", "myket://comment?id=x/../../evil?a=b",
-                                              "ir.mservices.market"}, ""},
+        {"an id that would bend the address",
+         {"android.intent.action.VIEW", "myket://comment?id=x/../../evil?a=b", "ir.mservices.market"},
+         ""},
         {"an empty id", {"android.intent.action.EDIT", "bazaar://details?id=", "com.farsitel.bazaar"}, ""},
-        {"Bazaar's data for Myket's app", {"android.intent.action.VIEW", "bazaar://details?id=com.example.game",
-                                          "ir.mservices.market"}, ""},
+        {"Bazaar's data for Myket's app",
+         {"android.intent.action.VIEW", "bazaar://details?id=com.example.game", "ir.mservices.market"},
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -150,5 +156,5 @@ TEST(DesktopIntents, AStoreIntentOpensTheStoresWebPage) {
     }
 }
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "platform/services/DesktopVibration.h"
-#include "tests/support/services/RecordingVibration.h"
 #include "platform/services/Services.h"
+#include "tests/support/services/RecordingVibration.h"
 
 namespace br {
 namespace {
@@ -33,5 +33,5 @@ TEST(Services, DestroyedRecorderIsNotReachedAnyMore) {
     EXPECT_NE(dynamic_cast<DesktopVibration*>(&Services::Vibration()), nullptr);
 }
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br

@@ -141,5 +141,5 @@ TEST_F(UiStackTest, AModalTakesAllInputBeneathIt) {
     EXPECT_EQ(Pressable(), (Names{"shopButton", "play", "coin"}));
 }
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br

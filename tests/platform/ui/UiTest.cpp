@@ -237,5 +237,5 @@ TEST_F(LayoutTest, RunsEachFrameAndPlacesHorizontallyWithAlignment) {
     EXPECT_NEAR(rows[1]->CanvasRect().min.x, 345, 1e-3f);
 }
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br

@@ -52,15 +52,15 @@ TEST(AudioMixer, LoopsWrapAroundAndFadeInAndOut) {
     const AudioClip clip = Constant("loop", 0.5f, 30);
     const VoiceId v = m.Play(clip, 1.0f, true);
     std::vector<float> out = Mix(m, 200);
-    EXPECT_LT(out[0], 0.5f);               // fades in over a few milliseconds
-    EXPECT_FLOAT_EQ(out[100], 0.5f);       // still going after three times its length
+    EXPECT_LT(out[0], 0.5f);           // fades in over a few milliseconds
+    EXPECT_FLOAT_EQ(out[100], 0.5f);   // still going after three times its length
     EXPECT_TRUE(m.IsPlaying(v));
     m.SetVolume(v, 0.5f);
     out = Mix(m, 50);
     EXPECT_FLOAT_EQ(out[49], 0.25f);
     m.Stop(v);
     out = Mix(m, 50);
-    EXPECT_GT(out[0], 0.0f);               // no click: it ramps down
+    EXPECT_GT(out[0], 0.0f);   // no click: it ramps down
     EXPECT_FLOAT_EQ(out[49], 0.0f);
     EXPECT_FALSE(m.IsPlaying(v));
 }
@@ -94,5 +94,5 @@ TEST(AudioMixer, ManyLoudSoundsStayInsideTheRangeAndAClipFreedMidSoundIsNotRead)
     EXPECT_EQ(m.Play(AudioClip("empty", {}, 1000), 1.0f, false), 0u);
 }
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br

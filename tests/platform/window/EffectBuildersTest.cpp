@@ -32,13 +32,15 @@ TEST_F(EffectBuildersTest, ParticlesFollowTheirTimeAlonePaleOutAndEachLookHasIts
     ParticleBuilder::Build(fx, Vec3(1.0f, 2.0f, 3.0f), 77, b);
     ASSERT_FALSE(a.empty());
     ASSERT_EQ(a.size(), b.size());
-    for (std::size_t i = 0; i < a.size(); ++i) EXPECT_EQ(a[i].centre, b[i].centre);   // a paused game shows still particles
+    for (std::size_t i = 0; i < a.size(); ++i)
+        EXPECT_EQ(a[i].centre, b[i].centre);   // a paused game shows still particles
     const float earlyAlpha = a[0].color.a;
     Run(48);   // most of the way through
     std::vector<ParticleInstance> late;
     ParticleBuilder::Build(fx, Vec3(1.0f, 2.0f, 3.0f), 77, late);
     EXPECT_LT(late[0].color.a, earlyAlpha * 0.5f);
-    EXPECT_GT(glm::distance(Vec3(late[0].centre), Vec3(1.0f, 2.0f, 3.0f)), glm::distance(Vec3(a[0].centre), Vec3(1.0f, 2.0f, 3.0f)));
+    EXPECT_GT(glm::distance(Vec3(late[0].centre), Vec3(1.0f, 2.0f, 3.0f)),
+              glm::distance(Vec3(a[0].centre), Vec3(1.0f, 2.0f, 3.0f)));
     std::vector<ParticleInstance> other;
     ParticleBuilder::Build(fx, Vec3(1.0f, 2.0f, 3.0f), 78, other);
     EXPECT_NE(other[0].centre, late[0].centre);   // another effect scatters its own way
@@ -77,5 +79,5 @@ TEST_F(EffectBuildersTest, TrailsBecomeRibbonsAsWideAsTheirSettingsAcrossTheView
     EXPECT_NEAR(hi - lo, 0.4f, 1e-4f);
 }
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br

@@ -37,8 +37,7 @@ TEST_F(FullscreenTest, TheWholeGameViewIsDrawnFullScreenAndTheWindowComesBack) {
     auto settle = [&] {
         for (int i = 0; i < 5; ++i) {
             SDL_Event e;
-            while (SDL_PollEvent(&e)) {
-            }
+            while (SDL_PollEvent(&e)) {}
             Win().DrawFrame(scene);
             Win().GetWindow().Swap();
             SDL_Delay(20);
@@ -63,5 +62,5 @@ TEST_F(FullscreenTest, TheWholeGameViewIsDrawnFullScreenAndTheWindowComesBack) {
     EXPECT_GT(RedShare(back), 0.9);
 }
 
-} // namespace
-} // namespace br::test
+}   // namespace
+}   // namespace br::test

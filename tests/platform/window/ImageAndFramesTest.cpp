@@ -24,7 +24,8 @@ std::vector<std::uint8_t> Filled(int w, int h, std::uint8_t r, std::uint8_t g, s
     return px;
 }
 
-void Paint(std::vector<std::uint8_t>& px, int w, int x0, int y0, int x1, int y1, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+void Paint(std::vector<std::uint8_t>& px, int w, int x0, int y0, int x1, int y1, std::uint8_t r, std::uint8_t g,
+           std::uint8_t b) {
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) {
             const std::size_t i = static_cast<std::size_t>((y * w + x) * 4);
@@ -43,11 +44,11 @@ TEST(ImageCheck, TellsABlankPictureFromOneWithSeveralHues) {
     EXPECT_EQ(b.hues, 1);
 
     std::vector<std::uint8_t> busy = blank;
-    Paint(busy, w, 0, 0, 10, 10, 230, 40, 40);     // red
-    Paint(busy, w, 20, 0, 30, 10, 40, 200, 60);    // green
-    Paint(busy, w, 40, 0, 50, 10, 250, 210, 30);   // yellow
-    Paint(busy, w, 60, 0, 70, 10, 128, 128, 128);  // grey: no hue
-    Paint(busy, w, 80, 0, 81, 1, 200, 40, 200);    // a single magenta pixel: too little to count
+    Paint(busy, w, 0, 0, 10, 10, 230, 40, 40);      // red
+    Paint(busy, w, 20, 0, 30, 10, 40, 200, 60);     // green
+    Paint(busy, w, 40, 0, 50, 10, 250, 210, 30);    // yellow
+    Paint(busy, w, 60, 0, 70, 10, 128, 128, 128);   // grey: no hue
+    Paint(busy, w, 80, 0, 81, 1, 200, 40, 200);     // a single magenta pixel: too little to count
     const ImageStats s = ImageStats::Measure(busy, w, h);
     EXPECT_EQ(s.hues, 4);
     EXPECT_EQ(s.distinctColors, 5);
@@ -103,5 +104,5 @@ TEST(FrameTimes, AveragesTheRecentFramesAndPlotsThemOldestFirst) {
     EXPECT_NEAR(t.WorstFrameMs(), 5.0f, 1e-4f);
 }
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br

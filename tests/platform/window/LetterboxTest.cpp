@@ -13,15 +13,16 @@ TEST(Letterbox, FitsThePortraitShapeCentredWithBars) {
         PixelRect expected;
     };
     const Case cases[] = {
-        {540, 960, {0, 0, 540, 960}},          // exactly the shape
-        {1920, 1080, {656, 0, 608, 1080}},     // landscape desktop: bars left and right
-        {1080, 1080, {236, 0, 608, 1080}},     // square
-        {540, 1200, {0, 120, 540, 960}},       // taller than a phone: bars above and below
-        {1, 1, {0, 0, 1, 1}},                  // tiny, never empty
+        {540, 960, {0, 0, 540, 960}},        // exactly the shape
+        {1920, 1080, {656, 0, 608, 1080}},   // landscape desktop: bars left and right
+        {1080, 1080, {236, 0, 608, 1080}},   // square
+        {540, 1200, {0, 120, 540, 960}},     // taller than a phone: bars above and below
+        {1, 1, {0, 0, 1, 1}},                // tiny, never empty
     };
     for (const Case& c : cases) {
         const PixelRect r = Letterbox::Fit(c.w, c.h, kPortrait);
-        EXPECT_EQ(r, c.expected) << c.w << "x" << c.h << " gave " << r.x << "," << r.y << " " << r.width << "x" << r.height;
+        EXPECT_EQ(r, c.expected) << c.w << "x" << c.h << " gave " << r.x << "," << r.y << " " << r.width << "x"
+                                 << r.height;
     }
     EXPECT_TRUE(Letterbox::Fit(0, 600, kPortrait).Empty());
     EXPECT_TRUE(Letterbox::Fit(800, 600, 0.0f).Empty());
@@ -37,5 +38,5 @@ TEST(Letterbox, WindowPointsBecomeViewportPointsFromTheBottomLeft) {
     EXPECT_EQ(Letterbox::ToViewport(tall, 1200, Vec2(270.0f, 600.0f)), Vec2(270.0f, 480.0f));
 }
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br

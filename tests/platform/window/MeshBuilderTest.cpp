@@ -174,5 +174,5 @@ TEST(ModelLibrary, RegisteredModelsAreMadeOnceOnFirstUseAndRulesDressPrimitives)
     EXPECT_NE(lib.Choose(box).handle, first.handle);
 }
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br

@@ -22,8 +22,8 @@ namespace {
 
 class RenderQueueTest : public ::testing::Test {
 protected:
-    MeshRenderer& Renderer(const std::string& name, PrimitiveMesh kind, Vec3 size = Vec3(1.0f), SceneObject* parent = nullptr,
-                           Color color = Color::White()) {
+    MeshRenderer& Renderer(const std::string& name, PrimitiveMesh kind, Vec3 size = Vec3(1.0f),
+                           SceneObject* parent = nullptr, Color color = Color::White()) {
         SceneObject& o = scene.CreateObject(name, parent);
         MeshRenderer& r = o.AddComponent<MeshRenderer>();
         r.mesh = MeshDesc::Primitive(kind, size);
@@ -46,7 +46,8 @@ TEST_F(RenderQueueTest, CopiesOfAModelShareOneBatchWhateverTheirColour) {
     for (int i = 0; i < 300; ++i)
         Renderer("Brick" + std::to_string(i), PrimitiveMesh::Brick, Vec3(0.6f, 0.2f, 0.3f), nullptr,
                  Color(static_cast<float>(i % 4) / 4.0f, 0.5f, 0.5f));
-    for (int i = 0; i < 50; ++i) Renderer("Step" + std::to_string(i), PrimitiveMesh::Box, Vec3(1.6f, 0.2f, 0.5f + i * 0.01f));
+    for (int i = 0; i < 50; ++i)
+        Renderer("Step" + std::to_string(i), PrimitiveMesh::Box, Vec3(1.6f, 0.2f, 0.5f + i * 0.01f));
     queue.Collect(scene);
     ASSERT_EQ(queue.Opaque().size(), 2u);
     std::size_t instances = 0;
@@ -138,7 +139,8 @@ TEST_F(RenderQueueTest, TheFirstActiveSceneLightingIsTheScenes) {
 }
 
 TEST_F(RenderQueueTest, InstancesCarryTheirTransformSizeColoursAndScrollingTexture) {
-    MeshRenderer& floor = Renderer("Floor", PrimitiveMesh::Box, Vec3(4.0f, 1.0f, 10.0f), nullptr, Color(0.1f, 0.2f, 0.3f));
+    MeshRenderer& floor =
+        Renderer("Floor", PrimitiveMesh::Box, Vec3(4.0f, 1.0f, 10.0f), nullptr, Color(0.1f, 0.2f, 0.3f));
     floor.Object().SetPosition({1.0f, 2.0f, 3.0f});
     floor.materials.push_back(std::make_shared<Material>("Second", Color(0.9f, 0.8f, 0.7f)));
     MeshRenderer& lava = Renderer("Lava", PrimitiveMesh::Plane, Vec3(5.0f, 1.0f, 5.0f));
@@ -246,5 +248,5 @@ TEST_F(RenderQueueTest, PosersMoveTheDrawnPartsOnlyAndAddTheirExtras) {
     EXPECT_EQ(body.Object().Position(), Vec3(10.0f, 0.0f, 0.0f));
 }
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br

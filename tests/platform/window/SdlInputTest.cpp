@@ -92,7 +92,7 @@ TEST_F(SdlInputTest, AClickIsAPressAndAReleaseOnTheSameButton) {
     Mouse(SDL_MOUSEMOTION, 270, 100);
     Mouse(SDL_MOUSEBUTTONUP, 270, 100);   // slid off: no click
     EXPECT_EQ(playClicks, 1);
-    EXPECT_FALSE(stick->IsHeld());        // a press on a button never grabs the stick
+    EXPECT_FALSE(stick->IsHeld());   // a press on a button never grabs the stick
 
     Mouse(SDL_MOUSEBUTTONDOWN, 270, 630, true);   // the inspector had the pointer
     Mouse(SDL_MOUSEBUTTONUP, 270, 630);
@@ -154,7 +154,7 @@ TEST_F(SdlInputTest, EnterPressesTheBiggestButtonUntilTabPicksAnother) {
     input.Update(scene);
     EXPECT_EQ(playClicks, 1);
     EXPECT_EQ(input.PickedButton(), nullptr);   // nothing to ring until Tab picks
-    Key(SDLK_TAB, true);   // drawing order: Play first, then Shop
+    Key(SDLK_TAB, true);                        // drawing order: Play first, then Shop
     EXPECT_EQ(input.FocusedButton(scene, &shown), play);
     EXPECT_TRUE(shown);
     EXPECT_EQ(input.PickedButton(), play);
@@ -197,7 +197,7 @@ TEST_F(SdlInputTest, AModalMessageTakesPointerKeysAndTheJoystick) {
 
     Mouse(SDL_MOUSEBUTTONDOWN, 270, 630);   // Play
     Mouse(SDL_MOUSEBUTTONUP, 270, 630);
-    Mouse(SDL_MOUSEBUTTONDOWN, 60, 900);    // off every button: no joystick under a modal
+    Mouse(SDL_MOUSEBUTTONDOWN, 60, 900);   // off every button: no joystick under a modal
     EXPECT_FALSE(stick->IsHeld());
     Mouse(SDL_MOUSEBUTTONUP, 60, 900);
     Key(SDLK_d, true);
@@ -232,5 +232,5 @@ TEST_F(SdlInputTest, EscapeAndTheFunctionKeysBecomeRequestsTakenOnce) {
     EXPECT_FALSE(r.quit || r.toggleInspector || r.toggleFrameOverlay);
 }
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br

@@ -1,9 +1,9 @@
 #include <SDL.h>
 
-#include "tests/support/WindowTest.h"
 #include "platform/render/gl/Gl.h"
 #include "platform/render/gl/GlShader.h"
 #include "platform/render/gl/Shaders.h"
+#include "tests/support/WindowTest.h"
 
 namespace br::test {
 namespace {
@@ -66,7 +66,9 @@ TEST_F(ShaderTest, EveryShaderAlsoBuildsAsGlslEs300) {
 TEST_F(ShaderTest, ABrokenShaderSaysWhichStageAndKeepsTheOldProgram) {
     GlShader shader;
     std::string error;
-    ASSERT_TRUE(shader.Build("color", Shaders::ColorVertex(), Shaders::ColorFragment(), Win().GetWindow().Dialect(), error)) << error;
+    ASSERT_TRUE(
+        shader.Build("color", Shaders::ColorVertex(), Shaders::ColorFragment(), Win().GetWindow().Dialect(), error))
+        << error;
     const unsigned program = shader.Program();
     EXPECT_FALSE(shader.Build("broken", Shaders::ColorVertex(), "void main() { undefinedThing(); }\n",
                               Win().GetWindow().Dialect(), error));
@@ -74,5 +76,5 @@ TEST_F(ShaderTest, ABrokenShaderSaysWhichStageAndKeepsTheOldProgram) {
     EXPECT_EQ(shader.Program(), program);
 }
 
-} // namespace
-} // namespace br::test
+}   // namespace
+}   // namespace br::test

@@ -47,5 +47,5 @@ TEST(ShippedSounds, EverySoundTheConfigsNameIsThereAndTheMusicLoopsLongEnough) {
     EXPECT_LE(peak, 0.9f);   // headroom for the sounds on top
 }
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br

@@ -188,8 +188,9 @@ TEST_F(UiDrawerTest, FillAmountsCutTheShapeFromTheirSide) {
         ImDrawList& l = Draw();
         bool found = false;
         for (const ImDrawCmd& cmd : l.CmdBuffer)
-            if (cmd.ElemCount > 0 && std::abs(cmd.ClipRect.x - c.clip.x) < 0.5f && std::abs(cmd.ClipRect.y - c.clip.y) < 0.5f &&
-                std::abs(cmd.ClipRect.z - c.clip.z) < 0.5f && std::abs(cmd.ClipRect.w - c.clip.w) < 0.5f)
+            if (cmd.ElemCount > 0 && std::abs(cmd.ClipRect.x - c.clip.x) < 0.5f &&
+                std::abs(cmd.ClipRect.y - c.clip.y) < 0.5f && std::abs(cmd.ClipRect.z - c.clip.z) < 0.5f &&
+                std::abs(cmd.ClipRect.w - c.clip.w) < 0.5f)
                 found = true;
         EXPECT_TRUE(found) << "fill method " << static_cast<int>(c.method);
         bar.Object().SetActive(false);
@@ -221,8 +222,10 @@ TEST_F(UiDrawerTest, TextsAlignInTheirBoxAndShrinkToFit) {
         }
         EXPECT_GE(lo, c.left - 0.5f);
         EXPECT_LE(hi, c.right + 0.5f);
-        if (c.align == TextAlignment::MiddleLeft) EXPECT_LT(lo, 240.0f);
-        else EXPECT_GT(hi, 760.0f);
+        if (c.align == TextAlignment::MiddleLeft)
+            EXPECT_LT(lo, 240.0f);
+        else
+            EXPECT_GT(hi, 760.0f);
     }
     // Too long for its box: it shrinks instead of spilling out.
     t.text = "A very long label that would not fit in any box this narrow";
@@ -272,14 +275,14 @@ TEST_F(UiDrawerTest, WorldTextsStandWhereTheCameraSeesThemAndNotBehindIt) {
         for (const ImDrawVert& v : l.VtxBuffer) most = std::max(most, static_cast<int>(v.col >> IM_COL32_A_SHIFT));
         return most;
     };
-    draw(Vec3(0.0f, 2.0f, 10.0f));    // 60% up the view: fully drawn
+    draw(Vec3(0.0f, 2.0f, 10.0f));   // 60% up the view: fully drawn
     EXPECT_GT(alpha(), 250);
-    draw(Vec3(0.0f, 3.6f, 10.0f));    // 68% up, level with the leaderboard's last row: fading
+    draw(Vec3(0.0f, 3.6f, 10.0f));   // 68% up, level with the leaderboard's last row: fading
     EXPECT_GT(alpha(), 0);
     EXPECT_LT(alpha(), 250);
-    draw(Vec3(0.0f, 6.0f, 10.0f));    // 80% up, among the HUD: gone
+    draw(Vec3(0.0f, 6.0f, 10.0f));   // 80% up, among the HUD: gone
     EXPECT_EQ(l.VtxBuffer.Size, 0);
 }
 
-} // namespace
-} // namespace br
+}   // namespace
+}   // namespace br

@@ -47,4 +47,4 @@ void RecordingAds::End(bool completed) {
     onClosed.Invoke(type);
 }
 
-} // namespace br
+}   // namespace br

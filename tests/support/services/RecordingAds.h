@@ -51,4 +51,4 @@ private:
     std::vector<float> _updates;
 };
 
-} // namespace br
+}   // namespace br

@@ -13,4 +13,4 @@ void RecordingAnalytics::Clear() {
     _events.clear();
 }
 
-} // namespace br
+}   // namespace br

@@ -27,4 +27,4 @@ private:
     std::vector<Event> _events;
 };
 
-} // namespace br
+}   // namespace br

@@ -16,4 +16,4 @@ private:
     std::vector<AndroidIntent> _started;
 };
 
-} // namespace br
+}   // namespace br

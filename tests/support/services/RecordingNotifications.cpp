@@ -21,4 +21,4 @@ void RecordingNotifications::Clear() {
     _scheduled.clear();
 }
 
-} // namespace br
+}   // namespace br

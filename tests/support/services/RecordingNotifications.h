@@ -27,4 +27,4 @@ private:
     std::vector<LocalNotification> _scheduled;
 };
 
-} // namespace br
+}   // namespace br

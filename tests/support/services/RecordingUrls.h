@@ -20,4 +20,4 @@ private:
     std::vector<std::string> _requested;
 };
 
-} // namespace br
+}   // namespace br

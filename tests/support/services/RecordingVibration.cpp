@@ -9,4 +9,4 @@ void RecordingVibration::Clear() {
     _vibrations.clear();
 }
 
-} // namespace br
+}   // namespace br

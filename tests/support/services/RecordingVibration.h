@@ -21,4 +21,4 @@ private:
     std::vector<long> _vibrations;
 };
 
-} // namespace br
+}   // namespace br

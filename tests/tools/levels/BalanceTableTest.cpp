@@ -85,8 +85,8 @@ TEST(BalanceTable, SumsEachLayoutsRacesUp) {
     down.stepsLaid = {40, 10, 20, 0};
     BalanceRace failed = Race(3, "failed", 0.0);
     failed.problem = "exit 1";
-    const BalanceTable table({Race(3, "lost", 50.0, 1), down, Race(3, "timeout", 600.0), failed,
-                              Race(3, "died", 10.0), Race(4, "lost", 20.0, 3)});
+    const BalanceTable table({Race(3, "lost", 50.0, 1), down, Race(3, "timeout", 600.0), failed, Race(3, "died", 10.0),
+                              Race(4, "lost", 20.0, 3)});
     ASSERT_EQ(table.Rows().size(), 2u);
     const BalanceTable::Row& r = table.Rows()[0];
     EXPECT_EQ(r.layout, 3);
@@ -119,9 +119,9 @@ TEST(BalanceTable, MedianOfOddAndEvenCounts) {
 TEST(BalanceTable, TargetsAreMetOrMissedByTheRaces) {
     struct Case {
         const char* name;
-        int lostOfTen;          // on every layout
-        double seconds;         // every race
-        int playerDownOfTen;    // races with the player knocked down by an opponent
+        int lostOfTen;         // on every layout
+        double seconds;        // every race
+        int playerDownOfTen;   // races with the player knocked down by an opponent
         bool share, length, longest, knockDowns;
     };
     const Case cases[] = {
@@ -228,5 +228,5 @@ TEST(BalanceChart, DrawsAPointAndABarPerLayoutAndEscapesTheTitle) {
     EXPECT_NE(svg.find(">300 s<"), std::string::npos);
 }
 
-} // namespace
-} // namespace br::test
+}   // namespace
+}   // namespace br::test
