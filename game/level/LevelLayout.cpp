@@ -119,14 +119,7 @@ void LevelLayout::Bounds(Vec2& lo, Vec2& hi) const {
     for (const CoinGroundLayout& g : lastStage.coinGrounds) add(g.floor.min, g.floor.max);
 }
 
-std::string LevelIssue::Format(std::string_view file) const {
-    std::string s(file);
-    s += ": ";
-    s += path.empty() ? "(root)" : path;
-    s += ": ";
-    s += message;
-    return s;
-}
+std::string LevelIssue::Format(std::string_view file) const { return FormatProblem(file, path, message); }
 
 std::string LevelParseResult::Describe(std::string_view file) const {
     std::string out;

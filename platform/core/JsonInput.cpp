@@ -311,14 +311,16 @@ bool WholeNumber(const Json& v, long long lo, long long hi, long long& out, std:
 
 std::string QuoteForMessage(std::string_view text) { return Quote(text); }
 
-std::string JsonProblem::Format(std::string_view file) const {
+std::string FormatProblem(std::string_view file, std::string_view path, std::string_view message) {
     std::string s(file);
     s += ": ";
-    s += path.empty() ? "(root)" : path;
+    s += path.empty() ? std::string_view("(root)") : path;
     s += ": ";
     s += message;
     return s;
 }
+
+std::string JsonProblem::Format(std::string_view file) const { return FormatProblem(file, path, message); }
 
 bool ParseJson(std::string_view text, const JsonLimits& limits, nlohmann::json& out, JsonProblem& problem) {
     return Parse(text, limits, out, problem);

@@ -29,6 +29,10 @@ struct JsonProblem {
     std::string Format(std::string_view file) const;
 };
 
+// "FILE: PATH: MESSAGE", the one shape of every problem found in a file ("(root)" for an empty
+// path).
+std::string FormatProblem(std::string_view file, std::string_view path, std::string_view message);
+
 // Parses one JSON document within `limits`. False, with the problem, when the text is not
 // JSON or breaks a limit (in the strict mode). Never throws for any input.
 bool ParseJson(std::string_view text, const JsonLimits& limits, nlohmann::json& out, JsonProblem& problem);
