@@ -135,11 +135,10 @@ void WebGame::Fail(const std::string& why) {
     // The game stops here; the page says why instead of showing a frozen frame.
     _failure = why;
     std::fprintf(stderr, "brickrise: %s\n", why.c_str());
-    EM_ASM(
-        {
-            if (Module.brickriseFailed) Module.brickriseFailed(UTF8ToString($0));
-        },
-        why.c_str());
+    // JavaScript inside, which the formatter would break.
+    // clang-format off
+    EM_ASM({ if (Module.brickriseFailed) Module.brickriseFailed(UTF8ToString($0)); }, why.c_str());
+    // clang-format on
 }
 
 std::string WebGame::Panel() const {

@@ -21,11 +21,10 @@ std::string gState;
 // The program ends before the game starts; the page shows why.
 int Refuse(const std::string& why, int code) {
     std::fprintf(stderr, "brickrise: %s\n", why.c_str());
-    EM_ASM(
-        {
-            if (Module.brickriseFailed) Module.brickriseFailed(UTF8ToString($0));
-        },
-        why.c_str());
+    // JavaScript inside, which the formatter would break.
+    // clang-format off
+    EM_ASM({ if (Module.brickriseFailed) Module.brickriseFailed(UTF8ToString($0)); }, why.c_str());
+    // clang-format on
     return code;
 }
 }   // namespace

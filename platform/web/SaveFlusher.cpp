@@ -16,9 +16,12 @@ void SaveFlusher::Poll() {
 }
 
 void SaveFlusher::Flush() {
+    // JavaScript inside, which the formatter would break.
+    // clang-format off
     EM_ASM({
         if (Module.brickriseFlush) Module.brickriseFlush();
     });
+    // clang-format on
 }
 
 }   // namespace br

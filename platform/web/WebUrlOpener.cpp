@@ -18,7 +18,10 @@ bool WebUrlOpener::OpenUrl(std::string_view url) {
     }
     const std::string text(url);
     // noopener: the opened page gets no handle on the game's (and open() then returns null).
+    // JavaScript inside, which the formatter would break.
+    // clang-format off
     EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener'); }, text.c_str());
+    // clang-format on
     Log::Info("Opening " + text + " in a new tab");
     return true;
 }
