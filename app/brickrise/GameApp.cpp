@@ -155,8 +155,7 @@ int GameApp::RunHeadless() {
                 loadFailed = true;
                 break;
             }
-            report.NoteFrame(levels, frameMs);
-            report.Observe(levels);
+            report.Observe(levels, frameMs);
             if (view) view->Frame(levels, session.Time());
             if (_options.autoplay && report.Decided(levels) && report.Races().size() >= racesWanted) break;
             // A run never hangs on one race: past the limit an undecided race is a timeout and,

@@ -97,7 +97,8 @@ void RaceReport::Add(Race race) {
     _races.push_back(std::move(race));
 }
 
-void RaceReport::Observe(const LevelManager& lm) {
+void RaceReport::Observe(const LevelManager& lm, double frameCpuMs) {
+    NoteFrame(lm, frameCpuMs);
     const RaceRecord& record = lm.race();
     if (record.outcome == RaceOutcome::None) return;
     if (record.playTime != _notedPlay || record.endTime != _notedEnd) {

@@ -67,9 +67,9 @@ public:
 
     explicit RaceReport(std::uint64_t seed) : _seed(seed) {}
 
-    void Observe(const LevelManager& levelManager);
-    // What the frame just stepped cost the game thread (CPU milliseconds); before Observe.
-    void NoteFrame(const LevelManager& levelManager, double cpuMs);
+    // After each frame: what it cost the game thread (CPU milliseconds) and where the race
+    // stands.
+    void Observe(const LevelManager& levelManager, double frameCpuMs);
     // True once the race in play is decided and fully recorded (its podium, when it has one).
     bool Decided(const LevelManager& levelManager) const;
     void Finish(const LevelManager& levelManager, double now);
@@ -86,6 +86,7 @@ public:
     bool Write(const std::filesystem::path& file, std::string& error) const;
 
 private:
+    void NoteFrame(const LevelManager& levelManager, double cpuMs);
     static Race FromRecord(const LevelManager& levelManager, const RaceRecord& record, double now);
     // Adds a race, with the frames noted for it, which then start afresh.
     void Add(Race race);

@@ -155,8 +155,7 @@ int WindowRun::Run() {
             if (measured || _options.autoplay) loop->RequestQuit();
         }
         if (refs.levelManager) {
-            report.NoteFrame(*refs.levelManager, frameMs);
-            report.Observe(*refs.levelManager);
+            report.Observe(*refs.levelManager, frameMs);
             if (racesWanted > 0 && report.Decided(*refs.levelManager) && report.Races().size() >= racesWanted)
                 loop->RequestQuit();
         }

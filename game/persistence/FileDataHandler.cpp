@@ -27,16 +27,6 @@ constexpr std::size_t kRecordRoom = 16 * 1024;
 // A parser's description can quote the bad text; the log gets the start of it.
 constexpr std::size_t kReasonLimit = 300;
 
-std::string Cut(std::string text) {
-    if (text.size() > kReasonLimit) {
-        std::size_t cut = kReasonLimit;
-        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-        text.resize(cut);
-        text += "...";
-    }
-    return text;
-}
-
 // A real save nests three deep and takes a few KiB; deeper or larger text is not one of ours
 // (the parser's ordered objects copy their values recursively as they grow).
 constexpr std::size_t kNestingLimit = 64;
@@ -184,7 +174,7 @@ template <class T> std::optional<T> FileDataHandler<T>::Load() {
         return record;
     } catch (const std::exception& e) {
         _found = Found::Damaged;
-        reason = Cut(e.what());
+        reason = Log::Shorten(e.what(), kReasonLimit);
     }
     if (!text.empty()) {
         KeepAside(text);   // the file's own bytes

@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Log.h"
+
 namespace br {
 namespace {
 
@@ -18,10 +20,9 @@ constexpr std::size_t kQuoteLimit = 40;   // characters of a bad token quoted in
 // A piece of the file for a message: short, and without control characters that would
 // garble a terminal.
 std::string Quote(std::string_view token) {
-    std::string s(token.substr(0, kQuoteLimit));
+    std::string s = Log::Shorten(token, kQuoteLimit);
     for (char& c : s)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
-    if (token.size() > kQuoteLimit) s += "...";
     return s;
 }
 

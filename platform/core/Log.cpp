@@ -40,13 +40,20 @@ std::string Log::Quote(std::string_view value, std::size_t limit) {
         out.push_back('"');
         return out;
     }
-    // Cut on a character boundary so the line stays valid UTF-8.
-    std::size_t cut = limit;
-    while (cut > 0 && (static_cast<unsigned char>(value[cut]) & 0xC0) == 0x80) --cut;
-    out.append(value.substr(0, cut));
-    out.append("...\" (");
+    out.append(Shorten(value, limit));
+    out.append("\" (");
     out.append(std::to_string(value.size()));
     out.append(" bytes)");
+    return out;
+}
+
+std::string Log::Shorten(std::string_view text, std::size_t limit) {
+    if (text.size() <= limit) return std::string(text);
+    // Cut on a character boundary so the message stays valid UTF-8.
+    std::size_t cut = limit;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    std::string out(text.substr(0, cut));
+    out.append("...");
     return out;
 }
 

@@ -20,6 +20,9 @@ public:
     // `value` in double quotes for a log line, cut to its first `limit` bytes (with the whole
     // length said) so a huge bad value cannot flood the log.
     static std::string Quote(std::string_view value, std::size_t limit = kQuoteLimit);
+    // The first `limit` bytes of `text`, or fewer so as not to end inside a UTF-8 character,
+    // with "..." after them when the text was longer: a bad value shown in a message.
+    static std::string Shorten(std::string_view text, std::size_t limit);
     static constexpr std::size_t kQuoteLimit = 200;
 
     static void SetVerbose(bool verbose);

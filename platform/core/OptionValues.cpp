@@ -1,5 +1,6 @@
 #include "platform/core/OptionValues.h"
 
+#include "platform/core/Log.h"
 #include "platform/core/NumberText.h"
 
 #include <charconv>
@@ -68,8 +69,7 @@ std::string OptionValues::Quote(std::string_view text) {
     constexpr std::size_t kQuoted = 60;
     // Appended piece by piece: GCC 12 at -O3 sees an overlapping copy in "'" + text.
     std::string out(1, '\'');
-    out.append(text.substr(0, kQuoted));
-    if (text.size() > kQuoted) out.append("...");
+    out.append(Log::Shorten(text, kQuoted));
     out.push_back('\'');
     return out;
 }
