@@ -50,6 +50,7 @@ RacerConfig RacerConfig::From(const ConfigFile& file) {
     c.agentAcceleration = Positive(file, "agentAcceleration", c.agentAcceleration);
     c.agentAngularSpeed = Positive(file, "agentAngularSpeed", c.agentAngularSpeed);
     c.agentStoppingDistance = NotNegative(file, "agentStoppingDistance", c.agentStoppingDistance);
+    c.agentAutoBraking = file.Bool("agentAutoBraking", c.agentAutoBraking);
     c.cameraDistance = Vector(file, "cameraDistance", c.cameraDistance);
     c.cameraFieldOfView = Positive(file, "cameraFieldOfView", c.cameraFieldOfView);
     if (c.cameraFieldOfView >= 180.0f) file.Fail("cameraFieldOfView", "must be below 180");

@@ -24,6 +24,7 @@ struct RacerConfig {
     float agentAcceleration = 40.0f;
     float agentAngularSpeed = 720.0f;
     float agentStoppingDistance = 0.0f;
+    bool agentAutoBraking = false;   // keep running speed up to each target
 
     // The camera's offset from the player's racer.
     Vec3 cameraDistance{0.0f, 9.0f, -8.0f};

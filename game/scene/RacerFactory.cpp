@@ -118,6 +118,7 @@ RacerParts RacerFactory::BuildRacer(SceneObject& startObject, const std::string&
         agent.acceleration = _config.agentAcceleration;
         agent.angularSpeed = _config.agentAngularSpeed;
         agent.stoppingDistance = _config.agentStoppingDistance;
+        agent.autoBraking = _config.agentAutoBraking;
         agent.baseOffset = 0.0f;   // the racer's origin is at its feet
         parts.agent = &agent;
         parts.linkMover = &root.AddComponent<AgentLinkMover>();

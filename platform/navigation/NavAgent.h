@@ -29,6 +29,9 @@ public:
     float acceleration = 8.0f;     // units per second squared
     float angularSpeed = 120.0f;   // degrees per second, for updateRotation
     float stoppingDistance = 0.0f;
+    // Off: the agent keeps its speed up to its destination instead of slowing over its last
+    // two radii (it then runs a little past and turns back unless it is given a new one).
+    bool autoBraking = true;
     float radius = 0.3f;
     float height = 1.6f;
     float baseOffset = 0.0f;   // height of the object's origin above the mesh
@@ -93,6 +96,7 @@ private:
     bool _arrived = false;   // within stoppingDistance: target released
     bool _partial = false;   // the last path found stops short of the destination
     float _appliedSpeed = -1.0f;
+    float _appliedMaxSpeed = -1.0f;   // what the crowd was given: speed, or more without autoBraking
     float _appliedAcceleration = -1.0f;
     float _appliedRadius = -1.0f;
     float _appliedHeight = -1.0f;

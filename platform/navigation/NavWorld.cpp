@@ -98,6 +98,7 @@ struct NavWorld::Impl {
         p.height = std::max(0.01f, a.height);
         p.maxAcceleration = std::max(0.0f, a.acceleration);
         p.maxSpeed = std::max(0.0f, a.speed);
+        a._appliedMaxSpeed = p.maxSpeed;
         p.collisionQueryRange = p.radius * 12.0f;
         p.pathOptimizationRange = p.radius * 30.0f;
         p.separationWeight = 2.0f;
@@ -285,6 +286,27 @@ struct NavWorld::Impl {
             const Vec3 foot = FootOf(a);
             if (glm::distance(foot, a._foot) > kAdoptEpsilon) Adopt(a, ag, foot);
         }
+        if (!a.autoBraking && a._crowdIndex >= 0) Unbrake(a, ag);
+    }
+
+    // The crowd scales an agent's speed by its distance to the path's end over the last two
+    // radii. Raising the speed it is given by the inverse keeps the agent at its own speed;
+    // the end stays where the last steering saw it unless a new path is on its way.
+    void Unbrake(NavAgent& a, dtCrowdAgent& ag) {
+        constexpr float kMaxBoost = 8.0f;   // the last 1/8 of the slowdown still brakes
+        const float speed = std::max(0.0f, a.speed);
+        float maxSpeed = speed;
+        if (ag.targetState == DT_CROWDAGENT_TARGET_VALID && ag.ncorners > 0 &&
+            (ag.cornerFlags[ag.ncorners - 1] & DT_STRAIGHTPATH_END)) {
+            const float range = ag.params.radius * 2.0f;
+            const float d = dtVdist2D(ag.npos, &ag.cornerVerts[(ag.ncorners - 1) * 3]);
+            if (d < range) maxSpeed = speed * std::min(kMaxBoost, range / std::max(d, 1e-6f));
+        }
+        if (maxSpeed == a._appliedMaxSpeed) return;
+        dtCrowdAgentParams p = ag.params;
+        p.maxSpeed = maxSpeed;
+        crowd->updateAgentParameters(a._crowdIndex, &p);
+        a._appliedMaxSpeed = maxSpeed;
     }
 
     void PostUpdate(NavAgent& a, float dt) {

@@ -196,7 +196,9 @@ TEST_F(DataPersistenceManagerTest, BackgroundWritesThatFailAreLoggedOncePerKindU
 }
 
 TEST_F(DataPersistenceManagerTest, AFailedBackgroundSaveIsLoggedOnALaterFrameWithoutAnyoneWaiting) {
-    FileWriterQueue writer(FileWriterQueue::Mode::Threaded, std::chrono::milliseconds(0));
+    // Held back for longer than the test runs, so the write cannot be over (and noticed by the
+    // save itself) before the flush below forces it.
+    FileWriterQueue writer(FileWriterQueue::Mode::Threaded, std::chrono::seconds(60));
     FileWriterQueue::SetShared(&writer);
     Assemble();
     writer.Flush();   // whatever the start wrote is on disk before the limit
@@ -206,7 +208,7 @@ TEST_F(DataPersistenceManagerTest, AFailedBackgroundSaveIsLoggedOnALaterFrameWit
         EXPECT_TRUE(dpm->SaveData());
         writer.Flush();   // the write is done (and failed) before the frame
     }
-    EXPECT_TRUE(log.Errors().empty());
+    EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
     scene.Tick(1.0f / 60);
     ASSERT_EQ(log.Errors().size(), 1u);
     EXPECT_NE(log.Errors()[0].find((dir / "data.json").string()), std::string::npos);

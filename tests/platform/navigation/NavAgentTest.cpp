@@ -63,6 +63,34 @@ TEST(NavAgent, WalksFromTheLowerFloorUpTheRampToAPointOnTheUpperFloor) {
     }
 }
 
+TEST(NavAgent, WithoutAutoBrakingItKeepsItsSpeedUpToTheDestination) {
+    struct Case {
+        bool autoBraking;
+        float minSpeed, maxSpeed;   // flat speed on the first frame within 0.3 m of the end
+    };
+    for (const Case c : {Case{true, 0.0f, 2.5f}, Case{false, 3.6f, 4.1f}}) {
+        SCOPED_TRACE(c.autoBraking);
+        NavScene s;
+        s.Floor({0, 0, 0}, 10, 10);
+        ASSERT_TRUE(s.surface.BuildNavMesh());
+        NavAgent& a = s.Agent({-3, 0, 0});
+        a.autoBraking = c.autoBraking;
+        const Vec3 end(3, 0, 0);
+        ASSERT_TRUE(a.SetDestination(end));
+        float speedNear = -1.0f;
+        bool reached = false;
+        for (int i = 0; i < 180 && !reached; ++i) {
+            s.Step(kFrame);
+            const float d = glm::distance(Pos(a), end);
+            if (speedNear < 0.0f && d < 0.3f) speedNear = Flat(a.Velocity());
+            reached = d < 0.1f;
+        }
+        EXPECT_TRUE(reached) << Pos(a).x;
+        EXPECT_GE(speedNear, c.minSpeed);
+        EXPECT_LE(speedNear, c.maxSpeed);
+    }
+}
+
 TEST(NavAgent, WithoutAutomaticCrossingItWaitsOnTheLinkUntilCompleted) {
     NavScene s;
     NavLink& link = FloorsWithLink(s);
