@@ -427,6 +427,11 @@ bool AutoplayBot::PlanBridge(Vec3 from, const SceneObject& step) {
     if (bridge.Along(from, along)) {
         // On it (or at its foot): on from the step we stand on.
         next = std::min(bridge.StepAt(along), static_cast<std::size_t>(target));
+        // Standing on the step to lay, which another racer has laid over under our feet: the
+        // probe only finds steps ahead, so down one and up onto it again.
+        if (math::Distance(Flat(from), Flat(step.Position())) < kCornerReached)
+            _corners.push_back(target > 0 ? bridge.steps->Child(static_cast<std::size_t>(target) - 1)->Position()
+                                          : bridge.Foot());
     } else {
         const Vec3 foot = bridge.Foot();
         if (!_nav || !_nav->HasMesh() ||

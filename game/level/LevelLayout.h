@@ -19,7 +19,7 @@ inline constexpr int kLevelFormatVersion = 1;
 inline constexpr int kLayoutCount = 60;
 inline constexpr int kMaxGatesPerLayout = 21;   // the gate value table has 21 entries
 inline constexpr int kMinBrickPointsPerStage = 4;
-inline constexpr int kMinBridgesPerStage = 4;   // each of the four racers can claim one
+inline constexpr int kMinBridgesPerStage = 2;   // with fewer than four, racers share them
 inline constexpr int kCoinGroundCount = 5;
 inline constexpr int kPodiumPoints = 3;
 // Bounds that keep a hostile or mistyped layout from hanging or crashing the game: the

@@ -186,8 +186,14 @@ int GameWindow::Run(Scene& scene, const StepFunction& step, const RunOptions& op
         DrawFrame(scene);
         const auto afterDraw = Clock::now();
         ++frame;
-        const bool lastFrame = options.frames > 0 && frame >= options.frames;
+        // A run that ends before its frame count (an autoplay race decided early, say) still
+        // leaves the screenshot it was asked for, of the frame it ended on.
+        const bool endsHere = _quit || (options.until && options.until());
+        const bool lastFrame = (options.frames > 0 && frame >= options.frames) || endsHere;
         if (lastFrame && !options.screenshot.empty()) {
+            if (frame < options.frames && out)
+                std::fprintf(out, "The run ended after %s of %llu; the screenshot shows the last.\n",
+                             Counted(frame, "frame").c_str(), static_cast<unsigned long long>(options.frames));
             glFinish();
             lastFrameSeconds = Seconds(Clock::now() - start);
             shotStats = _lastStats;
@@ -201,7 +207,6 @@ int GameWindow::Run(Scene& scene, const StepFunction& step, const RunOptions& op
         _window->Swap();
         _times.Record(Seconds(Clock::now() - start), Seconds(beforeDraw - beforeStep), Seconds(afterDraw - beforeDraw));
         if (lastFrame) break;
-        if (options.until && options.until()) break;
     }
     if (options.verbose && out) {
         std::fprintf(out, "Window: %s, %d x %d (game view %d x %d), OpenGL %s, ", Counted(frame, "frame").c_str(),

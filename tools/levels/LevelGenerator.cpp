@@ -82,6 +82,11 @@ constexpr int kFirstStageGates = 12;
 // Gates from layout 6 are wider, so racers run into them on their way and not only on purpose.
 constexpr float kWideGate = 3.6f;
 constexpr float kGateFloor = 20.0f;
+// From layout 11 the first floor has fewer bridges than racers: two racers share each, lay
+// over each other's steps and meet at the same feet, where the one carrying less is knocked
+// down. Three from layout 41, whose longer climbs already test the player.
+constexpr int kSharedBridgesFrom = 11;
+constexpr int kThreeSharedBridgesFrom = 41;
 // Brick points per colour and stage against the steps of the stage's bridges, by stage.
 // Layout 1 has the first row, layout 60 the second; the layouts between lie on the way.
 constexpr float kSlack[2][4] = {{2.2f, 1.6f, 1.3f, 1.0f}, {3.4f, 2.0f, 1.45f, 1.05f}};
@@ -153,6 +158,7 @@ private:
                 p.length = 24.0f;
             } else {
                 p.bridges = 4 + (_n >= 15 && _n < 30 ? _rng.Int(0, 1) : 0);
+                if (k == 0 && _n >= kSharedBridgesFrom) p.bridges = _n >= kThreeSharedBridgesFrom ? 3 : 2;
                 float widest = std::max(1.6f, 2.4f - static_cast<float>(_n) * 0.012f);
                 p.width = _rng.Step(1.6f, widest, 0.1f);
                 p.spacing = _rng.Step(1.6f, _n < 30 ? 3.0f : 2.2f, 0.2f);
@@ -190,6 +196,12 @@ private:
         // Each floor is wide enough for its own bridges and for the tops of the ones below.
         for (std::size_t k = 0; k < _plans.size(); ++k) {
             float need = _plans[k].Span() * 0.5f + 2.5f;
+            // Shared bridges leave the floor as wide as four would: room for the gates.
+            if (_plans[k].bridges < 4) {
+                StagePlan four = _plans[k];
+                four.bridges = 4;
+                need = std::max(need, four.Span() * 0.5f + 2.5f);
+            }
             if (k > 0) need = std::max(need, _plans[k - 1].Span() * 0.5f + 2.0f);
             _plans[k].half = std::max(kFloorHalfWidth, std::ceil(need));
         }

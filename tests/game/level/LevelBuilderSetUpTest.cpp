@@ -64,7 +64,7 @@ TEST(LevelBuilderSetUp, EveryShippedLayoutSetsUpWithOneBrickOfItsSlotOnEveryPoin
                 }
             EXPECT_EQ(total, dealt.size());   // disjoint
             EXPECT_EQ(dealt, std::set<const SceneObject*>(stage->brickPoints().begin(), stage->brickPoints().end()));
-            EXPECT_GE(stage->bridges().size(), 4u);
+            EXPECT_GE(stage->bridges().size(), static_cast<std::size_t>(kMinBridgesPerStage));
             // Walls only where the level number allows them.
             EXPECT_EQ(stage->wallsParent->ChildCount() > 0, n <= 20);
         }

@@ -122,8 +122,11 @@ TEST(LevelFormat, BrokenLayoutsNameFilePathAndProblem) {
          "levels/17.json: stages: must hold at least 2 stages, has 1"},
         {"three brick points", [](ojson& j) { j["stages"][0]["brickPoints"].erase(0); },
          "levels/17.json: stages[0].brickPoints: must hold at least 4 points, has 3"},
-        {"three bridges", [](ojson& j) { j["stages"][1]["bridges"].erase(3); },
-         "levels/17.json: stages[1].bridges: must hold at least 4 bridges, has 3"},
+        {"one bridge",
+         [](ojson& j) {
+             for (int i = 0; i < 3; ++i) j["stages"][1]["bridges"].erase(0);
+         },
+         "levels/17.json: stages[1].bridges: must hold at least 2 bridges, has 1"},
         {"22 gates",
          [](ojson& j) {
              for (int i = 0; i < 22; ++i) j["stages"][i % 2]["gates"].push_back({{"position", {0, 2 * (i % 2), 0}}});

@@ -7,6 +7,7 @@
 #include "game/bot/AutoplayBot.h"
 #include "game/characters/CharacterController.h"
 #include "game/flow/LevelManager.h"
+#include "game/level/BridgeStep.h"
 #include "game/level/Level.h"
 #include "game/persistence/FileDataHandler.h"
 #include "game/persistence/GameData.h"
@@ -151,6 +152,34 @@ TEST(AutoplayRace, OpponentsDoNotRestShortOfTheirTargets) {
                     << "opponent " << slot << " rests at (" << p.x << ", " << p.y << ", " << p.z << ")";
             }
         }
+    }
+}
+
+// A racer sharing the bridge lays over its first step while the bot climbs above it. The bot
+// turns back for that step and comes to its lower edge, where the forward probe does not find
+// it: it must step off and come onto it again, not stand there for the rest of the race.
+TEST(AutoplayRace, TheBotLaysAgainAStepLaidOverBelowIt) {
+    for (int layout : {11, 30}) {
+        SCOPED_TRACE("layout " + std::to_string(layout));
+        AutoplayGame game(layout, layout, 5);
+        LevelManager& lm = game.Levels();
+        GameSession& session = *game.fixture.session;
+        const CharacterController& player = *lm.characters()[0];
+        BridgeStep* first = nullptr;
+        while (!first && lm.race().outcome == RaceOutcome::None && session.Time() < 60.0) {
+            session.Step();
+            SceneObject* next = player.stageNumber() == 0 ? lm.QueriesFor(0).bridgeStep(0) : nullptr;
+            SceneObject* foot = next && next->Parent() ? next->Parent()->Child(0) : nullptr;
+            // On that bridge (the bot's claim moves when the bridge is shared) and above its foot.
+            if (foot && player.currentBridgeStepIndex() >= 2 &&
+                std::abs(foot->Position().x - player.Object().Position().x) < 0.5f)
+                first = foot->GetComponent<BridgeStep>();
+        }
+        ASSERT_NE(first, nullptr) << "the bot never climbed its bridge";
+        first->SetStep(3);
+        const double laidOver = session.Time();
+        while (first->colorNumber() != 0 && session.Time() - laidOver < 5.0) session.Step();
+        EXPECT_EQ(first->colorNumber(), 0) << "the bot did not lay the step again within 5 s";
     }
 }
 
