@@ -26,10 +26,13 @@ struct Reduced {
 
 Reduced Reduce(float x) {
     const double d = x;
-    const double k = std::floor(d * kTwoOverPi + 0.5);
+    const double t = d * kTwoOverPi;
+    // Adding and taking away 1.5 * 2^52 rounds to the nearest whole number, faster than floor.
+    const double k = std::fabs(t) < 0x1p51 ? (t + 0x1.8p52) - 0x1.8p52 : std::floor(t + 0.5);
     Reduced out;
     out.r = ((d - k * kPio2a) - k * kPio2b) - k * kPio2c;
-    out.quadrant = static_cast<int>(static_cast<long long>(std::fmod(k, 4.0)) & 3);
+    // Past 2^62 every double is a multiple of 4.
+    out.quadrant = std::fabs(k) < 0x1p62 ? static_cast<int>(static_cast<long long>(k) & 3) : 0;
     return out;
 }
 
