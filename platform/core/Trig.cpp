@@ -36,7 +36,7 @@ Reduced Reduce(float x) {
     return out;
 }
 
-// Taylor series, truncated where the next term is below 2^-60 of the result on [-pi/4, pi/4].
+// Taylor series, truncated where the next term is below 2^-58 of the result on [-pi/4, pi/4].
 double SinPoly(double r) {
     const double z = r * r;
     const double p =
