@@ -35,15 +35,14 @@ const cases = [
   { layout: 1, seed: 1, extra: [] },
   { layout: 30, seed: 1, extra: [] },
   { layout: 60, seed: 1, extra: [] },
-  // Races in a row: the bot's shopping, chests and the save carry from race to race. Known to
-  // part a second after the second race's fist booster is given, not yet traced (the single
-  // races above agree byte for byte; the two builds' maths libraries are the first suspect).
-  { layout: 1, seed: 5, extra: ['--races', '3'],
-    todo: 'Node and native part after the fist booster of the second race; not yet traced' },
+  // Races in a row: the bot's shopping, chests and the save carry from race to race, and
+  // bricks knocked loose tumble (Bullet's sinf/cosf), where the two C libraries once parted.
+  { layout: 1, seed: 5, extra: ['--races', '3'] },
+  { layout: 30, seed: 2, extra: ['--races', '3'] },
 ];
 for (const c of cases) {
   test(`layout ${c.layout}, seed ${c.seed}${c.extra.length ? ' ' + c.extra.join(' ') : ''}: Node and native agree`,
-       { skip: !fs.existsSync(native) && `no native build at ${native}`, todo: c.todo }, () => {
+       { skip: !fs.existsSync(native) && `no native build at ${native}` }, () => {
     const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'br-web-report-'));
     try {
       const args = ['--level', String(c.layout), '--seed', String(c.seed), ...c.extra];
