@@ -43,10 +43,18 @@ void* Libm() {
 }
 template <class T> T FromLibm(const char* name) { return Libm() ? reinterpret_cast<T>(dlsym(Libm(), name)) : nullptr; }
 
-void BM_OurSin(benchmark::State& s) { Run(s, [](float x) { return trig::Sin(x); }); }
-void BM_OurCos(benchmark::State& s) { Run(s, [](float x) { return trig::Cos(x); }); }
-void BM_OurAcos(benchmark::State& s) { Run(s, [](float x) { return trig::Acos(x * 0.1f); }); }
-void BM_OurAtan2(benchmark::State& s) { Run(s, [](float x) { return trig::Atan2(x, 0.75f); }); }
+void BM_OurSin(benchmark::State& s) {
+    Run(s, [](float x) { return trig::Sin(x); });
+}
+void BM_OurCos(benchmark::State& s) {
+    Run(s, [](float x) { return trig::Cos(x); });
+}
+void BM_OurAcos(benchmark::State& s) {
+    Run(s, [](float x) { return trig::Acos(x * 0.1f); });
+}
+void BM_OurAtan2(benchmark::State& s) {
+    Run(s, [](float x) { return trig::Atan2(x, 0.75f); });
+}
 
 template <class T> bool Skip(benchmark::State& state, T f) {
     if (f) return false;

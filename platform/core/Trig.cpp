@@ -39,24 +39,30 @@ Reduced Reduce(float x) {
 // Taylor series, truncated where the next term is below 2^-58 of the result on [-pi/4, pi/4].
 double SinPoly(double r) {
     const double z = r * r;
-    const double p =
-        -0x1.5555555555555p-3 +
-        z * (0x1.1111111111111p-7 +
-             z * (-0x1.a01a01a01a01ap-13 +
-                  z * (0x1.71de3a556c734p-19 +
-                       z * (-0x1.ae64567f544e4p-26 +
+    const double p = -0x1.5555555555555p-3 +
+        z *
+            (0x1.1111111111111p-7 +
+             z *
+                 (-0x1.a01a01a01a01ap-13 +
+                  z *
+                      (0x1.71de3a556c734p-19 +
+                       z *
+                           (-0x1.ae64567f544e4p-26 +
                             z * (0x1.6124613a86d09p-33 + z * (-0x1.ae7f3e733b81fp-41 + z * 0x1.952c77030ad4ap-49))))));
     return r + r * z * p;
 }
 
 double CosPoly(double r) {
     const double z = r * r;
-    const double p =
-        -0x1.0p-1 +
-        z * (0x1.5555555555555p-5 +
-             z * (-0x1.6c16c16c16c17p-10 +
-                  z * (0x1.a01a01a01a01ap-16 +
-                       z * (-0x1.27e4fb7789f5cp-22 +
+    const double p = -0x1.0p-1 +
+        z *
+            (0x1.5555555555555p-5 +
+             z *
+                 (-0x1.6c16c16c16c17p-10 +
+                  z *
+                      (0x1.a01a01a01a01ap-16 +
+                       z *
+                           (-0x1.27e4fb7789f5cp-22 +
                             z * (0x1.1eed8eff8d898p-29 + z * (-0x1.93974a8c07c9dp-37 + z * 0x1.ae7f3e733b81fp-45))))));
     return 1.0 + z * p;
 }
@@ -64,17 +70,25 @@ double CosPoly(double r) {
 // atan on |t| <= tan(pi/16).
 double AtanPoly(double t) {
     const double z = t * t;
-    const double p =
-        -0x1.5555555555555p-2 +
-        z * (0x1.999999999999ap-3 +
-             z * (-0x1.2492492492492p-3 +
-                  z * (0x1.c71c71c71c71cp-4 +
-                       z * (-0x1.745d1745d1746p-4 +
-                            z * (0x1.3b13b13b13b14p-4 +
-                                 z * (-0x1.1111111111111p-4 +
-                                      z * (0x1.e1e1e1e1e1e1ep-5 +
-                                           z * (-0x1.af286bca1af28p-5 +
-                                                z * (0x1.8618618618618p-5 +
+    const double p = -0x1.5555555555555p-2 +
+        z *
+            (0x1.999999999999ap-3 +
+             z *
+                 (-0x1.2492492492492p-3 +
+                  z *
+                      (0x1.c71c71c71c71cp-4 +
+                       z *
+                           (-0x1.745d1745d1746p-4 +
+                            z *
+                                (0x1.3b13b13b13b14p-4 +
+                                 z *
+                                     (-0x1.1111111111111p-4 +
+                                      z *
+                                          (0x1.e1e1e1e1e1e1ep-5 +
+                                           z *
+                                               (-0x1.af286bca1af28p-5 +
+                                                z *
+                                                    (0x1.8618618618618p-5 +
                                                      z * (-0x1.642c8590b2164p-5 + z * 0x1.47ae147ae147bp-5))))))))));
     return t + t * z * p;
 }

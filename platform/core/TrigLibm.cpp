@@ -22,5 +22,4 @@ float asinf(float x) { return br::trig::Asin(x); }
 float acosf(float x) { return br::trig::Acos(x); }
 float atanf(float x) { return br::trig::Atan(x); }
 float atan2f(float y, float x) { return br::trig::Atan2(y, x); }
-
 }

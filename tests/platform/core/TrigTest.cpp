@@ -126,7 +126,7 @@ TEST(Trig, IsTheProgramsCLibraryTrigonometry) {
         const char* name;
         float (*ours)(float, float);
     };
-    const Named named[] = {{"sinf", Sin}, {"cosf", Cos}, {"tanf", Tan}, {"asinf", Asin},
+    const Named named[] = {{"sinf", Sin},   {"cosf", Cos},   {"tanf", Tan},    {"asinf", Asin},
                            {"acosf", Acos}, {"atanf", Atan}, {"atan2f", Atan2}};
     const float angle = 0x1.cdee18p-3f;
     for (const Named& n : named) {
