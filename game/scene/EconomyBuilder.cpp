@@ -144,9 +144,11 @@ EconomyRefs EconomyBuilder::Build(SceneObject& canvas) {
     return r;
 }
 
-void EconomyBuilder::Wire(const EconomyRefs& refs, LevelManager& levelManager, SceneObject* levelWonPanel) {
-    levelManager.levelCoinManager = refs.levelCoinManager;
-    levelManager.randomBoosterManager = refs.randomBoosterManager;
+void EconomyBuilder::Wire(const EconomyRefs& refs, LevelManager* levelManager, SceneObject* levelWonPanel) {
+    if (levelManager) {
+        levelManager->levelCoinManager = refs.levelCoinManager;
+        levelManager->randomBoosterManager = refs.randomBoosterManager;
+    }
     // The reward's widgets show and hide with the level-won panel; its manager stays on the
     // always-active owner, so its wait for the next level survives the panel closing.
     if (levelWonPanel && refs.levelRewardPanel) {

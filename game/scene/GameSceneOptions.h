@@ -20,6 +20,11 @@ struct GameSceneOptions {
     // desktop implementations unless something else was set).
     VibrationService* vibration = nullptr;
     AudioBackend* audio = nullptr;
+    // What a test leaves out; the game keeps these defaults.
+    bool levelManager = true;   // false: no LevelManager (nor its race): the test lays a level and plays the race
+    bool player = true;         // the player's racer in slot 0
+    int opponents = 3;          // opponents in slots 1..opponents (0 to 3)
+    bool camera = true;         // the camera that follows the player
 };
 
 }   // namespace br
