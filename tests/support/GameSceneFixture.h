@@ -54,6 +54,8 @@ public:
     void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) session->Step(frame);
     }
+    // One frame of `seconds` (a long one, as a slow device has).
+    void StepFrame(float seconds) { session->Step(seconds); }
     // The whole headless frames that cover `seconds`, as the game runs them.
     void StepSeconds(double seconds) {
         const std::uint64_t frames = GameSession::FramesFor(seconds);
