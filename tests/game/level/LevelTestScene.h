@@ -283,7 +283,8 @@ private:
                 coinGround.bridgeController = BuildBridge(ground, steps).bridge;
                 coinGround.coinText = &GetScene().CreateObject("Amount", &ground).AddComponent<UiText>();
                 coinGround.itemsObject = &GetScene().CreateObject("Items", &ground);
-                for (int i = 0; i < items; ++i) GetScene().CreateObject("Coin" + std::to_string(i), coinGround.itemsObject);
+                for (int i = 0; i < items; ++i)
+                    GetScene().CreateObject("Coin" + std::to_string(i), coinGround.itemsObject);
                 coinGround.openChestSound = chest;
                 if (g + 1 == kCoins.size())
                     coinGround.chestAnimator = &GetScene().CreateObject("Chest", &ground).AddComponent<Animator>();
