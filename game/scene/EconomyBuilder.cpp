@@ -118,6 +118,7 @@ EconomyBuilder::EconomyBuilder(Scene& scene, const EconomyConfig& config, const 
 
 EconomyRefs EconomyBuilder::BuildGameEconomy(Scene& scene, SceneObject& canvas, const AudioLibrary& sounds,
                                              const GameSceneOptions& options) {
+    if (options.economy) return EconomyBuilder(scene, *options.economy, sounds).Build(canvas);
     const std::filesystem::path assets = options.assetDir.empty() ? Paths::AssetDirectory() : options.assetDir;
     const EconomyConfig config = EconomyConfig::Load(assets / "config");
     return EconomyBuilder(scene, config, sounds).Build(canvas);

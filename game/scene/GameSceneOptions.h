@@ -6,6 +6,7 @@ namespace br {
 
 class AudioBackend;
 class VibrationService;
+struct EconomyConfig;
 
 // How one run of the game scene is set up. Later subsystems add their switches here.
 struct GameSceneOptions {
@@ -25,6 +26,7 @@ struct GameSceneOptions {
     bool player = true;         // the player's racer in slot 0
     int opponents = 3;          // opponents in slots 1..opponents (0 to 3)
     bool camera = true;         // the camera that follows the player
+    const EconomyConfig* economy = nullptr;   // settings to use instead of economy.json
 };
 
 }   // namespace br

@@ -193,10 +193,12 @@ TEST_F(ChestPanelTest, ARefillAdGivesThreeMoreOpeningsAndThePanelClosesTwoSecond
     t.StepSeconds(1.6);
     ASSERT_TRUE(FullKeyShown());
 
-    // No completed ad, no keys.
+    // No completed ad, no keys; the game says there is none, and the player closes that.
     ASSERT_TRUE(t.r.fullKeyButton->Click());
     t.StepSeconds(2.5);
     EXPECT_EQ(Keys(), 0);
+    ASSERT_TRUE(t.Refs().services.adNotReadyMessage->ActiveSelf());
+    ASSERT_TRUE(t.Refs().services.adNotReadyOkButton->Click());
 
     t.RewardedReady();
     ASSERT_TRUE(t.r.fullKeyButton->Click());

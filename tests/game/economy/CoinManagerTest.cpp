@@ -127,7 +127,7 @@ TEST_F(CoinManagerTest, APictureWithoutScatterShowsAtOnceAtItsStartAndMovesAfter
 }
 
 TEST_F(CoinManagerTest, APictureWithNoEntryOfItsCurrencyUsesTheFirstEntry) {
-    const AudioClip* keySound = t.sounds.Get("key");
+    const AudioClip* keySound = t.Sounds().Get("key");
     t.r.currencyObjectManager->currencyObjectPrefab = Template("KeyOnly", [keySound](SceneObject& root) {
         SceneObject& look = root.GetScene().CreateObject("Look", &root);
         look.SetActive(false);
