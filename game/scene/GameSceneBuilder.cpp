@@ -93,7 +93,7 @@ void GameSceneBuilder::BuildAppearance() {
 void GameSceneBuilder::BuildInterface() {
     SceneObject& canvas = _scene.CreateObject("Canvas");
     _refs.canvas = &canvas.AddComponent<Canvas>();
-    _refs.services = ServicesBuilder::BuildGameServices(_scene, canvas, _options);
+    if (_options.services) _refs.services = ServicesBuilder::BuildGameServices(_scene, canvas, _options);
     _refs.economy = EconomyBuilder::BuildGameEconomy(_scene, canvas, _sounds, _options);
 }
 

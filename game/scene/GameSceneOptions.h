@@ -26,6 +26,7 @@ struct GameSceneOptions {
     bool player = true;         // the player's racer in slot 0
     int opponents = 3;          // opponents in slots 1..opponents (0 to 3)
     bool camera = true;         // the camera that follows the player
+    bool services = true;       // false: no ad, review, notification or analytics managers (nor their widgets)
     const EconomyConfig* economy = nullptr;   // settings to use instead of economy.json
 };
 
