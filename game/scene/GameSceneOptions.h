@@ -7,6 +7,7 @@ namespace br {
 class AudioBackend;
 class VibrationService;
 struct EconomyConfig;
+struct SkinCatalogueConfig;
 
 // How one run of the game scene is set up. Later subsystems add their switches here.
 struct GameSceneOptions {
@@ -27,7 +28,8 @@ struct GameSceneOptions {
     int opponents = 3;          // opponents in slots 1..opponents (0 to 3)
     bool camera = true;         // the camera that follows the player
     bool services = true;       // false: no ad, review, notification or analytics managers (nor their widgets)
-    const EconomyConfig* economy = nullptr;   // settings to use instead of economy.json
+    const EconomyConfig* economy = nullptr;       // settings to use instead of economy.json
+    const SkinCatalogueConfig* skins = nullptr;   // catalogues to use instead of skins.json
 };
 
 }   // namespace br
