@@ -22,8 +22,8 @@ namespace {
 
 // The upgrades as the game scene assembles them, from the shipped tables.
 TEST(UpgradesInTheGame, TheHomeScreenButtonsBuyWithCoinsOrAnAdAndTheLevelsAreSaved) {
-    test::RecordingServices services;
     test::GameSceneFixture game;
+    test::RecordingServices& services = game.RecordServices();
     game.Start();
     game.Step(2);
     const UpgradeRefs& r = game.Refs().upgrades;

@@ -67,8 +67,8 @@ void Save(const GameSceneFixture& game, const GameData& data) {
 // The chest panel opened over the home panel by three keys: its chests are drawn, the Play
 // button beneath is not to be seen.
 TEST_F(PanelLooksTest, TheChestPanelCoversTheHomePanel) {
-    RecordingServices services;
     GameSceneFixture game;
+    game.RecordServices();
     game.options.headless = false;
     GameData saved;
     saved.levelNumber = "4";
@@ -95,8 +95,8 @@ TEST_F(PanelLooksTest, TheChestPanelCoversTheHomePanel) {
 // The review prompt over the level-won panel: its Rate and Later buttons are drawn in their
 // colour over the reward's selector and buttons.
 TEST_F(PanelLooksTest, TheReviewPromptIsDrawnOverTheLevelWonPanel) {
-    RecordingServices services;
     GameSceneFixture game;
+    game.RecordServices();
     game.options.headless = false;
     game.options.testLevel = 1;
     game.Start();
@@ -162,8 +162,8 @@ TEST_F(PanelLooksTest, AnAdCoversTheScreenAndTheBannerKeepsToTheBottom) {
 // Messages over the screens they can come up on: each is drawn whole, its button in its
 // colour, over whatever was made after it.
 TEST_F(PanelLooksTest, MessagesAreDrawnOverTheirScreens) {
-    RecordingServices services;
     GameSceneFixture game;
+    game.RecordServices();
     game.options.headless = false;
     game.options.testLevel = 1;
     game.Start();
@@ -200,8 +200,8 @@ TEST_F(PanelLooksTest, MessagesAreDrawnOverTheirScreens) {
 
 // The race's HUD under the booster offer, for a look at the whole stack.
 TEST_F(PanelLooksTest, TheBoosterOfferStandsOverTheRace) {
-    RecordingServices services;
     GameSceneFixture game;
+    game.RecordServices();
     game.options.headless = false;
     game.options.testLevel = 2;
     game.Start();
