@@ -4,12 +4,18 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "game/persistence/FileDataHandler.h"
 #include "game/persistence/GameData.h"
 #include "game/scene/GameSession.h"
+#include "game/scene/RacerFactory.h"
 #include "platform/audio/SilentAudioBackend.h"
 #include "platform/core/Time.h"
+#include "platform/navigation/NavAgent.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/scene/SceneObject.h"
 #include "tests/support/RecordingServices.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/services/RecordingVibration.h"
@@ -75,8 +81,29 @@ public:
     Scene& GetScene() { return session->GetScene(); }
     std::filesystem::path SaveFile() const { return dir / "data.json"; }
     // The save the game starts from (before Start) and what it wrote since.
-    void Save(const GameData& data) const { FileDataHandler<GameData>(dir.Path(), "data.json").Save(data); }
+    bool Save(const GameData& data) const { return FileDataHandler<GameData>(dir.Path(), "data.json").Save(data); }
     GameData Saved() const { return FileDataHandler<GameData>(dir.Path(), "data.json").Load().value_or(GameData{}); }
+
+    // The clips played since the sound double was last cleared, by name, in order.
+    std::vector<std::string> Played() const {
+        std::vector<std::string> out;
+        for (const PlayedSound& p : audio.Played()) out.push_back(p.clip);
+        return out;
+    }
+    int PlayedCount(const std::string& clip) const {
+        int n = 0;
+        for (const PlayedSound& p : audio.Played()) n += p.clip == clip ? 1 : 0;
+        return n;
+    }
+
+    // Puts a racer somewhere at once (object, body and agent), turned to `yawDegrees` when given.
+    static void Place(RacerParts& r, Vec3 position, std::optional<float> yawDegrees = std::nullopt) {
+        r.root->SetPosition(position);
+        if (yawDegrees) r.root->SetRotation(math::Euler(0.0f, *yawDegrees, 0.0f));
+        r.body->SetPosition(position);
+        r.body->SetVelocity(Vec3(0.0f));
+        if (r.agent && r.agent->Enabled()) r.agent->Warp(position);
+    }
 
     // The game time one Step runs: the headless frame, or the physics step for a fixture
     // that counts physics steps one by one.

@@ -67,11 +67,7 @@ public:
         }
         return row;
     }
-    int MessageSounds() const {
-        int n = 0;
-        for (const PlayedSound& p : audio.Played()) n += p.clip == "newEnvironment" ? 1 : 0;
-        return n;
-    }
+    int MessageSounds() const { return PlayedCount("newEnvironment"); }
     bool MessageShown() const { return refs.newEnvironmentMessage->ActiveSelf(); }
 
     // What the scene read from environment.json.

@@ -76,11 +76,6 @@ public:
         EXPECT_NE(item.lockObject->ActiveSelf(), item.unlockObject->ActiveSelf());
         return item.lockObject->ActiveSelf();
     }
-    int BuySounds() const {
-        int n = 0;
-        for (const PlayedSound& p : audio.Played()) n += p.clip == "buy" ? 1 : 0;
-        return n;
-    }
 
     SkinCatalogueConfig catalogues;
     // What the scene read from shop.json.

@@ -224,12 +224,7 @@ public:
 
     // Puts a racer somewhere at once (object and body), facing +z.
     void Place(int slot, Vec3 position, float yawDegrees = 0.0f) {
-        RacerParts& r = Racer(slot);
-        r.root->SetPosition(position);
-        r.root->SetRotation(math::Euler(0.0f, yawDegrees, 0.0f));
-        r.body->SetPosition(position);
-        r.body->SetVelocity(Vec3(0.0f));
-        if (r.agent && r.agent->Enabled()) r.agent->Warp(position);
+        GameSceneFixture::Place(Racer(slot), position, yawDegrees);
     }
 
     // A loose brick lying at `position` (a resting trigger, as on a brick point).
@@ -252,18 +247,6 @@ public:
         for (NewBrick* b : session->GetScene().FindComponents<NewBrick>())
             if (b->Object().ActiveInHierarchy() && b->brickNumber() == colour && b->Object().IsChildOf(*levelParent))
                 ++n;
-        return n;
-    }
-
-    // The clips played since the last Clear, by name, in order.
-    std::vector<std::string> Played() const {
-        std::vector<std::string> out;
-        for (const PlayedSound& p : audio.Played()) out.push_back(p.clip);
-        return out;
-    }
-    int PlayedCount(const std::string& clip) const {
-        int n = 0;
-        for (const PlayedSound& p : audio.Played()) n += p.clip == clip ? 1 : 0;
         return n;
     }
 

@@ -59,7 +59,7 @@ TEST(ChestKeys, AKeyPickedUpWithThreeHeldVanishesWithItsSoundAndAddsNothing) {
     t.Step();
     EXPECT_EQ(t.r.chestKeyManager->numberOfKey(), 3);
     EXPECT_EQ(t.Saved().keyLevelNumber, "7");
-    EXPECT_EQ(t.SoundsNamed("keyPickup"), 1);
+    EXPECT_EQ(t.PlayedCount("keyPickup"), 1);
     EXPECT_EQ(t.FlyingCount(), flying);
     EXPECT_TRUE(t.scene->FindObjectsWithTag("ChestKey").empty());
 }
@@ -80,7 +80,7 @@ TEST(ChestKeys, APickedUpKeyFliesFromWhereTheCameraShowsItOnTheCanvas) {
     EXPECT_NEAR(start.x, 540.0f, 0.01f);   // the middle of the canvas
     EXPECT_NEAR(start.y, 960.0f, 0.01f);
     EXPECT_EQ(t.r.chestKeyManager->numberOfKey(), 1);
-    EXPECT_EQ(t.SoundsNamed("keyPickup"), 1);
+    EXPECT_EQ(t.PlayedCount("keyPickup"), 1);
 }
 
 struct SavedKeys {

@@ -47,11 +47,6 @@ public:
     void RewardedReady() { ads.FinishLoad(AdType::Rewarded); }
     void InterstitialReady() { ads.SetReady(AdType::Interstitial, true); }
 
-    int SoundsNamed(const std::string& clip) const {
-        int n = 0;
-        for (const PlayedSound& p : audio.Played()) n += p.clip == clip ? 1 : 0;
-        return n;
-    }
     const AudioLibrary& Sounds() const { return session->Sounds(); }
     // Flying pictures alive under the currency manager.
     std::size_t FlyingCount() const { return r.currencyObjectManager->Object().ChildCount(); }

@@ -56,7 +56,7 @@ TEST(UpgradesInTheGame, TheHomeScreenButtonsBuyWithCoinsOrAnAdAndTheLevelsAreSav
     EXPECT_EQ(coins.numberOfCoins(), balance);
     EXPECT_EQ(r.upgradeManager->amountData.LevelNumber(), std::stoi(level) + 1);
 
-    const GameData saved = FileDataHandler<GameData>(game.dir.Path(), "data.json").Load().value_or(GameData{});
+    const GameData saved = game.Saved();
     EXPECT_EQ(saved.amountUpgradeLevelNumber, r.upgradeManager->amountData.levelNumber);
     EXPECT_EQ(saved.numberOfCoins, std::to_string(balance));
 }

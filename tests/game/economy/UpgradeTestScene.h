@@ -107,12 +107,6 @@ public:
         return {b.levelText->text, b.priceText->text, Shown(b.adObject), Shown(b.maxObject), disabled};
     }
 
-    int UpgradeSounds() const {
-        int n = 0;
-        for (const PlayedSound& p : audio.Played()) n += p.clip == "upgrade" ? 1 : 0;
-        return n;
-    }
-
     RecordingServices& services = RecordServices();
     UpgradeConfig config;
     Scene* scene = nullptr;

@@ -217,7 +217,7 @@ TEST(PanelLayout, TheHomeScreenReadsAsAPlayerExpects) {
 class PanelSequence : public ::testing::Test {
 protected:
     void StartWith(const GameData& saved) {
-        FileDataHandler<GameData>(game.dir.Path(), "data.json").Save(saved);
+        game.Save(saved);
         game.Start();
         game.Step(3);
     }

@@ -26,17 +26,8 @@ struct PanelRun {
         return o;
     }
     SceneObject* Panel() const { return world.flow.panelManager->currentPanel(); }
-    std::vector<std::string> Sounds() const {
-        std::vector<std::string> out;
-        for (const PlayedSound& p : world.audio.Played()) out.push_back(p.clip);
-        return out;
-    }
     // Only the panels' own sounds: the racers play theirs too.
-    int Count(const std::string& clip) const {
-        int n = 0;
-        for (const std::string& s : Sounds()) n += s == clip ? 1 : 0;
-        return n;
-    }
+    int Count(const std::string& clip) const { return world.PlayedCount(clip); }
     int Vibrations(long ms) const {
         int n = 0;
         for (long v : world.vibration.Vibrations()) n += v == ms ? 1 : 0;

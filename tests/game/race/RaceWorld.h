@@ -114,13 +114,7 @@ public:
     Level& CurrentLevel() { return *levelManager->currentLevel(); }
 
     // Puts a racer somewhere at once (object, body and agent).
-    void Place(int slot, Vec3 position) {
-        RacerParts& r = racers[static_cast<std::size_t>(slot)];
-        r.root->SetPosition(position);
-        r.body->SetPosition(position);
-        r.body->SetVelocity(Vec3(0.0f));
-        if (r.agent && r.agent->Enabled()) r.agent->Warp(position);
-    }
+    void Place(int slot, Vec3 position) { GameSceneFixture::Place(racers[static_cast<std::size_t>(slot)], position); }
 
     // Active loose bricks of a colour under the level in play, per stage (-1: elsewhere).
     int LooseBricks(int colour, int stage) {

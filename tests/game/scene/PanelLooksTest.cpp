@@ -60,9 +60,7 @@ Rect RectOf(const SceneObject& o) { return o.GetComponent<UiRect>()->CanvasRect(
 Color ImageColour(const SceneObject& o) { return o.GetComponent<UiImage>()->color; }
 
 // A save for the start of a look.
-void Save(const GameSceneFixture& game, const GameData& data) {
-    FileDataHandler<GameData>(game.dir.Path(), "data.json").Save(data);
-}
+void Save(const GameSceneFixture& game, const GameData& data) { game.Save(data); }
 
 // The chest panel opened over the home panel by three keys: its chests are drawn, the Play
 // button beneath is not to be seen.
