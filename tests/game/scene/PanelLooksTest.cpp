@@ -35,23 +35,6 @@ void Dump(const std::string& name, const std::vector<std::uint8_t>& px, int w, i
     }
 }
 
-// The pixels of a canvas rectangle (shrunk by `inset` units) in a top-down RGBA read-back.
-std::vector<std::uint8_t> PixelsIn(const std::vector<std::uint8_t>& pixels, int w, int h, Rect r, float inset = 0.0f) {
-    r.min += Vec2(inset);
-    r.max -= Vec2(inset);
-    const float s = static_cast<float>(w) / 1080.0f;
-    std::vector<std::uint8_t> inside;
-    for (int y = static_cast<int>(r.min.y * s); y < static_cast<int>(r.max.y * s); ++y)
-        for (int x = static_cast<int>(r.min.x * s); x < static_cast<int>(r.max.x * s); ++x) {
-            if (x < 0 || y < 0 || x >= w || y >= h) continue;
-            const std::size_t i =
-                (static_cast<std::size_t>(h - 1 - y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;
-            inside.insert(inside.end(), pixels.begin() + static_cast<long>(i),
-                          pixels.begin() + static_cast<long>(i) + 4);
-        }
-    return inside;
-}
-
 std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 double ShareOf(const std::vector<std::uint8_t>& px, const Color& c, int tolerance = 24) {
     return ImageStats::ShareNear(px, Byte(c.r), Byte(c.g), Byte(c.b), tolerance);
