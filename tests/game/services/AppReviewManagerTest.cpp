@@ -35,9 +35,9 @@ protected:
     // the panel event: the rest of the scene draws from it too when a level is won.
     void WinSeededAtTheRequest(std::uint64_t seed) {
         Win();
-        world->Run(2.45);
+        world->StepSeconds(2.45);
         Random::Seed(seed);
-        world->Run(0.15);
+        world->StepSeconds(0.15);
     }
     bool Asked() const { return message->ActiveSelf(); }
 
@@ -54,16 +54,16 @@ TEST_F(AppReviewTest, TheWinThatReachesLevelThreeAsksTwoAndAHalfSecondsAfterTheP
         Start(store, 2);
         Win();
         ASSERT_EQ(world->gm->levelNumber(), 3);
-        world->Run(2.45);
+        world->StepSeconds(2.45);
         EXPECT_FALSE(Asked());
-        world->Run(0.1);
+        world->StepSeconds(0.1);
         EXPECT_TRUE(Asked());
 
         // Once per run: dismissed, it never comes back, whatever the level.
         message->SetActive(false);
         for (int i = 0; i < 12; ++i) {
             Win();
-            world->Run(2.6);
+            world->StepSeconds(2.6);
         }
         EXPECT_FALSE(Asked());
     }
@@ -96,7 +96,7 @@ TEST_F(AppReviewTest, AnEarlierRandomRequestMeansNoneAtLevelThree) {
     ASSERT_TRUE(Asked());
     message->SetActive(false);
     Win();   // to level 3
-    world->Run(2.6);
+    world->StepSeconds(2.6);
     EXPECT_FALSE(Asked());
 }
 
@@ -106,18 +106,18 @@ TEST_F(AppReviewTest, AnEarlierRandomRequestMeansNoneAtLevelThree) {
 TEST_F(AppReviewTest, NoMessageStaysOrAppearsDuringARace) {
     Start(StoreType::Bazaar, 2);
     Win();
-    world->Run(2.6);
+    world->StepSeconds(2.6);
     ASSERT_TRUE(Asked());
     world->gm->PlayGame();
     EXPECT_FALSE(Asked());
-    world->Run(5.0);
+    world->StepSeconds(5.0);
     EXPECT_FALSE(Asked());
 
     Start(StoreType::Bazaar, 2);
     Win();
-    world->Run(1.0);
+    world->StepSeconds(1.0);
     world->gm->PlayGame();
-    world->Run(2.0);
+    world->StepSeconds(2.0);
     EXPECT_FALSE(Asked()) << "shown during the race";
     world->gm->GameOver();
     review->RequestReview();

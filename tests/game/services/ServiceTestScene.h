@@ -33,8 +33,6 @@ public:
         GameSceneFixture::Start();
         Step();
     }
-    // Frames of the headless length covering `seconds` of real time.
-    void Run(double seconds) { StepSeconds(seconds); }
 
     GameManager* gm = nullptr;
     DelayAction* delay = nullptr;
