@@ -118,6 +118,7 @@ EconomyBuilder::EconomyBuilder(Scene& scene, const EconomyConfig& config, const 
 
 EconomyRefs EconomyBuilder::BuildGameEconomy(Scene& scene, SceneObject& canvas, const AudioLibrary& sounds,
                                              const GameSceneOptions& options) {
+    if (options.economy) return EconomyBuilder(scene, *options.economy, sounds).Build(canvas);
     const std::filesystem::path assets = options.assetDir.empty() ? Paths::AssetDirectory() : options.assetDir;
     const EconomyConfig config = EconomyConfig::Load(assets / "config");
     return EconomyBuilder(scene, config, sounds).Build(canvas);
@@ -144,9 +145,11 @@ EconomyRefs EconomyBuilder::Build(SceneObject& canvas) {
     return r;
 }
 
-void EconomyBuilder::Wire(const EconomyRefs& refs, LevelManager& levelManager, SceneObject* levelWonPanel) {
-    levelManager.levelCoinManager = refs.levelCoinManager;
-    levelManager.randomBoosterManager = refs.randomBoosterManager;
+void EconomyBuilder::Wire(const EconomyRefs& refs, LevelManager* levelManager, SceneObject* levelWonPanel) {
+    if (levelManager) {
+        levelManager->levelCoinManager = refs.levelCoinManager;
+        levelManager->randomBoosterManager = refs.randomBoosterManager;
+    }
     // The reward's widgets show and hide with the level-won panel; its manager stays on the
     // always-active owner, so its wait for the next level survives the panel closing.
     if (levelWonPanel && refs.levelRewardPanel) {

@@ -79,7 +79,7 @@ public:
                                         const GameSceneOptions& options);
     // Once everything exists: the level manager's reward and roulette, the reward shown with
     // the level-won panel (when there is one), and the key lent to every level built.
-    static void Wire(const EconomyRefs& refs, LevelManager& levelManager, SceneObject* levelWonPanel);
+    static void Wire(const EconomyRefs& refs, LevelManager* levelManager, SceneObject* levelWonPanel);
 
     Template FlyingCurrencyTemplate() const;
     Template BoosterImageTemplate() const;

@@ -47,7 +47,7 @@ GameSceneRefs GameSceneBuilder::Build() {
     BuildProgressInterface();
     BuildAutoplay();
     BuildAutoplayShopper();
-    RacerFactory::BuildGameRacers(_scene, _sounds, _options, _refs);
+    _refs.racers = RacerFactory::BuildGameRacers(_scene, _sounds, _options, _refs);
     Wire();
     return _refs;
 }
@@ -93,7 +93,7 @@ void GameSceneBuilder::BuildAppearance() {
 void GameSceneBuilder::BuildInterface() {
     SceneObject& canvas = _scene.CreateObject("Canvas");
     _refs.canvas = &canvas.AddComponent<Canvas>();
-    _refs.services = ServicesBuilder::BuildGameServices(_scene, canvas, _options);
+    if (_options.services) _refs.services = ServicesBuilder::BuildGameServices(_scene, canvas, _options);
     _refs.economy = EconomyBuilder::BuildGameEconomy(_scene, canvas, _sounds, _options);
 }
 
@@ -152,9 +152,11 @@ void GameSceneBuilder::BuildMusic() {
 }
 
 void GameSceneBuilder::BuildLevel() {
-    LevelManager& level = _scene.CreateObject("LevelManager").AddComponent<LevelManager>();
-    level.testLevelNumber = _options.testLevel;
-    _refs.levelManager = &level;
+    if (_options.levelManager) {
+        LevelManager& level = _scene.CreateObject("LevelManager").AddComponent<LevelManager>();
+        level.testLevelNumber = _options.testLevel;
+        _refs.levelManager = &level;
+    }
 
     const std::filesystem::path assets = _options.assetDir.empty() ? Paths::AssetDirectory() : _options.assetDir;
     const FlowConfig flow = FlowConfig::Load((assets / "config").string());
@@ -221,13 +223,13 @@ void GameSceneBuilder::BuildAutoplayShopper() {
 
 void GameSceneBuilder::Wire() {
     _refs.gameManager->levelManager = _refs.levelManager;
-    FlowBuilder::Wire(*_refs.levelManager, _refs.flow);
+    if (_refs.levelManager) FlowBuilder::Wire(*_refs.levelManager, _refs.flow);
     // The counters the panels show and hide.
     if (PanelManager* panels = _refs.flow.panelManager) {
         panels->coinPanelObject = _refs.economy.coinText ? _refs.economy.coinText->Object().Parent() : nullptr;
         panels->chestKeyPanelObject = _refs.economy.keyText ? _refs.economy.keyText->Object().Parent() : nullptr;
     }
-    EconomyBuilder::Wire(_refs.economy, *_refs.levelManager, _refs.flow.levelWonPanel);
+    EconomyBuilder::Wire(_refs.economy, _refs.levelManager, _refs.flow.levelWonPanel);
     // The decorations of each level go with the level copy.
     _refs.environment.environmentManager->decorationsParent = _refs.flow.levelParent;
     _refs.settings->soundButton = _refs.soundButton;

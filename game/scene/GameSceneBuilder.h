@@ -4,6 +4,7 @@
 #include "game/scene/FlowBuilder.h"
 #include "game/scene/GameConfig.h"
 #include "game/scene/GameSceneOptions.h"
+#include "game/scene/RacerFactory.h"
 #include "game/scene/ServicesBuilder.h"
 #include "game/scene/SkinShopBuilder.h"
 #include "game/scene/UpgradeBuilder.h"
@@ -51,6 +52,7 @@ struct GameSceneRefs {
     UpgradeRefs upgrades;
     SkinShopRefs shop;
     EnvironmentRefs environment;
+    RacerSceneParts racers;
     AutoplayBot* autoplayBot = nullptr;           // with the autoplay option only
     AutoplayShopper* autoplayShopper = nullptr;   // with the autoplay option only
 };

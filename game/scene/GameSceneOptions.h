@@ -6,6 +6,8 @@ namespace br {
 
 class AudioBackend;
 class VibrationService;
+struct EconomyConfig;
+struct SkinCatalogueConfig;
 
 // How one run of the game scene is set up. Later subsystems add their switches here.
 struct GameSceneOptions {
@@ -20,6 +22,14 @@ struct GameSceneOptions {
     // desktop implementations unless something else was set).
     VibrationService* vibration = nullptr;
     AudioBackend* audio = nullptr;
+    // What a test leaves out; the game keeps these defaults.
+    bool levelManager = true;   // false: no LevelManager (nor its race): the test lays a level and plays the race
+    bool player = true;         // the player's racer in slot 0
+    int opponents = 3;          // opponents in slots 1..opponents (0 to 3)
+    bool camera = true;         // the camera that follows the player
+    bool services = true;       // false: no ad, review, notification or analytics managers (nor their widgets)
+    const EconomyConfig* economy = nullptr;       // settings to use instead of economy.json
+    const SkinCatalogueConfig* skins = nullptr;   // catalogues to use instead of skins.json
 };
 
 }   // namespace br

@@ -36,9 +36,9 @@ GameSession::~GameSession() {
     if (_setDataDir) Paths::ResetDataDirectory();
 }
 
-void GameSession::Start() {
-    if (_started) return;
-    _started = true;
+void GameSession::Assemble() {
+    if (_assembled) return;
+    _assembled = true;
     if (!_options.dataDir.empty()) {
         Paths::SetDataDirectory(_options.dataDir);
         _setDataDir = true;
@@ -54,6 +54,12 @@ void GameSession::Start() {
     Random::Seed(_options.seed);
     GameSceneBuilder builder(*_scene, _config, *_sounds, _options);
     _refs = builder.Build();
+}
+
+void GameSession::Start() {
+    if (_started) return;
+    _started = true;
+    Assemble();
     _scene->FinishAssembly();
 }
 

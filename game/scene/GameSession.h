@@ -24,6 +24,9 @@ public:
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
 
+    // Creates the game scene's objects without running their creation handlers, so a test
+    // can add to them or set their fields first; Start() does it when not done.
+    void Assemble();
     // Assembles the game scene and runs every creation handler (the save is read here).
     void Start();
     bool Started() const { return _started; }
@@ -49,6 +52,7 @@ private:
     std::unique_ptr<AudioLibrary> _sounds;
     std::unique_ptr<Scene> _scene;
     GameSceneRefs _refs;
+    bool _assembled = false;
     bool _started = false;
     bool _setDataDir = false;
     bool _setVibration = false;

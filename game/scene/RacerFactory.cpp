@@ -340,17 +340,18 @@ RacerSceneParts RacerFactory::BuildGameRacers(Scene& scene, const AudioLibrary& 
         watcher.hint = &hint;
         parts.moveHint = &watcher;
     }
-    parts.camera = factory.BuildCamera(nullptr);
+    if (options.camera) parts.camera = factory.BuildCamera(nullptr);
     for (int slot = 0; slot < 4; ++slot) {
         SceneObject& start = scene.CreateObject("RacerStart" + std::to_string(slot));
         start.SetPosition(kRacerStartPoints[static_cast<std::size_t>(slot)]);
         parts.starts[static_cast<std::size_t>(slot)] = &start;
-        parts.racers[static_cast<std::size_t>(slot)] = slot == 0
-            ? factory.BuildPlayer(start, parts.joystick, parts.camera.controller)
-            : factory.BuildOpponent(start, slot);
+        if (slot == 0 && options.player)
+            parts.racers[0] = factory.BuildPlayer(start, parts.joystick, parts.camera.controller);
+        else if (slot > 0 && slot <= options.opponents)
+            parts.racers[static_cast<std::size_t>(slot)] = factory.BuildOpponent(start, slot);
     }
     // The camera starts where it will rest behind the player.
-    parts.camera.root->SetPosition(parts.camera.controller->targetPosition());
+    if (parts.camera.root) parts.camera.root->SetPosition(parts.camera.controller->targetPosition());
 
     if (LevelManager* level = refs.levelManager) {
         level->player = parts.racers[0].character;

@@ -102,7 +102,8 @@ SkinShopRefs SkinShopBuilder::BuildGameShop(Scene& scene, SkinManager& manager, 
                                             const GameSceneOptions& options) {
     const std::filesystem::path assets = options.assetDir.empty() ? Paths::AssetDirectory() : options.assetDir;
     const SkinShopConfig config = SkinShopConfig::Load(assets / "config");
-    const SkinCatalogueConfig catalogues = LoadCatalogues(assets / "config" / "skins.json");
+    const SkinCatalogueConfig catalogues =
+        options.skins ? *options.skins : LoadCatalogues(assets / "config" / "skins.json");
     SkinShopRefs refs;
     SkinShopBuilder(scene, catalogues, config, sounds).BuildShop(manager, canvas, buttonParent, refs);
     return refs;

@@ -621,6 +621,16 @@ struct NavMeshBuildJob::Plan {
     std::vector<std::size_t> toBuild;   // tasks to build, largest first
     std::size_t next = 0;               // of toBuild, the first not built yet
 
+    Plan() = default;
+    Plan(const Plan&) = delete;
+    Plan& operator=(const Plan&) = delete;
+    // A job given up before Finish (a level reloaded or the scene gone while its mesh is
+    // built over frames) still holds the tiles built so far.
+    ~Plan() {
+        for (TileTask& t : tasks)
+            if (t.tile.data && !t.before) dtFree(std::exchange(t.tile.data, nullptr));
+    }
+
     bool Start(const NavMeshBlob* previous, std::string& error);
     bool Finish(NavMeshBlob& out, std::string& error);
 };

@@ -13,6 +13,7 @@
 #include "app/brickrise/GameApp.h"
 #include "game/resources/ResourcesManager.h"
 #include "platform/core/Paths.h"
+#include "tests/app/CapturedRun.h"
 #include "tests/support/TempDir.h"
 
 namespace br {
@@ -20,30 +21,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Captured {
-    int code = -1;
-    std::string out;
-    std::string err;
-};
-
-Captured RunGame(GameOptions options, std::function<void(GameSession&)> afterStart = {}) {
-    Captured c;
-    char* outBuf = nullptr;
-    char* errBuf = nullptr;
-    std::size_t outLen = 0, errLen = 0;
-    std::FILE* out = open_memstream(&outBuf, &outLen);
-    std::FILE* err = open_memstream(&errBuf, &errLen);
-    GameApp app(std::move(options), out, err);
-    app.afterStart = std::move(afterStart);
-    c.code = app.Run();
-    std::fclose(out);
-    std::fclose(err);
-    c.out.assign(outBuf, outLen);
-    c.err.assign(errBuf, errLen);
-    std::free(outBuf);
-    std::free(errBuf);
-    return c;
-}
+using test::Captured;
+using test::RunGame;
 
 // A copy of the shipped assets whose layout `broken` holds a number beyond a double's
 // range; the game reads its layouts from it while it lives.

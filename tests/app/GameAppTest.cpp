@@ -8,34 +8,14 @@
 
 #include "app/brickrise/GameApp.h"
 #include "platform/core/Paths.h"
+#include "tests/app/CapturedRun.h"
 #include "tests/support/TempDir.h"
 
 namespace br {
 namespace {
 
-// Output of one run, caught in memory.
-struct Captured {
-    int code = -1;
-    std::string out;
-    std::string err;
-};
-
-Captured RunGame(GameOptions options) {
-    Captured c;
-    char* outBuf = nullptr;
-    char* errBuf = nullptr;
-    std::size_t outLen = 0, errLen = 0;
-    std::FILE* out = open_memstream(&outBuf, &outLen);
-    std::FILE* err = open_memstream(&errBuf, &errLen);
-    c.code = GameApp(std::move(options), out, err).Run();
-    std::fclose(out);
-    std::fclose(err);
-    c.out.assign(outBuf, outLen);
-    c.err.assign(errBuf, errLen);
-    std::free(outBuf);
-    std::free(errBuf);
-    return c;
-}
+using test::Captured;
+using test::RunGame;
 
 TEST(GameApp, RunsTheAskedGameTimeAndSummarises) {
     test::TempDir dir;

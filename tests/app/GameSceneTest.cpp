@@ -56,7 +56,7 @@ TEST(GameScene, TheSaveIsInEveryComponentBeforeTheFirstFrame) {
     saved.levelNumber = "75";
     saved.currentLevelNumber = "15";
     saved.soundStatus = false;
-    ASSERT_TRUE(FileDataHandler<GameData>(game.dir.Path(), "data.json").Save(saved));
+    ASSERT_TRUE(game.Save(saved));
     game.Start();
     EXPECT_EQ(game.Refs().gameManager->levelNumber(), 75);
     EXPECT_EQ(game.Refs().levelManager->LayoutNumber(), 15);
@@ -78,7 +78,7 @@ TEST(GameScene, ACorruptSaveStartsWithDefaultsAndIsKeptAside) {
     EXPECT_EQ(test::ReadBytes(game.dir / "data.json.unreadable"), "\x13\x37 corrupt");
 
     game.Refs().gameManager->LevelWon();   // the first save after it writes a readable file
-    EXPECT_EQ(FileDataHandler<GameData>(game.dir.Path(), "data.json").Load().value_or(GameData{}).levelNumber, "2");
+    EXPECT_EQ(game.Saved().levelNumber, "2");
 }
 
 TEST(GameScene, TestLevelOptionOverridesTheLayout) {

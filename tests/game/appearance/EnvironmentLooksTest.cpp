@@ -99,7 +99,7 @@ TEST(EnvironmentSkies, TheGameLightsEachLevelWithItsGroundsSky) {
         test::GameSceneFixture game;
         GameData saved;
         saved.levelNumber = std::to_string(levelNumber);
-        ASSERT_TRUE(FileDataHandler<GameData>(game.dir.Path(), "data.json").Save(saved));
+        ASSERT_TRUE(game.Save(saved));
         game.Start();
         game.Step(3);
         const SceneLighting* lighting = game.session->GetScene().FindComponent<SceneLighting>();

@@ -12,6 +12,7 @@
 #include "game/persistence/SoundsManager.h"
 #include "game/persistence/VibrationManager.h"
 #include "game/scene/EnvironmentBuilder.h"
+#include "game/scene/GameSceneBuilder.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/AudioLibrary.h"
 #include "platform/audio/AudioPlayer.h"
@@ -21,48 +22,30 @@
 #include "platform/scene/Scene.h"
 #include "platform/services/Services.h"
 #include "platform/ui/UiButton.h"
-#include "tests/support/TempDir.h"
-#include "tests/support/services/RecordingVibration.h"
+#include "tests/support/GameSceneFixture.h"
 
 namespace br {
 namespace {
 
-// The environment manager as the game builds it (shipped environment.json), its indicator
-// row and message, under a game and level manager whose level number the test sets; sound
-// and vibration recorded.
-class EnvironmentWorld {
+// The environment manager in the real game scene (GameSceneFixture, shipped
+// environment.json) with its indicator row and message; the test sets the level manager's
+// level number.
+class EnvironmentWorld : public test::GameSceneFixture {
 public:
     EnvironmentWorld() {
-        Services::SetVibration(&vibration);
-        AudioBackend::Set(&audio);
-        sounds.Add(AudioClip("newEnvironment", std::vector<float>(64, 0.1f)));
-        config = EnvironmentConfig::Load(Paths::Asset("config"));
-        game = &scene.CreateObject("GameManager").AddComponent<GameManager>();
-        SceneObject& soundObject = scene.CreateObject("SoundsManager");
-        soundObject.AddComponent<SoundsManager>().soundPlayer = &soundObject.AddComponent<AudioPlayer>();
-        scene.CreateObject("VibrationManager").AddComponent<VibrationManager>();
-        EnvironmentBuilder builder(scene, config, sounds);
-        environment = &builder.BuildManager();
-        // As in the game: the decorations go with the level.
-        decorations = &scene.CreateObject("LevelParent");
-        environment->decorationsParent = decorations;
-        SceneObject& canvas = scene.CreateObject("Canvas");
-        builder.BuildInterface(*environment, canvas, canvas, refs);
-        levels = &scene.CreateObject("LevelManager").AddComponent<LevelManager>();
-        levels->levelParent = decorations;
-        game->levelManager = levels;
-        scene.CreateObject("Settings").AddComponent<Settings>();
-    }
-    ~EnvironmentWorld() {
-        AudioBackend::Set(nullptr);
-        Services::SetVibration(nullptr);
+        const GameSceneRefs& r = Assemble().Refs();
+        game = r.gameManager;
+        levels = r.levelManager;
+        environment = r.environment.environmentManager;
+        decorations = r.flow.levelParent;
+        refs = r.environment;
     }
 
     void Start(int levelNumber) {
+        GameSceneFixture::Start();
         SetLevel(levelNumber);
-        scene.FinishAssembly();
         // The settings switch sound and vibration on; the game manager loads the first level.
-        scene.Tick(Time::kHeadlessFrame);
+        Step();
     }
     void SetLevel(int levelNumber) {
         GameData data;
@@ -70,15 +53,9 @@ public:
         levels->LoadData(data);
     }
     void Load() { game->LoadLevel(); }
-    // The level is won: the level manager counts the next level, then it is loaded.
-    void WinAndLoadNext() {
-        game->gameEvent.InvokeEvent(GameEventType::LevelWon);
-        Load();
-    }
-    void LoseAndReload() {
-        game->gameEvent.InvokeEvent(GameEventType::GameOver);
-        Load();
-    }
+    // The race's end: the level manager counts the next level on a win.
+    void Win() { game->gameEvent.InvokeEvent(GameEventType::LevelWon); }
+    void Lose() { game->gameEvent.InvokeEvent(GameEventType::GameOver); }
     // 'x' completed, 'o' current, '-' locked, left to right.
     std::string Row() const {
         std::string row;
@@ -90,18 +67,11 @@ public:
         }
         return row;
     }
-    int MessageSounds() const {
-        int n = 0;
-        for (const PlayedSound& p : audio.Played()) n += p.clip == "newEnvironment" ? 1 : 0;
-        return n;
-    }
+    int MessageSounds() const { return PlayedCount("newEnvironment"); }
     bool MessageShown() const { return refs.newEnvironmentMessage->ActiveSelf(); }
 
-    RecordingVibration vibration;
-    SilentAudioBackend audio;
-    AudioLibrary sounds;
-    EnvironmentConfig config;
-    Scene scene;
+    // What the scene read from environment.json.
+    const EnvironmentConfig config = EnvironmentConfig::Load(Paths::Asset("config"));
     GameManager* game = nullptr;
     LevelManager* levels = nullptr;
     EnvironmentManager* environment = nullptr;
@@ -141,15 +111,15 @@ TEST(Environment, TheNewEnvironmentMessageFollowsAWonTenthLevelOnly) {
     struct Case {
         const char* what;
         int level;
-        void (EnvironmentWorld::*then)();
+        void (EnvironmentWorld::*end)();   // null: no race ended
         bool shown;
     };
     const Case cases[] = {
-        {"level 10 won, 11 loads", 10, &EnvironmentWorld::WinAndLoadNext, true},
-        {"level 60 won, 61 loads", 60, &EnvironmentWorld::WinAndLoadNext, true},
-        {"level 11 won, 12 loads", 11, &EnvironmentWorld::WinAndLoadNext, false},
-        {"game over on 11, 11 reloads", 11, &EnvironmentWorld::LoseAndReload, false},
-        {"level 11 loads again", 11, &EnvironmentWorld::Load, false},
+        {"level 10 won, 11 loads", 10, &EnvironmentWorld::Win, true},
+        {"level 60 won, 61 loads", 60, &EnvironmentWorld::Win, true},
+        {"level 11 won, 12 loads", 11, &EnvironmentWorld::Win, false},
+        {"game over on 11, 11 reloads", 11, &EnvironmentWorld::Lose, false},
+        {"level 11 loads again", 11, nullptr, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -157,7 +127,11 @@ TEST(Environment, TheNewEnvironmentMessageFollowsAWonTenthLevelOnly) {
         world.Start(c.level);
         // Never at the first start, even at the first level of a group.
         EXPECT_FALSE(world.MessageShown());
-        (world.*c.then)();
+        if (c.end) (world.*c.end)();
+        // The race's end has sounds and vibrations of its own; the message's come with the load.
+        world.audio.Clear();
+        world.vibration.Clear();
+        world.Load();
         EXPECT_EQ(world.MessageShown(), c.shown);
         EXPECT_EQ(world.MessageSounds(), c.shown ? 1 : 0);
         EXPECT_EQ(world.vibration.Vibrations(), c.shown ? std::vector<long>{40} : std::vector<long>{});
@@ -176,7 +150,7 @@ TEST(Environment, TheNewEnvironmentMessageFollowsAWonTenthLevelOnly) {
 TEST(Environment, EveryLevelLoadPlacesTheDecorationOfItsGroundOnTheDecorationLayer) {
     EnvironmentWorld world;
     world.Start(13);
-    world.scene.Tick(Time::kHeadlessFrame);   // the selector sets itself up before its first frame
+    world.Step();   // the selector sets itself up before its first frame
     const SceneObject* set = nullptr;
     for (const SceneObject* child : world.decorations->Children())
         if (child->Name() == "Decorations") set = child;
@@ -193,7 +167,7 @@ TEST(Environment, EveryLevelLoadPlacesTheDecorationOfItsGroundOnTheDecorationLay
     // The level parent is emptied with the level: each load leaves one set of decorations.
     world.SetLevel(47);
     world.Load();
-    world.scene.Tick(Time::kHeadlessFrame);
+    world.Step();
     std::vector<std::string> sets;
     for (const SceneObject* child : world.decorations->Children())
         if (child->Name() == "Decorations") sets.push_back(child->Child(0)->Child(0)->Name());
@@ -202,14 +176,14 @@ TEST(Environment, EveryLevelLoadPlacesTheDecorationOfItsGroundOnTheDecorationLay
 
 TEST(GroundItemSelector, TheNextGroupsDecorationAndEarlierCopiesKept) {
     EnvironmentWorld world;
-    SceneObject& holder = world.scene.CreateObject("NextGround");
+    SceneObject& holder = world.GetScene().CreateObject("NextGround");
     GroundItemSelector& next = holder.AddComponent<GroundItemSelector>();
-    EnvironmentBuilder builder(world.scene, world.config, world.sounds);
+    EnvironmentBuilder builder(world.GetScene(), world.config, world.session->Sounds());
     for (int g = 0; g < EnvironmentConfig::kGroundCount; ++g) next.items.push_back(builder.GroundItemTemplate(g));
     next.isNextGround = true;
     next.GroundItemLayerMask = 1u << 5;
     world.Start(55);
-    world.scene.Tick(Time::kHeadlessFrame);
+    world.Step();
     ASSERT_EQ(holder.ChildCount(), 1u);
     EXPECT_EQ(holder.Child(0)->Name(), "Decoration0");   // level 65's ground
     EXPECT_EQ(holder.Child(0)->Layer(), 5);

@@ -53,7 +53,7 @@ void ExpectAllShow(const Scene& scene, const std::string& look) {
 bool StartRich(test::GameSceneFixture& game) {
     GameData saved;
     saved.numberOfCoins = "5000";
-    if (!FileDataHandler<GameData>(game.dir.Path(), "data.json").Save(saved)) return false;
+    if (!game.Save(saved)) return false;
     game.Start();
     game.Step(3);
     return true;

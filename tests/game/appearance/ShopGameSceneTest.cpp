@@ -28,7 +28,7 @@ TEST(ShopInTheGame, EveryCatalogueEntryIsAnItemAndAPurchaseIsSaved) {
     GameData saved;
     saved.numberOfCoins = "1000";
     saved.levelNumber = "13";
-    ASSERT_TRUE(FileDataHandler<GameData>(game.dir.Path(), "data.json").Save(saved));
+    ASSERT_TRUE(game.Save(saved));
     game.Start();
     game.Step(2);
     const SkinShopRefs& shop = game.Refs().shop;
@@ -46,7 +46,7 @@ TEST(ShopInTheGame, EveryCatalogueEntryIsAnItemAndAPurchaseIsSaved) {
     ASSERT_TRUE(shop.buyButtons[static_cast<std::size_t>(SkinType::Color)][1]->Click());
     EXPECT_EQ(game.Refs().economy.coinManager->numberOfCoins(), 1000 - price);
     EXPECT_EQ(shop.skinManager->GetSkinNumber(SkinType::Color), 1);
-    const GameData after = FileDataHandler<GameData>(game.dir.Path(), "data.json").Load().value_or(GameData{});
+    const GameData after = game.Saved();
     EXPECT_EQ(after.colorData.skinNumber, "1");
     EXPECT_EQ(after.numberOfCoins, std::to_string(1000 - price));
 

@@ -39,14 +39,14 @@ TEST(SkinShop, BuyingPaysUnlocksSelectsAndSavesOnlyWhenTheCoinsSuffice) {
             EXPECT_EQ(saved.hatData.skinNumber, "1");
             EXPECT_EQ(shop.Marked(SkinType::Hat), (std::vector<int>{1}));
             EXPECT_FALSE(ShopTestScene::LooksLocked(shop.Item(SkinType::Hat, 1)));
-            EXPECT_EQ(shop.BuySounds(), 1);
+            EXPECT_EQ(shop.PlayedCount("buy"), 1);
             EXPECT_FALSE(shop.notEnoughCoins->ActiveSelf());
         } else {
             EXPECT_EQ(shop.coins->numberOfCoins(), c.balance);
             EXPECT_EQ(saved, before);   // nothing saved
             EXPECT_EQ(shop.Marked(SkinType::Hat), (std::vector<int>{0}));
             EXPECT_TRUE(ShopTestScene::LooksLocked(shop.Item(SkinType::Hat, 1)));
-            EXPECT_EQ(shop.BuySounds(), 0);
+            EXPECT_EQ(shop.PlayedCount("buy"), 0);
             EXPECT_TRUE(shop.notEnoughCoins->ActiveSelf());
         }
     }
@@ -59,7 +59,7 @@ TEST(SkinShop, AnItemAlreadyUnlockedIsNotPaidForAgain) {
     cap.Buy();
     cap.Buy();   // the buy button is hidden by now; a second purchase only selects
     EXPECT_EQ(shop.coins->numberOfCoins(), 400);
-    EXPECT_EQ(shop.BuySounds(), 1);
+    EXPECT_EQ(shop.PlayedCount("buy"), 1);
 }
 
 TEST(SkinShop, SelectingAnOwnedSkinSavesRedrawsTheSlotsFirstAndMovesTheMarker) {

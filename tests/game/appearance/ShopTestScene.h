@@ -10,69 +10,41 @@
 #include "game/economy/CoinManager.h"
 #include "game/flow/GameManager.h"
 #include "game/persistence/DataPersistenceManager.h"
-#include "game/persistence/FileDataHandler.h"
-#include "game/persistence/Settings.h"
-#include "game/persistence/SoundsManager.h"
+#include "game/scene/GameSceneBuilder.h"
 #include "game/scene/SkinShopBuilder.h"
-#include "platform/audio/AudioBackend.h"
-#include "platform/audio/AudioLibrary.h"
-#include "platform/audio/AudioPlayer.h"
-#include "platform/audio/SilentAudioBackend.h"
-#include "platform/core/Random.h"
-#include "platform/core/Time.h"
+#include "platform/core/Paths.h"
 #include "platform/scene/Scene.h"
-#include "platform/ui/Canvas.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiText.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/GameSceneFixture.h"
 
 namespace br::test {
 
-// The skin shop as the game builds it, with what it reaches: the save on a private data
-// directory, the coin balance with its not-enough-coins message, and sound (the clip "buy"
-// recorded). The catalogues' prices are the test's.
-class ShopTestScene {
+// The skin shop in the real game scene (GameSceneFixture), its catalogues' prices the test's
+// (set before Start), on its own data directory.
+class ShopTestScene : public GameSceneFixture {
 public:
     ShopTestScene() {
-        AudioBackend::Set(&audio);
-        sounds.Add(AudioClip("buy", std::vector<float>(64, 0.1f)));
         catalogues.hats = {{"None", 0, ""}, {"Cap", 100, ""}, {"Crown", 700, ""}};
         catalogues.bricks = {{"Classic", 0, ""}, {"Gem", 100, ""}};
         for (int i = 0; i < 6; ++i)
             catalogues.colors.push_back({"C" + std::to_string(i), i == 0 ? 0 : 100, "Colors/" + std::to_string(i)});
+        options.seed = 7;
+        options.skins = &catalogues;
     }
-    ~ShopTestScene() {
-        scene.reset();
-        AudioBackend::Set(nullptr);
-    }
-    ShopTestScene(const ShopTestScene&) = delete;
-    ShopTestScene& operator=(const ShopTestScene&) = delete;
 
     void Start(int coinsSaved, std::optional<GameData> saved = std::nullopt) {
         GameData record = saved.value_or(GameData{});
         record.numberOfCoins = std::to_string(coinsSaved);
-        handler.Save(record);
-        Random::Seed(7);
-        Scene& s = *scene;
-        dpm = &s.CreateObject("DataPersistenceManager").AddComponent<DataPersistenceManager>();
-        s.CreateObject("GameManager").AddComponent<GameManager>();
-        SceneObject& soundObject = s.CreateObject("SoundsManager");
-        soundObject.AddComponent<SoundsManager>().soundPlayer = &soundObject.AddComponent<AudioPlayer>();
-        SkinManager& manager = SkinShopBuilder::BuildGameSkinManager(s);
-        coins = &s.CreateObject("CoinManager").AddComponent<CoinManager>();
-        SceneObject& canvas = s.CreateObject("Canvas");
-        canvas.AddComponent<Canvas>();
-        notEnoughCoins = &s.CreateObject("NotEnoughCoinsMessage", &canvas);
-        notEnoughCoins->SetActive(false);
-        coins->notEnoughCoinsMessage = notEnoughCoins;
-        SkinShopBuilder(s, catalogues, config, sounds).BuildShop(manager, canvas, canvas, r);
-        s.CreateObject("Settings").AddComponent<Settings>();
-        s.FinishAssembly();
+        Save(record);
+        const GameSceneRefs& refs = GameSceneFixture::Start().Refs();
+        scene = &GetScene();
+        dpm = refs.dataPersistenceManager;
+        coins = refs.economy.coinManager;
+        notEnoughCoins = refs.economy.notEnoughCoinsMessage;
+        r = refs.shop;
         Step();
         audio.Clear();
-    }
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) scene->Tick(Time::kHeadlessFrame);
     }
 
     SkinItem& Item(SkinType type, int i) {
@@ -104,21 +76,11 @@ public:
         EXPECT_NE(item.lockObject->ActiveSelf(), item.unlockObject->ActiveSelf());
         return item.lockObject->ActiveSelf();
     }
-    GameData Saved() { return handler.Load().value_or(GameData{}); }
-    int BuySounds() const {
-        int n = 0;
-        for (const PlayedSound& p : audio.Played()) n += p.clip == "buy" ? 1 : 0;
-        return n;
-    }
 
-    TempDir dir;
-    DataDirOverride dataDir{dir.Path()};
-    FileDataHandler<GameData> handler{dir.Path(), "data.json"};
-    SilentAudioBackend audio;
-    AudioLibrary sounds;
     SkinCatalogueConfig catalogues;
-    SkinShopConfig config;
-    std::unique_ptr<Scene> scene = std::make_unique<Scene>();
+    // What the scene read from shop.json.
+    const SkinShopConfig config = SkinShopConfig::Load(Paths::AssetDirectory() / "config");
+    Scene* scene = nullptr;
     DataPersistenceManager* dpm = nullptr;
     CoinManager* coins = nullptr;
     SceneObject* notEnoughCoins = nullptr;

@@ -6,22 +6,23 @@
 
 #include <gtest/gtest.h>
 
+#include "game/appearance/SkinCatalogueConfig.h"
 #include "game/appearance/SkinItem.h"
 #include "game/appearance/SkinManager.h"
 #include "game/flow/GameManager.h"
 #include "game/persistence/DataPersistenceManager.h"
 #include "game/persistence/FileDataHandler.h"
 #include "game/persistence/GameData.h"
-#include "platform/core/Paths.h"
-#include "platform/core/Random.h"
+#include "game/scene/GameSceneBuilder.h"
 #include "platform/scene/Scene.h"
+#include "tests/support/GameSceneFixture.h"
 
 namespace br::test {
 
-// A game scene reduced to what the skin catalogue needs: the persistence manager (first, on a
-// private data directory), the game manager and a SkinManager whose three catalogues hold
-// items with the given prices. Markers start hidden, as in the shop.
-class SkinTestScene {
+// The real game scene (GameSceneFixture) without its level manager, whose shop's three
+// catalogues hold items with the given prices, on its own data directory. Markers start
+// hidden, as in the shop.
+class SkinTestScene : public GameSceneFixture {
 public:
     struct Catalogue {
         std::vector<SkinItem*> items;
@@ -41,30 +42,22 @@ public:
         std::vector<int> colors{0, 100, 100, 100, 100, 100};
     };
 
-    explicit SkinTestScene(Prices prices, std::optional<GameData> saved = std::nullopt, std::uint64_t seed = 1) {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        _dir = std::filesystem::path(::testing::TempDir()) / "brickrise_skins" /
-            (std::string(info->test_suite_name()) + "." + info->name() + "." + std::to_string(seed));
-        std::filesystem::remove_all(_dir);
-        Paths::SetDataDirectory(_dir);
-        if (saved) FileDataHandler<GameData>(_dir, DataPersistenceManager::fileName).Save(*saved);
-        Random::Seed(seed);
-
-        persistence = &scene.CreateObject("DataPersistence").AddComponent<DataPersistenceManager>();
-        game = &scene.CreateObject("GameManager").AddComponent<GameManager>();
-        SceneObject& skinObject = scene.CreateObject("SkinManager");
-        skins = &skinObject.AddComponent<SkinManager>();
-        Fill(skinObject, "Hat", prices.hats, skins->hat, hats);
-        Fill(skinObject, "Brick", prices.bricks, skins->brick, bricks);
-        Fill(skinObject, "Color", prices.colors, skins->color, colors);
+    explicit SkinTestScene(Prices prices, std::optional<GameData> saved = std::nullopt, std::uint64_t seed = 1)
+        : scene(Assemble(prices, saved, seed)) {
+        const GameSceneRefs& refs = Refs();
+        persistence = refs.dataPersistenceManager;
+        game = refs.gameManager;
+        skins = refs.shop.skinManager;
+        Fill(SkinType::Hat, hats);
+        Fill(SkinType::Brick, bricks);
+        Fill(SkinType::Color, colors);
     }
-    ~SkinTestScene() { Paths::ResetDataDirectory(); }
 
     // Runs every creation step (the persistence manager's load first, then the catalogues).
-    void Create() { scene.FinishAssembly(); }
+    void Create() { Start(); }
 
     std::optional<GameData> SavedRecord() const {
-        return FileDataHandler<GameData>(_dir, DataPersistenceManager::fileName).Load();
+        return FileDataHandler<GameData>(dir.Path(), DataPersistenceManager::fileName).Load();
     }
     std::vector<int> Slots(SkinType type) const {
         std::vector<int> out;
@@ -72,32 +65,41 @@ public:
         return out;
     }
 
-    Scene scene;
+    Scene& scene;
     DataPersistenceManager* persistence = nullptr;
     GameManager* game = nullptr;
     SkinManager* skins = nullptr;
     Catalogue hats, bricks, colors;
 
 private:
-    void Fill(SceneObject& parent, const std::string& name, const std::vector<int>& prices, Skin& skin,
-              Catalogue& out) {
-        for (std::size_t i = 0; i < prices.size(); ++i) {
-            SceneObject& itemObject = scene.CreateObject(name + std::to_string(i), &parent);
-            SkinItem& item = itemObject.AddComponent<SkinItem>();
-            item.price = prices[i];
-            item.selectedObject = &scene.CreateObject("Selected", &itemObject);
-            item.lockObject = &scene.CreateObject("Lock", &itemObject);
-            item.unlockObject = &scene.CreateObject("Unlock", &itemObject);
-            item.selectedObject->SetActive(false);
-            skin.skinItems.push_back(&item);
-            out.items.push_back(&item);
-            out.markers.push_back(item.selectedObject);
-            out.locks.push_back(item.lockObject);
-            out.unlocks.push_back(item.unlockObject);
-        }
+    Scene& Assemble(const Prices& prices, const std::optional<GameData>& saved, std::uint64_t seed) {
+        if (saved) Save(*saved);
+        options.seed = seed;
+        options.levelManager = false;
+        SkinCatalogueConfig catalogues;
+        const auto entries = [](const std::vector<int>& list, const std::string& name, bool colour) {
+            std::vector<SkinEntry> out;
+            for (std::size_t i = 0; i < list.size(); ++i)
+                out.push_back({name + std::to_string(i), list[i], colour ? "Colors/" + std::to_string(i) : ""});
+            return out;
+        };
+        catalogues.hats = entries(prices.hats, "Hat", false);
+        catalogues.bricks = entries(prices.bricks, "Brick", false);
+        catalogues.colors = entries(prices.colors, "Color", true);
+        options.skins = &catalogues;
+        Scene& made = GameSceneFixture::Assemble().GetScene();
+        options.skins = nullptr;
+        return made;
     }
 
-    std::filesystem::path _dir;
+    void Fill(SkinType type, Catalogue& out) {
+        for (SkinItem* item : Refs().shop.items[static_cast<std::size_t>(type)]) {
+            out.items.push_back(item);
+            out.markers.push_back(item->selectedObject);
+            out.locks.push_back(item->lockObject);
+            out.unlocks.push_back(item->unlockObject);
+        }
+    }
 };
 
 inline SkinData Unlocked(std::vector<bool> flags, std::string selected) {

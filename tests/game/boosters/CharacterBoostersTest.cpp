@@ -112,10 +112,8 @@ TEST(CharacterBoosters, BrickAndCoinBoostersActAtOnce) {
 
 TEST(CharacterBoosters, TheCoinBoosterAddsTwoHundredAndSendsTwentyOneCoins) {
     BoosterWorld b;
-    SceneObject& flyingParent = b.w.scene.CreateObject("FlyingCoins");
-    CurrencyObjectManager& flying = flyingParent.AddComponent<CurrencyObjectManager>();
-    flying.currencyObjectPrefab = Template("Coin", [](SceneObject& root) { root.AddComponent<CurrencyObject>(); });
-    b.w.scene.FlushCreated();
+    SceneObject& flyingParent = b.w.Refs().economy.currencyObjectManager->Object();
+    ASSERT_EQ(flyingParent.ChildCount(), 0u);
     const int before = b.w.coins->numberOfCoins();
     b.player->character->SetBooster(BoosterType::Coin);
     EXPECT_EQ(b.w.coins->numberOfCoins(), before + 200);
@@ -127,14 +125,12 @@ TEST(CharacterBoosters, TheCoinBoosterAddsTwoHundredAndSendsTwentyOneCoins) {
 TEST(CharacterBoosters, TheCoinBoostersCoinsBurstFromTheRacerOnTheScreen) {
     BoosterWorld b;
     ASSERT_NE(b.w.camera.camera, nullptr);
-    SceneObject& flyingParent = b.w.scene.CreateObject("FlyingCoins");
-    CurrencyObjectManager& flying = flyingParent.AddComponent<CurrencyObjectManager>();
-    flying.currencyObjectPrefab = Template("Coin", [](SceneObject& root) { root.AddComponent<CurrencyObject>(); });
-    b.w.scene.FlushCreated();
+    SceneObject& flyingParent = b.w.Refs().economy.currencyObjectManager->Object();
     b.w.Step(30);   // the camera settles behind the racer
     const Vec3 racer = b.w.camera.camera->WorldToScreenPoint(b.player->root->Position() + Vec3(0.0f, 1.5f, 0.0f));
     ASSERT_GT(racer.z, 0.0f);   // in front of the camera
     ASSERT_GT(glm::length(Vec2(racer)), 300.0f) << "the racer should not stand in the screen's corner";
+    ASSERT_EQ(flyingParent.ChildCount(), 0u);
     b.player->character->SetBooster(BoosterType::Coin);
     ASSERT_EQ(flyingParent.ChildCount(), 21u);
     for (const SceneObject* coin : flyingParent.Children())

@@ -51,9 +51,11 @@ protected:
         while (game.session->GetScene().PhysicsStepCount() < from + 3) game.Step();
     }
 
-    test::RecordingServices services;
-    RecordingAds& ads = services.ads;
     test::GameSceneFixture game;
+
+    test::RecordingServices& services = game.RecordServices();
+
+    RecordingAds& ads = services.ads;
     MagnetController* pad = nullptr;
     int magnets = 0;
 };

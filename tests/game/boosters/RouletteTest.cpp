@@ -194,16 +194,16 @@ TEST(RouletteRoll, EachPictureEnteringTheCentreTicksOnceAndARestingOneNeverAgain
     }
     // Fast early on, the strip jumps over the narrow centre window; slowing down it lands in it.
     EXPECT_GE(entries, 3);
-    EXPECT_EQ(r.t.SoundsNamed("tick"), entries);
-    EXPECT_EQ(r.t.SoundsNamed("select"), 1);
+    EXPECT_EQ(r.t.PlayedCount("tick"), entries);
+    EXPECT_EQ(r.t.PlayedCount("select"), 1);
     int tiny = 0;
     for (std::size_t i = vibrationsBefore; i < r.t.vibration.Vibrations().size(); ++i)
         tiny += r.t.vibration.Vibrations()[i] == 20 ? 1 : 0;
     EXPECT_EQ(tiny, entries);
 
     r.t.StepSeconds(3.0);
-    EXPECT_EQ(r.t.SoundsNamed("tick"), entries);
-    EXPECT_EQ(r.t.SoundsNamed("select"), 1);
+    EXPECT_EQ(r.t.PlayedCount("tick"), entries);
+    EXPECT_EQ(r.t.PlayedCount("select"), 1);
 }
 
 TEST(RouletteButtons, AFreeOfferCanOnlyBeTaken) {

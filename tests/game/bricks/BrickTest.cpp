@@ -70,6 +70,9 @@ TEST(Brick, FliesToItsSlotAtTenUnitsASecondAndKeepsTheFirstSlot) {
 
 TEST(Brick, TrailsTakeTheSlotColourAndFadeOverOneSecondAfterArrival) {
     Column column;
+    // The routines the rest of the game scene keeps running once it has started.
+    column.Frames(1, {});
+    const std::size_t sceneRoutines = column.scene.RoutineCount();
     const int drawn = column.skins.skins->GetColorSkinNumber(SkinType::Color, 2);
     Brick& b = column.Take({0.0f, 0.0f, 0.0f}, 2);
     const Color c = ResourcesManager::GetMaterial(drawn)->mainColor;
@@ -91,7 +94,7 @@ TEST(Brick, TrailsTakeTheSlotColourAndFadeOverOneSecondAfterArrival) {
     column.Frames(35, {&b});
     EXPECT_FALSE(b.leftTrailRenderer->Enabled());
     EXPECT_FALSE(b.rightTrailRenderer->Enabled());
-    EXPECT_EQ(column.scene.RoutineCount(), 0u);
+    EXPECT_EQ(column.scene.RoutineCount(), sceneRoutines) << "the fade's routine is left";
 }
 
 TEST(Brick, ResetMidFlightPoolsItWithoutASlotAndTrailsOff) {

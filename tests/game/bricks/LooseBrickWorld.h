@@ -10,16 +10,15 @@
 
 namespace br::test {
 
-// The game scene's managers (persistence, game bus, skins) plus the loose-brick manager with
-// the real loose brick template, and a "level" with four brick points.
+// The game scene (SkinTestScene) with its loose-brick manager, and a "level" with four brick
+// points.
 class LooseBrickWorld {
 public:
     explicit LooseBrickWorld(std::optional<GameData> saved = std::nullopt)
         : skins(SkinTestScene::Prices{}, std::move(saved)), scene(skins.scene) {
-        SceneObject& managerObject = scene.CreateObject("NewBrickManager");
-        managerObject.SetPosition({50.0f, -20.0f, 7.0f});   // off the origin, so "back at the origin" means something
-        manager = &managerObject.AddComponent<NewBrickManager>();
-        manager->newBrickPrefab = BrickTemplates::LooseBrick();
+        manager = scene.FindComponent<NewBrickManager>(true);
+        // Off the origin, so "back at the origin" means something.
+        manager->Object().SetPosition({50.0f, -20.0f, 7.0f});
         skins.Create();
         level = &scene.CreateObject("Level");
         for (int i = 0; i < 4; ++i) {

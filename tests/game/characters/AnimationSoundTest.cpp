@@ -99,11 +99,11 @@ struct SoundRig {
 TEST(CharacterSound, OneLockPerRacerDropsSoundsButNotVibrations) {
     SoundRig r;
     r.sound->PlayPickupSound();
-    r.w.Seconds(0.03f);
+    r.w.StepSeconds(0.03f);
     r.sound->PlayPickupSound();
     EXPECT_EQ(r.w.Played(), std::vector<std::string>{"pickup"});
     EXPECT_EQ(r.w.vibration.Vibrations(), (std::vector<long>{20, 20}));
-    r.w.Seconds(0.05f);
+    r.w.StepSeconds(0.05f);
     r.sound->PlayDropSound();
     EXPECT_EQ(r.w.Played(), (std::vector<std::string>{"pickup", "drop"}));
 }
@@ -131,10 +131,10 @@ TEST(CharacterSound, EachEffectHasItsLockTime) {
         EXPECT_EQ(r.w.Played(), std::vector<std::string>{k.clip});
         EXPECT_EQ(r.w.vibration.Vibrations(), std::vector<long>{k.vibration});
         // Just inside the lock a pickup is dropped; just past it, heard.
-        r.w.Seconds(k.lock - 0.02f);
+        r.w.StepSeconds(k.lock - 0.02f);
         r.sound->PlayPickupSound();
         EXPECT_EQ(r.w.PlayedCount("pickup"), k.clip == std::string("pickup") ? 1 : 0);
-        r.w.Seconds(0.04f);
+        r.w.StepSeconds(0.04f);
         r.sound->PlayPickupSound();
         EXPECT_EQ(r.w.PlayedCount("pickup"), k.clip == std::string("pickup") ? 2 : 1);
     }
@@ -143,7 +143,7 @@ TEST(CharacterSound, EachEffectHasItsLockTime) {
 TEST(CharacterSound, GateSoundsFollowTheDirection) {
     SoundRig r;
     r.sound->PlayGateSound(true);
-    r.w.Seconds(0.1f);
+    r.w.StepSeconds(0.1f);
     r.sound->PlayGateSound(false);
     EXPECT_EQ(r.w.Played(), (std::vector<std::string>{"gatePositive", "gateNegative"}));
 }

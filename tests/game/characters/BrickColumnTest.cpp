@@ -100,9 +100,9 @@ TEST(BrickColumn, GuideArrowsFollowThePlayersBricksOnTheFirstLevelOnly) {
         SCOPED_TRACE(levelNumber);
         RacerWorldOptions o = RacerWorldOptions::Racers(true, 1);
         o.beforeAssembly = [](RacerWorld& w) {
-            SceneObject& arrow = w.scene.CreateObject("Arrow");
+            SceneObject& arrow = w.GetScene().CreateObject("Arrow");
             arrow.SetTag("GuideArrow");
-            w.scene.CreateObject("Pointer", &arrow).SetActive(false);
+            w.GetScene().CreateObject("Pointer", &arrow).SetActive(false);
         };
         RacerWorld w(FixtureLevel::Make(), o);
         // The level number is the level manager's; one that is not in the scene answers it.
@@ -112,7 +112,7 @@ TEST(BrickColumn, GuideArrowsFollowThePlayersBricksOnTheFirstLevelOnly) {
         numbers.LoadData(data);
         w.game->levelManager = &numbers;
         w.Start();
-        SceneObject* pointer = w.scene.FindObjectsWithTag("GuideArrow").front()->Child(0);
+        SceneObject* pointer = w.GetScene().FindObjectsWithTag("GuideArrow").front()->Child(0);
         BrickHolder& holder = *w.PlayerParts().brickHolder;
         holder.AddBrick(holder.Object().Position());
         EXPECT_EQ(pointer->ActiveSelf(), levelNumber == 1);

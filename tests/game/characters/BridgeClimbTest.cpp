@@ -99,7 +99,7 @@ TEST(BridgeClimb, APaidBridgeIsClimbedSmoothlyInAboutItsLengthOverTheSpeed) {
     ClimbWorld t(12);
     t.w.joystick->SetScriptedInput({0.0f, 1.0f});
     ASSERT_TRUE(t.w.StepUntil([&] { return t.c->Object().Position().z >= kFoot; }, 2.0f));
-    const double start = t.w.scene.Time();
+    const double start = t.w.GetScene().Time();
     float lastY = t.c->Object().Position().y;
     float worstDrop = 0.0f, worstRise = 0.0f;
     ASSERT_TRUE(t.w.StepUntil(
@@ -111,7 +111,7 @@ TEST(BridgeClimb, APaidBridgeIsClimbedSmoothlyInAboutItsLengthOverTheSpeed) {
             return t.c->stageNumber() == 1;
         },
         3.0f));
-    const double seconds = t.w.scene.Time() - start;
+    const double seconds = t.w.GetScene().Time() - start;
     const double ideal = (kTop - kFoot) / t.c->speed();
     EXPECT_GT(seconds, ideal * 0.95);
     EXPECT_LT(seconds, ideal * 1.3) << "ideal " << ideal;

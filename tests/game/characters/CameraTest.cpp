@@ -58,7 +58,7 @@ TEST(Camera, ATallColumnRaisesAndBacksTheCameraOff) {
         SCOPED_TRACE(k.bricks);
         CameraWorld t;
         t.c->AddBrick(k.bricks);
-        t.w.Seconds(0.05f);   // the player's frame hands the offset over
+        t.w.StepSeconds(0.05f);   // the player's frame hands the offset over
         EXPECT_NEAR(t.camera->hight(), k.hight, 1e-4f);
         const Vec3 goal = t.c->Object().Position() + t.camera->distance + Vec3(0.0f, k.hight, -k.hight);
         EXPECT_NEAR(glm::length(t.camera->targetPosition() - goal), 0.0f, 1e-4f);

@@ -48,7 +48,7 @@ TEST(CharacterLifecycle, ResetPutsTheRacerBackAtItsStartWithNothingLeft) {
     EXPECT_FALSE(c.moving());
     EXPECT_FALSE(r.body->IsKinematic());
     w.playing = false;
-    w.Seconds(1.5f);
+    w.StepSeconds(1.5f);
     // (The bricks it scattered when knocked down lie around the start and may nudge it.)
     EXPECT_LT(glm::length(c.Object().Position() - w.starts[0]->Position()), 0.3f);
 }
@@ -57,7 +57,7 @@ TEST(CharacterLifecycle, AnOpponentsAgentIsOffDuringResetAndOnAfterwards) {
     RacerWorld w(FixtureLevel::Make(), RacerWorldOptions::Racers(false, 1));
     w.Start();
     RacerParts& r = w.Racer(1);
-    w.Seconds(1.0f);
+    w.StepSeconds(1.0f);
     r.character->Reset();
     EXPECT_TRUE(r.agent->Enabled());
     w.Step();
@@ -95,24 +95,20 @@ TEST(CharacterLifecycle, ScoreCountsStagesAsHundredBricks) {
 TEST(ChestKeys, ThePlayerPicksAKeyUpOpponentsWalkThrough) {
     for (bool player : {true, false}) {
         SCOPED_TRACE(player);
-        RacerWorldOptions o = RacerWorldOptions::Racers(player, player ? 0 : 1);
-        ChestKeyManager* keys = nullptr;
-        o.beforeAssembly = [&keys](RacerWorld& w) {
-            keys = &w.scene.CreateObject("ChestKeyManager").AddComponent<ChestKeyManager>();
-        };
-        RacerWorld w(FixtureLevel::Make(), o);
+        RacerWorld w(FixtureLevel::Make(), RacerWorldOptions::Racers(player, player ? 0 : 1));
+        ChestKeyManager* keys = w.Refs().economy.chestKeyManager;
         w.Start();
         const int slot = player ? 0 : 1;
         CharacterController& c = *w.Racer(slot).character;
         w.playing = false;
         w.Place(slot, {0.0f, 0.0f, 0.0f});
-        SceneObject& key = w.scene.CreateObject("Key", w.levelParent);
+        SceneObject& key = w.GetScene().CreateObject("Key", w.levelParent);
         key.SetTag("ChestKey");
         key.SetPosition({0.0f, 0.0f, 0.55f});
         key.AddComponent<Collider>().SetBox({0.4f, 0.6f, 0.2f}, {0.0f, 0.3f, 0.0f});
         key.GetComponent<Collider>()->SetTrigger(true);
         key.AddComponent<ChestKey>();
-        w.scene.FlushCreated();
+        w.GetScene().FlushCreated();
         w.Step();
         w.playing = true;
         c.CheckAllCollision();
@@ -134,7 +130,7 @@ TEST(MagnetPad, ThePlayerStandingOnAFreePadGetsAMagnetAndThePadGoes) {
         w.Start();
         const int slot = player ? 0 : 1;
         RacerParts& r = w.Racer(slot);
-        MagnetController* magnet = w.scene.FindComponent<MagnetController>();
+        MagnetController* magnet = w.GetScene().FindComponent<MagnetController>();
         ASSERT_NE(magnet, nullptr);
         w.playing = false;
         w.Place(slot, {0.0f, 0.0f, 2.0f});

@@ -76,17 +76,17 @@ TEST(Hitting, TheKnockedDownPlayerScattersFliesAwayLandsAndStandsUp) {
     EXPECT_FALSE(c.CheckCanMove());
 
     // Solid again after 0.75 s; it has landed by then and stands up after its next floor contact.
-    const double hitAt = d.w.scene.Time();
+    const double hitAt = d.w.GetScene().Time();
     ASSERT_TRUE(d.w.StepUntil([&] { return !d.player->collider->IsTrigger(); }, 2.0f));
-    EXPECT_NEAR(d.w.scene.Time() - hitAt, 0.75, 0.03);
+    EXPECT_NEAR(d.w.GetScene().Time() - hitAt, 0.75, 0.03);
     ASSERT_TRUE(d.w.StepUntil([&] { return c.standingUp(); }, 2.0f));
     EXPECT_EQ(d.player->animation->currentAnimation(), CharacterAnimationType::StandUp);
     EXPECT_TRUE(d.player->groundHitEffect->ActiveSelf());
     EXPECT_NEAR(c.Object().Position().y, 0.0f, 0.05f);
     EXPECT_LT(c.Object().Position().x, -1.5f);
-    const double upAt = d.w.scene.Time();
+    const double upAt = d.w.GetScene().Time();
     ASSERT_TRUE(d.w.StepUntil([&] { return !c.hitting(); }, 2.0f));
-    EXPECT_NEAR(d.w.scene.Time() - upAt, 0.75, 0.03);
+    EXPECT_NEAR(d.w.GetScene().Time() - upAt, 0.75, 0.03);
     EXPECT_FALSE(c.standingUp());
     d.w.playing = true;
     EXPECT_TRUE(c.CheckCanMove());
@@ -119,9 +119,9 @@ TEST(Hitting, PushPowerScalesTheFlightAndTheTimeAsATrigger) {
     const Vec3 v = d.player->body->Velocity();
     EXPECT_NEAR(v.z, 5.0f, 1e-3f);
     EXPECT_NEAR(v.y, 7.5f, 1e-3f);
-    const double at = d.w.scene.Time();
+    const double at = d.w.GetScene().Time();
     ASSERT_TRUE(d.w.StepUntil([&] { return !d.player->collider->IsTrigger(); }, 3.0f));
-    EXPECT_NEAR(d.w.scene.Time() - at, 1.25, 0.03);
+    EXPECT_NEAR(d.w.GetScene().Time() - at, 1.25, 0.03);
 }
 
 TEST(Hitting, FromTheSamePointTheRacerGoesStraightUp) {
@@ -250,7 +250,7 @@ TEST(Scatter, AColumnOfThreeFallsAsNeutralBricksAboveTheBottomBrick) {
     w.Place(0, {0.0f, 0.0f, 0.0f});
     w.Step(2);
     c.AddBrick(3);
-    w.Seconds(1.0f);   // the bricks reach their slots
+    w.StepSeconds(1.0f);   // the bricks reach their slots
     const Vec3 bottom = w.PlayerParts().brickHolder->bricks().front()->Object().Position();
     w.log.removed.clear();
     c.FallAllBricks();

@@ -45,23 +45,23 @@ TEST(PlayerJump, TrampolineAndFanCarryThePlayerToTheLinkEndInOneAndOneAndAHalfSe
         w.joystick->SetScriptedInput({0.0f, 0.0f});
         EXPECT_TRUE(r.body->IsKinematic());
         EXPECT_EQ(r.animation->currentAnimation(), CharacterAnimationType::Fall);
-        const double start = w.scene.Time();
+        const double start = w.GetScene().Time();
 
         // Arrives above the end point when the arc's time reaches 1.
         double arrived = -1.0;
         float peak = 0.0f;
         for (int f = 0; f < 150 && c.moving(); ++f) {
-            w.scene.Tick(Time::kHeadlessFrame);
+            w.GetScene().Tick(Time::kHeadlessFrame);
             const Vec3 p = c.Object().Position();
             peak = std::max(peak, p.y);
             if (arrived < 0.0 && std::abs(p.x - end.x) < 1e-3f && std::abs(p.z - end.z) < 1e-3f)
-                arrived = w.scene.Time() - start;
+                arrived = w.GetScene().Time() - start;
         }
         EXPECT_FALSE(c.moving());
         EXPECT_FALSE(r.body->IsKinematic());
         EXPECT_NEAR(arrived, k.duration, 2.5 / 60.0);
         EXPECT_GT(peak, end.y + 1.0f) << "the arc rises above the line to the target";
-        w.Seconds(0.5f);
+        w.StepSeconds(0.5f);
         EXPECT_NEAR(c.Object().Position().y, end.y, 0.02f);
         EXPECT_EQ(c.stageNumber(), 1);
         EXPECT_FALSE(c.isDead());
@@ -92,9 +92,9 @@ TEST(PlayerSlide, SlidesToTheEndAtTwelveAndOnlyALongSlideIsHeard) {
         EXPECT_FLOAT_EQ(c.speed(), 12.5f);
         const Vec3 from = c.Object().Position();
         const Vec3 target = slide.SlideEnd() - Vec3(0.0f, 0.0f, 0.0f);
-        const double start = w.scene.Time();
+        const double start = w.GetScene().Time();
         ASSERT_TRUE(w.StepUntil([&] { return !c.moving(); }, 4.0f));
-        const double took = w.scene.Time() - start;
+        const double took = w.GetScene().Time() - start;
         EXPECT_NEAR(c.Object().Position().x, target.x - 0.0f, 0.15f);
         EXPECT_NEAR(took, glm::length(target - from) / 12.0, 0.06);
         EXPECT_EQ(w.PlayedCount("slide"), k.sounds);
@@ -120,7 +120,7 @@ TEST(PlayerSlide, TheSlideSoundHoldsTheLockForOneAndAHalfSeconds) {
     ASSERT_TRUE(w.StepUntil([&] { return c.numberOfBricks() == 1; }, 1.0f));
     w.joystick->SetScriptedInput({0.0f, 0.0f});
     EXPECT_EQ(w.PlayedCount("pickup"), 0);
-    w.Seconds(1.5f);
+    w.StepSeconds(1.5f);
     w.LayBrick(c.Object().Position() + Vec3(0.0f, 0.0f, 0.6f), 0);
     w.joystick->SetScriptedInput({0.0f, 1.0f});
     ASSERT_TRUE(w.StepUntil([&] { return c.numberOfBricks() == 2; }, 1.0f));

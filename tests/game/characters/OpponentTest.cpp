@@ -48,11 +48,11 @@ struct Targets {
     Targets() {
         w.Start();
         r = &w.Racer(1);
-        step = &w.scene.CreateObject("Step");
+        step = &w.GetScene().CreateObject("Step");
         step->SetPosition({2.0f, 0.0f, 6.2f});
-        brick = &w.scene.CreateObject("Brick");
+        brick = &w.GetScene().CreateObject("Brick");
         brick->SetPosition({-3.0f, 0.0f, 2.0f});
-        nextStageBrick = &w.scene.CreateObject("Upper");
+        nextStageBrick = &w.GetScene().CreateObject("Upper");
         nextStageBrick->SetPosition({0.0f, 2.0f, 15.0f});
         r->nonPlayer->Init(
             [this](int stage, Vec3) { return stage == 0 ? brick
@@ -132,7 +132,7 @@ TEST(Opponent, SpeedIsAFreshDrawAtEveryLevelAndUpgrade) {
     EXPECT_LE(highest, 3.25f);
     EXPECT_LT(lowest, 1.2f);
     EXPECT_GT(highest, 3.0f);
-    w.Seconds(0.05f);
+    w.StepSeconds(0.05f);
     EXPECT_FLOAT_EQ(r.agent->speed, r.character->speed());
 }
 
@@ -158,7 +158,7 @@ TEST(Opponent, AWalkingOpponentIsNeverPushed) {
     RacerWorld w(FixtureLevel::Make(), RacerWorldOptions::Racers(false, 1));
     w.Start();
     RacerParts& r = w.Racer(1);
-    SceneObject& far = w.scene.CreateObject("Far");
+    SceneObject& far = w.GetScene().CreateObject("Far");
     far.SetPosition({7.0f, 0.0f, 5.0f});
     w.Place(1, {-6.0f, 0.0f, -3.0f});
     r.nonPlayer->Init([&far](int, Vec3) { return &far; }, [](int) { return nullptr; }, [](int) { return 0; });
@@ -188,7 +188,7 @@ TEST(Opponent, AnOpponentThatComesNoCloserToItsTargetChoosesAgain) {
         RacerWorld w(FixtureLevel::Make(), RacerWorldOptions::Racers(false, 1));
         w.Start();
         RacerParts& r = w.Racer(1);
-        SceneObject& far = w.scene.CreateObject("Far");
+        SceneObject& far = w.GetScene().CreateObject("Far");
         far.SetPosition({7.0f, 0.0f, 5.0f});
         const Vec3 start{-7.0f, 0.0f, -3.0f};
         w.Place(1, start);
@@ -217,7 +217,7 @@ TEST(Opponent, StandsStillWhileTheRaceDoesNotRun) {
     RacerParts& r = w.Racer(1);
     w.playing = false;
     const Vec3 at = r.root->Position();
-    w.Seconds(1.0f);
+    w.StepSeconds(1.0f);
     EXPECT_TRUE(r.agent->isStopped);
     EXPECT_LT(glm::length(r.root->Position() - at), 0.05f);
 }
@@ -237,7 +237,7 @@ LevelLayout FixtureWithPad(PropType type) {
 
 // Opponent 1 at the start, heading for a point beyond the pad's end.
 SceneObject& HeadBeyondThePad(RacerWorld& w, RacerParts& r) {
-    SceneObject& goal = w.scene.CreateObject("Goal");
+    SceneObject& goal = w.GetScene().CreateObject("Goal");
     goal.SetPosition({0.0f, 2.0f, 17.0f});
     w.Place(1, {0.0f, 0.0f, 0.0f});
     r.nonPlayer->Init([&goal](int, Vec3) { return &goal; }, [](int) { return nullptr; }, [](int) { return 0; });
@@ -264,15 +264,15 @@ TEST(Opponent, CrossesALinkWithTheParabolaOfThePadItStoodOn) {
         ASSERT_TRUE(w.StepUntil([&] { return r.linkMover->crossing(); }, 5.0f));
         EXPECT_EQ(r.linkMover->m_Method, k.method);
         const Vec3 from = r.root->Position();
-        const double start = w.scene.Time();
+        const double start = w.GetScene().Time();
         float peakAboveLine = -10.0f;
-        while (r.linkMover->crossing() && w.scene.Time() - start < 3.0) {
-            w.scene.Tick(Time::kHeadlessFrame);
+        while (r.linkMover->crossing() && w.GetScene().Time() - start < 3.0) {
+            w.GetScene().Tick(Time::kHeadlessFrame);
             const Vec3 p = r.root->Position();
             const float along = glm::clamp((p.z - from.z) / (kPadEnd.z - from.z), 0.0f, 1.0f);
             peakAboveLine = std::max(peakAboveLine, p.y - (from.y + (kPadEnd.y - from.y) * along));
         }
-        EXPECT_NEAR(w.scene.Time() - start, k.duration, 0.05);
+        EXPECT_NEAR(w.GetScene().Time() - start, k.duration, 0.05);
         EXPECT_NEAR(peakAboveLine, 2.0f, 0.1f);
         ASSERT_TRUE(w.StepUntil([&] { return glm::length(r.root->Position() - goal.Position()) < 0.3f; }, 4.0f));
         EXPECT_EQ(r.character->stageNumber(), 1);
@@ -287,13 +287,13 @@ TEST(Opponent, KnockedDownInTheAirItIsNoLongerCarriedOverTheLink) {
     RacerParts& r = w.Racer(1);
     HeadBeyondThePad(w, r);
     ASSERT_TRUE(w.StepUntil([&] { return r.linkMover->crossing(); }, 5.0f));
-    w.Seconds(0.3f);
+    w.StepSeconds(0.3f);
     r.character->Hit(r.root->Position() + Vec3(0.0f, 0.0f, 1.0f), 2);
     ASSERT_TRUE(r.character->hitting());
-    w.Seconds(0.1f);
+    w.StepSeconds(0.1f);
     EXPECT_FALSE(r.linkMover->crossing());
     EXPECT_LT(r.body->Velocity().z, 0.0f) << "it flies back, away from the hitter";
-    w.Seconds(1.0f);
+    w.StepSeconds(1.0f);
     EXPECT_LT(r.root->Position().z, kPadEnd.z - 3.0f);
 }
 

@@ -19,9 +19,9 @@ TEST(PlayerCoinWalk, WalksTheCoinGroundsUntilItsBricksRunOut) {
     for (const Case& k : cases) {
         SCOPED_TRACE(k.bricks);
         CoinWalk t(k.bricks);
-        t.w.Seconds(1.4f);
+        t.w.StepSeconds(1.4f);
         EXPECT_FALSE(t.player->goingToCoin());
-        t.w.Seconds(0.2f);
+        t.w.StepSeconds(0.2f);
         EXPECT_TRUE(t.player->goingToCoin() || t.panels == 1);
         EXPECT_EQ(t.player->numberOfBricksWhenGoingToCoin(), k.bricks);
         ASSERT_TRUE(t.w.StepUntil([&] { return !t.player->goingToCoin(); }, 20.0f));
@@ -36,7 +36,7 @@ TEST(PlayerCoinWalk, WalksTheCoinGroundsUntilItsBricksRunOut) {
 TEST(PlayerCoinWalk, TwelveBricksStopOnTheThirdBridgeWithTwoStepsLaid) {
     CoinWalk t(12);
     ASSERT_TRUE(t.w.StepUntil([&] { return t.panels == 1; }, 20.0f));
-    std::vector<CoinGround*> grounds = t.w.scene.FindComponents<CoinGround>();
+    std::vector<CoinGround*> grounds = t.w.GetScene().FindComponents<CoinGround>();
     ASSERT_EQ(grounds.size(), 5u);
     BridgeController* third = grounds[2]->bridgeController;
     int laid = 0;
@@ -60,7 +60,7 @@ TEST(Player, ResetReleasesTheStickAndUpgradesReachTheCharacterAtOnce) {
     EXPECT_FLOAT_EQ(c.hitPower(), 5.0f);
     // An upgrade effect for each delivery, gone a second later.
     EXPECT_EQ(w.PlayerParts().root->ChildCount(), childrenBefore + 2);
-    w.Seconds(1.05f);
+    w.StepSeconds(1.05f);
     EXPECT_EQ(w.PlayerParts().root->ChildCount(), childrenBefore);
 }
 

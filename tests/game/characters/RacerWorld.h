@@ -54,7 +54,7 @@
 #include "platform/render/Animator.h"
 #include "platform/scene/Scene.h"
 #include "platform/services/Services.h"
-#include "tests/support/services/RecordingVibration.h"
+#include "tests/support/GameSceneFixture.h"
 
 namespace br::test {
 
@@ -121,18 +121,6 @@ struct FixtureLevel {
     }
 };
 
-// Sound clips the racers' sounds point at, named as in racers.json; one sample long.
-inline AudioLibrary& TestSounds() {
-    static AudioLibrary library = [] {
-        AudioLibrary l;
-        for (const char* name :
-             {"hit", "fall", "gatePositive", "gateNegative", "trampoline", "fan", "slide", "pickup", "drop", "booster"})
-            l.Add(AudioClip(name, std::vector<float>(441, 0.1f)));
-        return l;
-    }();
-    return library;
-}
-
 struct RacerWorldOptions {
     bool player = true;
     int opponents = 0;   // slots 1.. up to 3
@@ -148,11 +136,11 @@ struct RacerWorldOptions {
     }
 };
 
-// The game scene reduced to what racers need, around a fixture (or real) layout: the
-// managers, a recording vibration service and a silent recording sound backend, the level
-// built by the level builder, the racers made by RacerFactory, and a navigation surface.
-// The test plays the race's part: it hands the racers their callbacks and can stop the race.
-class RacerWorld {
+// The real game scene (GameSceneFixture) without its level manager, around a fixture (or
+// real) layout built by the level builder under the scene's level parent, with the racers the
+// test asks for. The test plays the race's part: it hands the racers their callbacks and can
+// stop the race. One Step is one physics step.
+class RacerWorld : public GameSceneFixture {
 public:
     using Options = RacerWorldOptions;
 
@@ -165,63 +153,47 @@ public:
         std::vector<std::string> order;              // "death 0", "stage 0 -> 1", in call order
     };
 
-    explicit RacerWorld(const LevelLayout& layout, Options options = {}) : _options(std::move(options)) {
-        Random::Seed(_options.seed);
-        Services::SetVibration(&vibration);
-        AudioBackend::Set(&audio);
-
-        game = &scene.CreateObject("GameManager").AddComponent<GameManager>();
-        delay = &scene.CreateObject("DelayAction").AddComponent<DelayAction>();
-        skins = &scene.CreateObject("SkinManager").AddComponent<SkinManager>();
-        settings = &scene.CreateObject("Settings").AddComponent<Settings>();
-        SceneObject& soundObject = scene.CreateObject("Sounds");
-        sounds = &soundObject.AddComponent<SoundsManager>();
-        sounds->soundPlayer = &soundObject.AddComponent<AudioPlayer>();
-        vibrations = &scene.CreateObject("Vibration").AddComponent<VibrationManager>();
-        SceneObject& brickObject = scene.CreateObject("NewBrickManager");
-        brickObject.SetPosition({0.0f, -50.0f, 0.0f});
-        bricks = &brickObject.AddComponent<NewBrickManager>();
-        bricks->newBrickPrefab = BrickTemplates::LooseBrick();
-        upgrades = &scene.CreateObject("UpgradeManager").AddComponent<UpgradeManager>();
-        coins = &scene.CreateObject("CoinManager").AddComponent<CoinManager>();
-
-        joystick = &scene.CreateObject("Joystick").AddComponent<Joystick>();
-
-        RacerFactory factory(scene, RacerConfig{}, &TestSounds());
-        if (_options.camera) camera = factory.BuildCamera(nullptr);
-        for (int slot = 0; slot < 4; ++slot) {
-            SceneObject& start = scene.CreateObject("Start" + std::to_string(slot));
-            start.SetPosition(kRacerStartPoints[static_cast<std::size_t>(slot)]);
-            starts[static_cast<std::size_t>(slot)] = &start;
-            if (slot == 0 && _options.player) {
-                racers.push_back(factory.BuildPlayer(start, joystick, camera.controller));
-            } else if (slot > 0 && slot <= _options.opponents) {
-                racers.push_back(factory.BuildOpponent(start, slot));
-            }
-        }
-
-        levelParent = &scene.CreateObject("LevelParent");
+    explicit RacerWorld(const LevelLayout& layout, Options racerOptions = {}) : _options(std::move(racerOptions)) {
+        frame = Time::kPhysicsStep;
+        options.seed = _options.seed;
+        options.levelManager = false;
+        options.player = _options.player;
+        options.opponents = _options.opponents;
+        options.camera = _options.camera;
+        const GameSceneRefs& refs = Assemble().Refs();
+        game = refs.gameManager;
+        delay = refs.delayAction;
+        skins = refs.shop.skinManager;
+        settings = refs.settings;
+        sounds = refs.soundsManager;
+        vibrations = refs.vibrationManager;
+        upgrades = refs.upgrades.upgradeManager;
+        coins = refs.economy.coinManager;
+        joystick = refs.racers.joystick;
+        camera = refs.racers.camera;
+        starts = refs.racers.starts;
+        for (const RacerParts& r : refs.racers.racers)
+            if (r.character) racers.push_back(r);
+        bricks = GetScene().FindComponent<NewBrickManager>(true);
+        // New loose bricks appear at the pool and are moved from there; a collider moved
+        // between physics steps is seen where it was by the queries of the next step, so a
+        // racer standing at the pool would collect a brick laid anywhere. The tests stand
+        // racers at the origin: the pool lies out of their reach.
+        bricks->Object().SetPosition({0.0f, -50.0f, 0.0f});
+        levelParent = refs.flow.levelParent;
+        surface = refs.flow.navMeshSurface;
         std::string error;
-        level = LevelBuilder::Build(scene, layout, levelParent, LevelBuildOptions{}, error, "fixture");
+        level = LevelBuilder::Build(GetScene(), layout, levelParent, LevelBuildOptions{}, error, "fixture");
         EXPECT_NE(level, nullptr) << error;
-        surface = &scene.CreateObject("NavMeshSurface").AddComponent<NavMeshSurface>();
         if (_options.beforeAssembly) _options.beforeAssembly(*this);
     }
-
-    ~RacerWorld() {
-        Services::SetVibration(nullptr);
-        AudioBackend::Set(nullptr);
-    }
-
-    RacerWorld(const RacerWorld&) = delete;
-    RacerWorld& operator=(const RacerWorld&) = delete;
 
     // Creation handlers, the first frame (starts, the settings' announcement), the level's
     // set-up, the navigation mesh, then every racer's Init with the test's race callbacks:
     // the order the level manager follows.
     void Start() {
-        scene.FinishAssembly();
-        scene.Tick(0.0f);
+        GameSceneFixture::Start();
+        session->Step(0.0f);
         for (std::size_t i = 0; i < racers.size(); ++i) racers[i].character->SetColorNumber(Slot(i));
         static constexpr std::array<int, 5> kCoins{100, 150, 200, 250, 300};
         level->Init(
@@ -239,24 +211,7 @@ public:
         surface->BuildNavMesh();
     }
 
-    // One physics step exactly (the scene's fixed step).
-    void Step(int steps = 1) {
-        for (int i = 0; i < steps; ++i) scene.Tick(Time::kPhysicsStep);
-    }
-    // Game seconds in headless frames of 1/60 s.
-    void Seconds(float seconds) {
-        const int frames = static_cast<int>(seconds * 60.0f + 0.5f);
-        for (int i = 0; i < frames; ++i) scene.Tick(Time::kHeadlessFrame);
-    }
-    // Steps until `done` holds or `seconds` of game time pass; false on time-out.
-    bool StepUntil(const std::function<bool()>& done, float seconds) {
-        const int steps = static_cast<int>(seconds / Time::kPhysicsStep + 0.5f);
-        for (int i = 0; i < steps; ++i) {
-            if (done()) return true;
-            Step();
-        }
-        return done();
-    }
+    using GameSceneFixture::Step;
 
     RacerParts& Racer(int slot) {
         for (std::size_t i = 0; i < racers.size(); ++i)
@@ -269,12 +224,7 @@ public:
 
     // Puts a racer somewhere at once (object and body), facing +z.
     void Place(int slot, Vec3 position, float yawDegrees = 0.0f) {
-        RacerParts& r = Racer(slot);
-        r.root->SetPosition(position);
-        r.root->SetRotation(math::Euler(0.0f, yawDegrees, 0.0f));
-        r.body->SetPosition(position);
-        r.body->SetVelocity(Vec3(0.0f));
-        if (r.agent && r.agent->Enabled()) r.agent->Warp(position);
+        GameSceneFixture::Place(Racer(slot), position, yawDegrees);
     }
 
     // A loose brick lying at `position` (a resting trigger, as on a brick point).
@@ -294,27 +244,12 @@ public:
     // Loose bricks of a colour lying anywhere in the level (on points or scattered).
     int LooseBricks(int colour) const {
         int n = 0;
-        for (NewBrick* b : scene.FindComponents<NewBrick>())
+        for (NewBrick* b : session->GetScene().FindComponents<NewBrick>())
             if (b->Object().ActiveInHierarchy() && b->brickNumber() == colour && b->Object().IsChildOf(*levelParent))
                 ++n;
         return n;
     }
 
-    // The clips played since the last Clear, by name, in order.
-    std::vector<std::string> Played() const {
-        std::vector<std::string> out;
-        for (const PlayedSound& p : audio.Played()) out.push_back(p.clip);
-        return out;
-    }
-    int PlayedCount(const std::string& clip) const {
-        int n = 0;
-        for (const PlayedSound& p : audio.Played()) n += p.clip == clip ? 1 : 0;
-        return n;
-    }
-
-    Scene scene;
-    RecordingVibration vibration;
-    SilentAudioBackend audio;
     GameManager* game = nullptr;
     DelayAction* delay = nullptr;
     SkinManager* skins = nullptr;

@@ -82,7 +82,7 @@ TEST(BrickPickup, OwnColourAndNeutralBricksAreCollectedOthersStay) {
     EXPECT_EQ(w.PlayedCount("pickup"), 2);
     EXPECT_EQ(w.vibration.Vibrations(), (std::vector<long>{20, 20}));
     // The carried bricks take the racer's colour and fly to their slots in the column.
-    w.Seconds(1.0f);
+    w.StepSeconds(1.0f);
     const auto& carried = w.PlayerParts().brickHolder->bricks();
     ASSERT_EQ(carried.size(), 2u);
     const SceneObject& holder = w.PlayerParts().brickHolder->Object();
@@ -133,7 +133,7 @@ TEST(BrickGates, ChangeTheCountWithTheSoundOfTheirDirectionAndAreGoneAfterwards)
         RacerWorld w(l);
         w.Start();
         CharacterController& c = w.PlayerCharacter();
-        BrickGate* gate = w.scene.FindComponent<BrickGate>();
+        BrickGate* gate = w.GetScene().FindComponent<BrickGate>();
         ASSERT_NE(gate, nullptr);
         gate->Init(k.op, k.number);
         c.AddBrick(k.start);

@@ -59,7 +59,7 @@ TEST(ChestKeys, AKeyPickedUpWithThreeHeldVanishesWithItsSoundAndAddsNothing) {
     t.Step();
     EXPECT_EQ(t.r.chestKeyManager->numberOfKey(), 3);
     EXPECT_EQ(t.Saved().keyLevelNumber, "7");
-    EXPECT_EQ(t.SoundsNamed("keyPickup"), 1);
+    EXPECT_EQ(t.PlayedCount("keyPickup"), 1);
     EXPECT_EQ(t.FlyingCount(), flying);
     EXPECT_TRUE(t.scene->FindObjectsWithTag("ChestKey").empty());
 }
@@ -80,7 +80,7 @@ TEST(ChestKeys, APickedUpKeyFliesFromWhereTheCameraShowsItOnTheCanvas) {
     EXPECT_NEAR(start.x, 540.0f, 0.01f);   // the middle of the canvas
     EXPECT_NEAR(start.y, 960.0f, 0.01f);
     EXPECT_EQ(t.r.chestKeyManager->numberOfKey(), 1);
-    EXPECT_EQ(t.SoundsNamed("keyPickup"), 1);
+    EXPECT_EQ(t.PlayedCount("keyPickup"), 1);
 }
 
 struct SavedKeys {
@@ -193,10 +193,12 @@ TEST_F(ChestPanelTest, ARefillAdGivesThreeMoreOpeningsAndThePanelClosesTwoSecond
     t.StepSeconds(1.6);
     ASSERT_TRUE(FullKeyShown());
 
-    // No completed ad, no keys.
+    // No completed ad, no keys; the game says there is none, and the player closes that.
     ASSERT_TRUE(t.r.fullKeyButton->Click());
     t.StepSeconds(2.5);
     EXPECT_EQ(Keys(), 0);
+    ASSERT_TRUE(t.Refs().services.adNotReadyMessage->ActiveSelf());
+    ASSERT_TRUE(t.Refs().services.adNotReadyOkButton->Click());
 
     t.RewardedReady();
     ASSERT_TRUE(t.r.fullKeyButton->Click());

@@ -98,13 +98,13 @@ TEST_F(CoinManagerTest, FlyingCoinsShowScatteredOneByOneThenArriveWithSoundAndVi
     int shown = 0;
     for (SceneObject* o : flying) shown += o->Find("Coin")->ActiveSelf() ? 1 : 0;
     EXPECT_EQ(shown, 21);
-    EXPECT_EQ(t.SoundsNamed("coin"), 0);
+    EXPECT_EQ(t.PlayedCount("coin"), 0);
 
     const std::size_t vibrationsBefore = t.vibration.Vibrations().size();
     // The longest way, corner to corner of the canvas, takes about 1.1 s at 2000 units/s.
     t.StepSeconds(0.6 + 1.2);
     EXPECT_EQ(t.FlyingCount(), 0u);
-    EXPECT_EQ(t.SoundsNamed("coin"), 21);
+    EXPECT_EQ(t.PlayedCount("coin"), 21);
     ASSERT_EQ(t.vibration.Vibrations().size(), vibrationsBefore + 21);
     EXPECT_EQ(t.vibration.Vibrations().back(), 20);
 }
@@ -123,11 +123,11 @@ TEST_F(CoinManagerTest, APictureWithoutScatterShowsAtOnceAtItsStartAndMovesAfter
     EXPECT_NE(key.Position(), start);
     t.StepSeconds(2.0);
     EXPECT_EQ(t.FlyingCount(), 0u);
-    EXPECT_EQ(t.SoundsNamed("key"), 1);
+    EXPECT_EQ(t.PlayedCount("key"), 1);
 }
 
 TEST_F(CoinManagerTest, APictureWithNoEntryOfItsCurrencyUsesTheFirstEntry) {
-    const AudioClip* keySound = t.sounds.Get("key");
+    const AudioClip* keySound = t.Sounds().Get("key");
     t.r.currencyObjectManager->currencyObjectPrefab = Template("KeyOnly", [keySound](SceneObject& root) {
         SceneObject& look = root.GetScene().CreateObject("Look", &root);
         look.SetActive(false);
@@ -138,8 +138,8 @@ TEST_F(CoinManagerTest, APictureWithNoEntryOfItsCurrencyUsesTheFirstEntry) {
     SceneObject& picture = *t.r.currencyObjectManager->Object().Child(0);
     EXPECT_TRUE(picture.Find("Look")->ActiveSelf());
     t.StepSeconds(2.0);
-    EXPECT_EQ(t.SoundsNamed("key"), 1);
-    EXPECT_EQ(t.SoundsNamed("coin"), 0);
+    EXPECT_EQ(t.PlayedCount("key"), 1);
+    EXPECT_EQ(t.PlayedCount("coin"), 0);
 }
 
 TEST_F(CoinManagerTest, TheAdOfferPaysTwoHundredOnlyForAnAdWatchedToTheEnd) {

@@ -24,17 +24,16 @@ namespace {
 class EconomyGameScene : public ::testing::Test {
 protected:
     void Start(const GameData& saved) {
-        FileDataHandler<GameData>(game.dir.Path(), "data.json").Save(saved);
+        game.Save(saved);
         game.Start();
         game.Step();
     }
-    GameData Saved() { return FileDataHandler<GameData>(game.dir.Path(), "data.json").Load().value_or(GameData{}); }
+    GameData Saved() { return game.Saved(); }
     const EconomyRefs& economy() { return game.Refs().economy; }
     Scene& scene() { return game.session->GetScene(); }
-    void StepSeconds(double seconds) { game.Step(static_cast<int>(seconds * 60.0 + 0.5)); }
 
-    test::RecordingServices services;
     test::GameSceneFixture game;
+    test::RecordingServices& services = game.RecordServices();
 };
 
 TEST_F(EconomyGameScene, TheCountersShowTheSavedCoinsAndKeys) {
@@ -63,7 +62,7 @@ TEST_F(EconomyGameScene, TheRewardIsTakenOnTheLevelWonPanelAndTheNextLevelLoadsT
     EXPECT_EQ(Saved().levelNumber, "4");
     EXPECT_FALSE(economy().coinButton->CanBeClicked());
     gm.ShowLevelWonPanel();
-    StepSeconds(2.1);
+    game.StepSeconds(2.1);
     ASSERT_TRUE(economy().coinButton->CanBeClicked()) << "the reward shows with the level-won panel";
     EXPECT_TRUE(economy().multiplyCoinButton->CanBeClicked());
 
@@ -71,9 +70,9 @@ TEST_F(EconomyGameScene, TheRewardIsTakenOnTheLevelWonPanelAndTheNextLevelLoadsT
     EXPECT_EQ(economy().coinManager->numberOfCoins(), 150);
     EXPECT_EQ(Saved().numberOfCoins, "150");
     EXPECT_EQ(economy().coinText->text, "150");
-    StepSeconds(1.9);
+    game.StepSeconds(1.9);
     EXPECT_EQ(resets, 0);
-    StepSeconds(0.2);
+    game.StepSeconds(0.2);
     EXPECT_EQ(resets, 1);
     EXPECT_FALSE(economy().coinButton->CanBeClicked());
 }
@@ -99,14 +98,14 @@ TEST_P(KeyPlacement, ALevelGetsAKeyHalfTheTimeUnlessItsNumberFoundTheLastKey) {
     int withKey = 0;
     const int seeds = 12;
     for (int seed = 1; seed <= seeds; ++seed) {
-        test::RecordingServices services;
         test::GameSceneFixture game;
+        game.RecordServices();
         game.options.seed = static_cast<std::uint64_t>(seed);
         GameData saved;
         saved.levelNumber = "7";
         saved.currentLevelNumber = "7";
         saved.keyLevelNumber = GetParam();
-        FileDataHandler<GameData>(game.dir.Path(), "data.json").Save(saved);
+        game.Save(saved);
         game.Start();
         game.Step(2);
         const auto keys = game.session->GetScene().FindObjectsWithTag("ChestKey");

@@ -103,7 +103,7 @@ protected:
     void SetUp() override {
         t.config.coefficients = {2, 3, 5};
         t.Start();
-        t.r.levelRewardPanel->SetActive(true);
+        t.Refs().flow.levelWonPanel->SetActive(true);
         resets = 0;
         held += t.gm->SubscribeEvent(GameEventType::Reset, [this] { ++resets; });
     }
@@ -219,6 +219,9 @@ TEST_F(LevelRewardTest, AnAdNotWatchedToTheEndLeavesTheRewardWaitingOnTheFrozenS
     EXPECT_EQ(selector().currentAngle(), frozen);
     EXPECT_EQ(t.r.levelCoinText->text, "360");
     EXPECT_EQ(resets, 0);
+    // The game says there is no ad; the player closes that.
+    ASSERT_TRUE(t.Refs().services.adNotReadyMessage->ActiveSelf());
+    ASSERT_TRUE(t.Refs().services.adNotReadyOkButton->Click());
 
     // Closed early: nothing either.
     t.RewardedReady();

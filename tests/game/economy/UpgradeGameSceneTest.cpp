@@ -22,8 +22,8 @@ namespace {
 
 // The upgrades as the game scene assembles them, from the shipped tables.
 TEST(UpgradesInTheGame, TheHomeScreenButtonsBuyWithCoinsOrAnAdAndTheLevelsAreSaved) {
-    test::RecordingServices services;
     test::GameSceneFixture game;
+    test::RecordingServices& services = game.RecordServices();
     game.Start();
     game.Step(2);
     const UpgradeRefs& r = game.Refs().upgrades;
@@ -56,7 +56,7 @@ TEST(UpgradesInTheGame, TheHomeScreenButtonsBuyWithCoinsOrAnAdAndTheLevelsAreSav
     EXPECT_EQ(coins.numberOfCoins(), balance);
     EXPECT_EQ(r.upgradeManager->amountData.LevelNumber(), std::stoi(level) + 1);
 
-    const GameData saved = FileDataHandler<GameData>(game.dir.Path(), "data.json").Load().value_or(GameData{});
+    const GameData saved = game.Saved();
     EXPECT_EQ(saved.amountUpgradeLevelNumber, r.upgradeManager->amountData.levelNumber);
     EXPECT_EQ(saved.numberOfCoins, std::to_string(balance));
 }

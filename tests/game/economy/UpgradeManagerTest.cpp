@@ -77,7 +77,7 @@ TEST(Upgrades, APurchaseIsPaidWithCoinsWithAnAdBelowTheLimitOrRefused) {
         }
         // The new level is on disk at once.
         EXPECT_EQ(world.Saved().amountUpgradeLevelNumber, bought ? "1" : "0");
-        EXPECT_EQ(world.UpgradeSounds(), bought ? 1 : 0);
+        EXPECT_EQ(world.PlayedCount("upgrade"), bought ? 1 : 0);
         EXPECT_EQ(world.notEnoughCoins->ActiveSelf(), !bought);
     }
 }

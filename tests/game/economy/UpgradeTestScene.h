@@ -7,26 +7,14 @@
 #include "game/economy/CoinManager.h"
 #include "game/economy/UpgradeButton.h"
 #include "game/economy/UpgradeManager.h"
-#include "game/flow/DelayAction.h"
 #include "game/flow/GameManager.h"
 #include "game/persistence/DataPersistenceManager.h"
-#include "game/persistence/FileDataHandler.h"
-#include "game/persistence/Settings.h"
-#include "game/persistence/SoundsManager.h"
-#include "game/persistence/VibrationManager.h"
-#include "game/scene/UpgradeBuilder.h"
+#include "game/scene/GameSceneBuilder.h"
 #include "game/services/AdManager.h"
-#include "platform/audio/AudioBackend.h"
-#include "platform/audio/AudioLibrary.h"
-#include "platform/audio/AudioPlayer.h"
-#include "platform/audio/SilentAudioBackend.h"
-#include "platform/core/Time.h"
 #include "platform/scene/Scene.h"
-#include "platform/ui/Canvas.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiText.h"
-#include "tests/support/RecordingServices.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/GameSceneFixture.h"
 
 namespace br::test {
 
@@ -57,52 +45,38 @@ private:
     Subscriptions _subscriptions;
 };
 
-// The upgrades with what they reach: the save (on a private data directory), the coin
-// balance, the ad manager on the recording ad network, sound (with the clip "upgrade") and
-// the three buttons made by the game's builder, in the game scene's order: the upgrade
-// manager before the game manager.
-class UpgradeTestScene {
+// The upgrades in the real game scene (GameSceneFixture) with the recording services, their
+// tables from `config` (set it before Start), and a listener standing in for one more racer,
+// made after the assembly.
+class UpgradeTestScene : public GameSceneFixture {
 public:
     using Table = std::vector<PriceValue>;
 
     UpgradeTestScene() {
-        AudioBackend::Set(&audio);
-        sounds.Add(AudioClip("upgrade", std::vector<float>(64, 0.1f)));
         config.amount = {{100, 0}, {200, 2}, {300, 4}};
         config.speed = {{100, 0.0f}, {200, 0.5f}, {300, 1.0f}};
         config.push = {{100, 0.0f}, {200, 1.0f}, {300, 2.0f}};
     }
-    ~UpgradeTestScene() {
-        scene.reset();
-        AudioBackend::Set(nullptr);
-    }
-    UpgradeTestScene(const UpgradeTestScene&) = delete;
-    UpgradeTestScene& operator=(const UpgradeTestScene&) = delete;
 
     // Seeds the save (when given), assembles and runs the first frame: the start-up
     // announcement, then the first level load.
     void Start(std::optional<GameData> saved = std::nullopt) {
-        if (saved) handler.Save(*saved);
-        Scene& s = *scene;
-        dpm = &s.CreateObject("DataPersistenceManager").AddComponent<DataPersistenceManager>();
-        upgrades = &UpgradeBuilder(s, config, sounds).BuildManager();
-        s.CreateObject("GameManager").AddComponent<GameManager>();
-        s.CreateObject("DelayAction").AddComponent<DelayAction>();
-        SceneObject& soundObject = s.CreateObject("SoundsManager");
-        soundObject.AddComponent<SoundsManager>().soundPlayer = &soundObject.AddComponent<AudioPlayer>();
-        s.CreateObject("VibrationManager").AddComponent<VibrationManager>();
-        coins = &s.CreateObject("CoinManager").AddComponent<CoinManager>();
-        notEnoughCoins = &s.CreateObject("NotEnoughCoinsMessage");
-        notEnoughCoins->SetActive(false);
-        coins->notEnoughCoinsMessage = notEnoughCoins;
-        ads = &s.CreateObject("AdManager").AddComponent<AdManager>();
-        SceneObject& canvas = s.CreateObject("Canvas");
-        canvas.AddComponent<Canvas>();
-        UpgradeBuilder(s, config, sounds).BuildButtons(*upgrades, canvas, refs);
-        s.CreateObject("Settings").AddComponent<Settings>();
-        listener = &s.CreateObject("Racer").AddComponent<UpgradeListener>();
-        s.FinishAssembly();
-        scene->Tick(Time::kHeadlessFrame);
+        if (saved) Save(*saved);
+        const GameSceneRefs& r = Assemble().Refs();
+        upgrades = r.upgrades.upgradeManager;
+        // The tables are the manager's editor fields, read when it is created.
+        upgrades->amountData.priceValue = config.amount;
+        upgrades->speedData.priceValue = config.speed;
+        upgrades->pushData.priceValue = config.push;
+        dpm = r.dataPersistenceManager;
+        coins = r.economy.coinManager;
+        notEnoughCoins = r.economy.notEnoughCoinsMessage;
+        ads = r.services.adManager;
+        refs = r.upgrades;
+        scene = &GetScene();
+        listener = &scene->CreateObject("Racer").AddComponent<UpgradeListener>();
+        GameSceneFixture::Start();
+        Step();
         audio.Clear();
     }
 
@@ -133,21 +107,9 @@ public:
         return {b.levelText->text, b.priceText->text, Shown(b.adObject), Shown(b.maxObject), disabled};
     }
 
-    GameData Saved() { return handler.Load().value_or(GameData{}); }
-    int UpgradeSounds() const {
-        int n = 0;
-        for (const PlayedSound& p : audio.Played()) n += p.clip == "upgrade" ? 1 : 0;
-        return n;
-    }
-
-    RecordingServices services;
-    TempDir dir;
-    DataDirOverride dataDir{dir.Path()};
-    FileDataHandler<GameData> handler{dir.Path(), "data.json"};
-    SilentAudioBackend audio;
-    AudioLibrary sounds;
+    RecordingServices& services = RecordServices();
     UpgradeConfig config;
-    std::unique_ptr<Scene> scene = std::make_unique<Scene>();
+    Scene* scene = nullptr;
     DataPersistenceManager* dpm = nullptr;
     UpgradeManager* upgrades = nullptr;
     CoinManager* coins = nullptr;

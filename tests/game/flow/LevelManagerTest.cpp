@@ -10,30 +10,30 @@
 #include "game/level/Stage.h"
 #include "game/persistence/DataPersistenceManager.h"
 #include "game/persistence/FileDataHandler.h"
+#include "game/scene/GameSceneBuilder.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/UiText.h"
 #include "tests/support/CaseName.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/GameSceneFixture.h"
 
 namespace br {
 namespace {
 
-// DataPersistenceManager first, then the GameManager, then the LevelManager, as the game
-// scene is assembled; the save file is seeded before the managers are created.
+// The real game scene (GameSceneFixture), its save seeded before the managers are created,
+// after its first frame.
 class LevelManagerTest : public ::testing::Test {
 protected:
     void Start(std::optional<GameData> saved, int testLevel = 0) {
-        if (saved) handler.Save(*saved);
-        dpm = &scene.CreateObject("DataPersistenceManager").AddComponent<DataPersistenceManager>();
-        gm = &scene.CreateObject("GameManager").AddComponent<GameManager>();
-        lm = &scene.CreateObject("LevelManager").AddComponent<LevelManager>();
-        lm->testLevelNumber = testLevel;
-        gm->levelManager = lm;
-        scene.FinishAssembly();
-        scene.Tick(1.0f / 60);
+        if (saved) game.Save(*saved);
+        game.options.testLevel = testLevel;
+        const GameSceneRefs& refs = game.Start().Refs();
+        dpm = refs.dataPersistenceManager;
+        gm = refs.gameManager;
+        lm = refs.levelManager;
+        game.Step();
     }
-    GameData Saved() { return handler.Load().value_or(GameData{}); }
+    GameData Saved() { return game.Saved(); }
     static GameData Numbers(const std::string& level, const std::string& layout) {
         GameData d;
         d.levelNumber = level;
@@ -41,10 +41,7 @@ protected:
         return d;
     }
 
-    test::TempDir dir;
-    test::DataDirOverride dataDir{dir.Path()};
-    FileDataHandler<GameData> handler{dir.Path(), "data.json"};
-    Scene scene;
+    test::GameSceneFixture game;
     DataPersistenceManager* dpm = nullptr;
     GameManager* gm = nullptr;
     LevelManager* lm = nullptr;
@@ -146,24 +143,18 @@ TEST_F(LevelManagerTest, PlayGameStartsTheRaceAndResetStopsIt) {
 namespace br {
 namespace {
 
-// LevelManager loading the real layouts, with the parts of the scene that loading touches:
-// the level parent, the level labels, and a brick pool for the stages to deal into.
+// LevelManager loading the real layouts in the real game scene (GameSceneFixture), after the
+// frame of the load and the next.
 class LevelLoadTest : public ::testing::Test {
 protected:
     void Start(GameData saved, int testLevel = 0) {
-        handler.Save(saved);
-        scene.CreateObject("DataPersistenceManager").AddComponent<DataPersistenceManager>();
-        gm = &scene.CreateObject("GameManager").AddComponent<GameManager>();
-        scene.CreateObject("DelayAction").AddComponent<DelayAction>();
-        lm = &scene.CreateObject("LevelManager").AddComponent<LevelManager>();
-        lm->testLevelNumber = testLevel;
-        lm->levelParent = &scene.CreateObject("LevelParent");
-        label = &scene.CreateObject("Label").AddComponent<UiText>();
-        lm->levelNumberTexts = {label};
-        gm->levelManager = lm;
-        scene.FinishAssembly();
-        scene.Tick(1.0f / 60);
-        scene.Tick(1.0f / 60);
+        game.Save(saved);
+        game.options.testLevel = testLevel;
+        const GameSceneRefs& refs = game.Start().Refs();
+        gm = refs.gameManager;
+        lm = refs.levelManager;
+        label = refs.flow.levelNumberTexts.front();
+        game.Step(2);
     }
     // Wall objects of every stage of the level in play.
     int Walls() const {
@@ -179,10 +170,7 @@ protected:
         return d;
     }
 
-    test::TempDir dir;
-    test::DataDirOverride dataDir{dir.Path()};
-    FileDataHandler<GameData> handler{dir.Path(), "data.json"};
-    Scene scene;
+    test::GameSceneFixture game;
     GameManager* gm = nullptr;
     LevelManager* lm = nullptr;
     UiText* label = nullptr;
@@ -223,11 +211,13 @@ TEST_F(LevelLoadTest, TheLayoutsWrapAfterSixtyWhileTheLevelCounts) {
     Start(Numbers(60, 60));
     gm->LevelWon();
     gm->LoadLevel();
-    scene.Tick(1.0f / 60);
+    game.Step();
     EXPECT_EQ(lm->layoutInPlay(), 1);
     EXPECT_EQ(label->text, "Lvl 61");
     EXPECT_EQ(Walls(), 0) << "layout 1 has walls, level 61 does not";
-    EXPECT_EQ(lm->levelParent->ChildCount(), 1u);
+    int copies = 0;   // the level parent holds the level's decorations too
+    for (const SceneObject* child : lm->levelParent->Children()) copies += child->GetComponent<Level>() ? 1 : 0;
+    EXPECT_EQ(copies, 1);
 }
 
 struct TestLevelCase {
@@ -256,7 +246,7 @@ TEST_P(TestLevel, LoadsItOrSaysWhyNot) {
     }
     // A reload says it no more.
     gm->LoadLevel();
-    scene.Tick(1.0f / 60);
+    game.Step();
     EXPECT_EQ(lm->layoutInPlay(), c.wantLayout);
     EXPECT_LE(log.Errors().size(), 1u);
 }

@@ -60,8 +60,8 @@ protected:
         game.Start();
         game.Step(2);
     }
-    test::RecordingServices services;
     test::GameSceneFixture game;
+    test::RecordingServices& services = game.RecordServices();
 };
 
 TEST_P(PanelPairs, TheUpperPanelIsDrawnOverTheLowerAndAModalOneTakesItsInput) {
@@ -153,8 +153,8 @@ INSTANTIATE_TEST_SUITE_P(Game, PanelPairs, ::testing::ValuesIn(kPairs),
 // The banner stands over every screen along the bottom edge: no button of any screen, shown
 // or not yet, lies under it.
 TEST(PanelLayout, NoButtonLiesUnderTheBanner) {
-    test::RecordingServices services;
     test::GameSceneFixture game;
+    game.RecordServices();
     game.Start();
     game.Step();
     const GameSceneRefs& refs = game.Refs();
@@ -174,8 +174,8 @@ TEST(PanelLayout, NoButtonLiesUnderTheBanner) {
 // upgrade card says what it does; the main button is Play, bigger than the ad offers and of
 // a colour of its own; every ad offer carries the ad picture.
 TEST(PanelLayout, TheHomeScreenReadsAsAPlayerExpects) {
-    test::RecordingServices services;
     test::GameSceneFixture game;
+    game.RecordServices();
     game.Start();
     game.Step();
     const GameSceneRefs& refs = game.Refs();
@@ -217,13 +217,13 @@ TEST(PanelLayout, TheHomeScreenReadsAsAPlayerExpects) {
 class PanelSequence : public ::testing::Test {
 protected:
     void StartWith(const GameData& saved) {
-        FileDataHandler<GameData>(game.dir.Path(), "data.json").Save(saved);
+        game.Save(saved);
         game.Start();
         game.Step(3);
     }
     Scene& GetScene() { return game.session->GetScene(); }
-    test::RecordingServices services;
     test::GameSceneFixture game;
+    test::RecordingServices& services = game.RecordServices();
 };
 
 // With three keys the chest panel opens over the home panel at the level's load: all nine

@@ -28,7 +28,7 @@ struct BridgeFixture : ::testing::Test {
     }
     // The body's colour once its flash has settled.
     Color BodyColor() {
-        t.StepFrames(20);
+        t.Step(20);
         return body->GetMaterial(0)->mainColor;
     }
 };

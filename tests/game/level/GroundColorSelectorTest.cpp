@@ -8,6 +8,7 @@
 #include "game/resources/ResourcesManager.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Scene.h"
+#include "tests/support/GameSceneFixture.h"
 
 namespace br {
 namespace {
@@ -18,13 +19,13 @@ TEST(EnvironmentGround, TenLevelsPerGroundRepeatingAfterTheLastLayout) {
     for (auto [level, ground] : cases) EXPECT_EQ(EnvironmentManager::GetGroundNumber(level, 60), ground) << level;
 }
 
-// Ground pieces of a level: a bridge, a floor-first piece and a wall-first piece, under a game
-// whose level number the test sets.
+// Ground pieces of a level: a bridge, a floor-first piece and a wall-first piece, in the real
+// game scene whose level number the test sets.
 struct GroundFixture : ::testing::Test {
-    Scene scene;
-    GameManager& game = scene.CreateObject("GameManager").AddComponent<GameManager>();
-    LevelManager& levels = scene.CreateObject("LevelManager").AddComponent<LevelManager>();
-    EnvironmentManager& environment = scene.CreateObject("Environment").AddComponent<EnvironmentManager>();
+    test::GameSceneFixture fixture;
+    Scene& scene = fixture.Assemble().GetScene();
+    GameManager& game = *fixture.Refs().gameManager;
+    LevelManager& levels = *fixture.Refs().levelManager;
     MeshRenderer* bridge = Piece(true, false);
     MeshRenderer* floorFirst = Piece(false, true);
     MeshRenderer* wallFirst = Piece(false, false);
@@ -52,9 +53,8 @@ struct GroundFixture : ::testing::Test {
 };
 
 TEST_F(GroundFixture, PiecesTakeTheGroundOfTheLevelAndFollowEachLevelLoad) {
-    game.levelManager = &levels;
+    fixture.Start();
     SetLevel(13);
-    scene.FinishAssembly();
     scene.Tick(0.0f);   // the selectors set themselves up before their first frame
     ExpectGround(1);
     SetLevel(47);

@@ -65,16 +65,16 @@ TEST_F(LastStageFixture, ItemsAppearOnePerTenthOfASecondWithATinyVibrationEach) 
     ground.ShowItems();
     EXPECT_TRUE(ground.itemsObject->ActiveSelf());
     EXPECT_EQ(Shown(ground), 1) << "the first at once";
-    t.Step(0.095f);
+    t.StepFrame(0.095f);
     EXPECT_EQ(Shown(ground), 1);
-    t.Step(0.01f);
+    t.StepFrame(0.01f);
     EXPECT_EQ(Shown(ground), 2);
     // Reaching it again, while or after the items appear, changes nothing.
     ground.ShowItems();
-    t.Step(0.11f);
+    t.StepFrame(0.11f);
     EXPECT_EQ(Shown(ground), 3);
     ground.ShowItems();
-    t.Step(0.5f);
+    t.StepFrame(0.5f);
     EXPECT_EQ(t.rewards, (std::vector<int>{150}));
     EXPECT_EQ(t.vibration.Vibrations(), (std::vector<long>{20, 20, 20}));
     EXPECT_TRUE(t.audio.Played().empty()) << "no chest here";
@@ -83,7 +83,7 @@ TEST_F(LastStageFixture, ItemsAppearOnePerTenthOfASecondWithATinyVibrationEach) 
 TEST_F(LastStageFixture, OnlyTheLastGroundOpensItsChest) {
     t.level->ShowCoinGround();
     for (CoinGround* g : grounds) g->ShowItems();
-    t.Step(0.5f);
+    t.StepFrame(0.5f);
     Animator* chest = grounds[4]->chestAnimator;
     ASSERT_NE(chest, nullptr);
     EXPECT_EQ(chest->TriggerCount("Open"), 1);
@@ -110,7 +110,7 @@ TEST_F(LastStageFixture, PodiumTakesTheRacersMaterialsAndBringsTheEffectsOn) {
     const std::shared_ptr<Material> first = t.SlotMaterial(2), second = t.SlotMaterial(0), third = t.SlotMaterial(3);
     t.level->SetStepColor(first, second, third);
     for (SceneObject* e : t.effects) EXPECT_TRUE(e->ActiveSelf());
-    t.StepFrames(20);
+    t.Step(20);
     const std::shared_ptr<Material> expected[] = {first, second, third};
     for (std::size_t i = 0; i < 3; ++i) {
         EXPECT_TRUE(steps[i]->GetMaterial(0)->mainColor.ApproxEquals(expected[i]->mainColor)) << i;

@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include "game/appearance/SkinManager.h"
-#include "game/bricks/BrickTemplates.h"
 #include "game/bricks/NewBrick.h"
 #include "game/bricks/NewBrickManager.h"
 #include "game/flow/GameManager.h"
@@ -19,21 +17,24 @@
 #include "game/level/LevelLayout.h"
 #include "game/level/Stage.h"
 #include "platform/core/Paths.h"
-#include "platform/core/Random.h"
 #include "platform/scene/Scene.h"
+#include "tests/support/GameSceneFixture.h"
 
 namespace br {
 namespace {
 
 TEST(LevelBuilderSetUp, EveryShippedLayoutSetsUpWithOneBrickOfItsSlotOnEveryPoint) {
     static constexpr int kCoins[] = {100, 150, 200, 250, 300};
-    Random::Seed(3);
-    Scene scene;
-    scene.CreateObject("GameManager").AddComponent<GameManager>();
-    scene.CreateObject("SkinManager").AddComponent<SkinManager>();
-    scene.CreateObject("NewBrickManager").AddComponent<NewBrickManager>().newBrickPrefab = BrickTemplates::LooseBrick();
-    SceneObject& parent = scene.CreateObject("LevelParent");
-    scene.FinishAssembly();
+    // The game scene without its level manager or racers: the test lays the levels.
+    test::GameSceneFixture game;
+    game.options.seed = 3;
+    game.options.levelManager = false;
+    game.options.player = false;
+    game.options.opponents = 0;
+    game.options.camera = false;
+    Scene& scene = game.Start().GetScene();
+    SceneObject& parent = scene.CreateObject("Levels");
+    scene.FlushCreated();
 
     for (int n = 1; n <= kLayoutCount; ++n) {
         SCOPED_TRACE("layout " + std::to_string(n));

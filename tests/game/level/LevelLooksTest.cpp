@@ -27,7 +27,7 @@ struct LevelAt {
         GameData saved;
         saved.levelNumber = std::to_string(levelNumber);
         saved.currentLevelNumber = "1";
-        FileDataHandler<GameData>(game.dir.Path(), "data.json").Save(saved);
+        game.Save(saved);
         game.options.testLevel = 1;
         game.Start();
         game.Step(3);
@@ -72,9 +72,7 @@ TEST(LevelLooks, TheLastCoinGroundsChestOpensWithItsSound) {
     last->Object().Parent()->Parent()->SetActive(true);   // the grounds show once the player has won
     last->ShowItems();
     level.game.Step(2);
-    int played = 0;
-    for (const PlayedSound& p : level.game.audio.Played()) played += p.clip == "chestOpen" ? 1 : 0;
-    EXPECT_EQ(played, 1);
+    EXPECT_EQ(level.game.PlayedCount("chestOpen"), 1);
 }
 
 // The arrows stand up the first stage's bridges in every layout; only the very first level

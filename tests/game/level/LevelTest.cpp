@@ -50,11 +50,11 @@ TEST(LevelInit, AMeshAskedForDuringAPhysicsStepIsBuiltOnceTheStepIsOver) {
     LevelTestScene t;
     t.Create();
     t.Init();
-    auto& asker = t.scene.CreateObject("Asker").AddComponent<NavMeshAsker>();
-    t.scene.FlushCreated();
+    auto& asker = t.GetScene().CreateObject("Asker").AddComponent<NavMeshAsker>();
+    t.GetScene().FlushCreated();
     asker.level = t.level;
     asker.builds = &t.navMeshBuilds;
-    t.scene.Tick(0.04f);   // two steps
+    t.StepFrame(0.04f);   // two steps
     EXPECT_EQ(asker.buildsSeen, (std::vector<int>{0, 1})) << "not inside the step that asked";
     EXPECT_EQ(t.navMeshBuilds, 2) << "one build per step, however often asked";
 }
@@ -128,7 +128,7 @@ TEST(LevelChestKey, AboutHalfTheLevelsGetAKeyOnABrickPointOfTheSecondStage) {
         t.Create();
         t.Init();
         t.level->AddChestKey();
-        std::vector<SceneObject*> keys = t.scene.FindObjectsWithTag("ChestKey");
+        std::vector<SceneObject*> keys = t.GetScene().FindObjectsWithTag("ChestKey");
         ASSERT_LE(keys.size(), 1u);
         if (keys.empty()) continue;
         ++withKey;

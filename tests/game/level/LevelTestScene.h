@@ -34,15 +34,15 @@
 #include "platform/scene/Scene.h"
 #include "platform/services/Services.h"
 #include "platform/ui/UiText.h"
-#include "tests/support/services/RecordingVibration.h"
+#include "tests/support/GameSceneFixture.h"
 
 namespace br::test {
 
 // A small level built in code the way the layouts are: a Level root with its gate manager,
 // stages (brick points, bridges with steps, floors, a neutral-brick parent, a wall place) and
 // a last stage with a podium and five coin grounds, each over its own bridge, the last with
-// a chest. Around it the managers the level talks to, with a recording vibration service and
-// a silent, recording sound backend.
+// a chest. Around it the real game scene (GameSceneFixture) without its level manager and
+// racers: the test plays the level manager.
 struct LevelTestStage {
     int brickPoints = 8;
     std::vector<int> bridges{10, 10, 10};   // steps per bridge
@@ -54,7 +54,7 @@ struct LevelTestSpec {
     int coinGroundSteps = 3;
 };
 
-class LevelTestScene {
+class LevelTestScene : public GameSceneFixture {
 public:
     using StageSpec = LevelTestStage;
     using Spec = LevelTestSpec;
@@ -77,36 +77,25 @@ public:
     static constexpr std::array<int, 5> kCoins{100, 150, 200, 250, 300};
 
     explicit LevelTestScene(Spec spec = {}, std::uint64_t seed = 1) : _spec(std::move(spec)) {
-        Random::Seed(seed);
-        Services::SetVibration(&vibration);
-        AudioBackend::Set(&audio);
-
-        game = &scene.CreateObject("GameManager").AddComponent<GameManager>();
-        skins = &scene.CreateObject("SkinManager").AddComponent<SkinManager>();
-        settings = &scene.CreateObject("Settings").AddComponent<Settings>();
-        SceneObject& soundObject = scene.CreateObject("Sounds");
-        sounds = &soundObject.AddComponent<SoundsManager>();
-        sounds->soundPlayer = &soundObject.AddComponent<AudioPlayer>();
-        vibrations = &scene.CreateObject("Vibration").AddComponent<VibrationManager>();
-        SceneObject& brickObject = scene.CreateObject("NewBrickManager");
-        bricks = &brickObject.AddComponent<NewBrickManager>();
-        bricks->newBrickPrefab = Template("NewBrick", [](SceneObject& root) {
-            root.SetTag(NewBrick::kTag);
-            root.AddComponent<NewBrick>();
-        });
-
-        BuildLevel();
-    }
-
-    ~LevelTestScene() {
-        Services::SetVibration(nullptr);
-        AudioBackend::Set(nullptr);
+        options.seed = seed;
+        options.levelManager = false;
+        options.player = false;
+        options.opponents = 0;
+        options.camera = false;
+        const GameSceneRefs& refs = Assemble().Refs();
+        game = refs.gameManager;
+        skins = refs.shop.skinManager;
+        settings = refs.settings;
+        sounds = refs.soundsManager;
+        vibrations = refs.vibrationManager;
+        bricks = GetScene().FindComponent<NewBrickManager>(true);
+        BuildLevel(*refs.flow.levelParent);
     }
 
     // Runs every creation step, then one frame so the settings announce sound and vibration.
     void Create() {
-        scene.FinishAssembly();
-        scene.Tick(0.0f);
+        Start();
+        StepFrame(0.0f);
         vibration.Clear();
         audio.Clear();
     }
@@ -115,12 +104,6 @@ public:
     void Init(bool hasWall = false) {
         level->Init(
             kCoins, [this](int amount) { rewards.push_back(amount); }, [this] { ++navMeshBuilds; }, hasWall);
-    }
-
-    void Step(float seconds) { scene.Tick(seconds); }
-    // Frames of 1/60 s: routines move on once per frame.
-    void StepFrames(int frames) {
-        for (int i = 0; i < frames; ++i) scene.Tick(1.0f / 60.0f);
     }
 
     // The loose brick lying on a point, or null.
@@ -141,9 +124,6 @@ public:
         return ResourcesManager::GetMaterial(slot < 0 ? slot : skins->GetColorSkinNumber(SkinType::Color, slot));
     }
 
-    Scene scene;
-    RecordingVibration vibration;
-    SilentAudioBackend audio;
     GameManager* game = nullptr;
     SkinManager* skins = nullptr;
     Settings* settings = nullptr;
@@ -166,20 +146,20 @@ public:
     int navMeshBuilds = 0;
 
 private:
-    void BuildLevel() {
-        levelRoot = &scene.CreateObject("Level");
+    void BuildLevel(SceneObject& parent) {
+        levelRoot = &GetScene().CreateObject("Level", &parent);
         level = &levelRoot->AddComponent<Level>();
         gateManager = &levelRoot->AddComponent<BrickGateManager>();
         level->brickGateManager = gateManager;
         level->chestKeyPrefab = Template("ChestKey", [](SceneObject& root) { root.SetTag("ChestKey"); });
 
-        SceneObject& stagesParent = scene.CreateObject("Stages", levelRoot);
+        SceneObject& stagesParent = GetScene().CreateObject("Stages", levelRoot);
         level->stagesParent = &stagesParent;
         float z = 0.0f;
         for (std::size_t i = 0; i < _spec.stages.size(); ++i) {
             stages.push_back(BuildStage(stagesParent, _spec.stages[i], z));
             // Not a stage: the level skips it.
-            if (i == 0) scene.CreateObject("Decoration", &stagesParent);
+            if (i == 0) GetScene().CreateObject("Decoration", &stagesParent);
             z += 20.0f;
         }
         BuildLastStage(z);
@@ -187,36 +167,36 @@ private:
 
     StageParts BuildStage(SceneObject& parent, const StageSpec& spec, float z) {
         StageParts parts;
-        parts.root = &scene.CreateObject("Stage", &parent);
+        parts.root = &GetScene().CreateObject("Stage", &parent);
         parts.root->SetPosition({0.0f, z * 0.25f, z});
         parts.stage = &parts.root->AddComponent<Stage>();
         Stage& stage = *parts.stage;
 
-        stage.bridgesParent = &scene.CreateObject("Bridges", parts.root);
+        stage.bridgesParent = &GetScene().CreateObject("Bridges", parts.root);
         for (std::size_t b = 0; b < spec.bridges.size(); ++b) {
             parts.bridges.push_back(BuildBridge(*stage.bridgesParent, spec.bridges[b]));
             parts.bridges.back().bridge->Object().SetLocalPosition({-4.0f + 4.0f * static_cast<float>(b), 0.0f, 8.0f});
         }
-        scene.CreateObject("Railing", stage.bridgesParent);   // no BridgeController: skipped
+        GetScene().CreateObject("Railing", stage.bridgesParent);   // no BridgeController: skipped
 
-        stage.brickPointsParent = &scene.CreateObject("BrickPoints", parts.root);
+        stage.brickPointsParent = &GetScene().CreateObject("BrickPoints", parts.root);
         for (int p = 0; p < spec.brickPoints; ++p) {
-            SceneObject& point = scene.CreateObject("Point" + std::to_string(p), stage.brickPointsParent);
+            SceneObject& point = GetScene().CreateObject("Point" + std::to_string(p), stage.brickPointsParent);
             point.SetLocalPosition({static_cast<float>(p % 6) - 2.5f, 0.0f, static_cast<float>(p / 6) + 1.0f});
             parts.points.push_back(&point);
         }
 
-        stage.groundsParent = &scene.CreateObject("Grounds", parts.root);
+        stage.groundsParent = &GetScene().CreateObject("Grounds", parts.root);
         for (int g = 0; g < 2; ++g) {
-            SceneObject& floor = scene.CreateObject("Floor", stage.groundsParent);
+            SceneObject& floor = GetScene().CreateObject("Floor", stage.groundsParent);
             floor.SetTag("Ground");
             parts.grounds.push_back(&floor.AddComponent<StageGround>());
         }
-        scene.CreateObject("Edge", stage.groundsParent);
+        GetScene().CreateObject("Edge", stage.groundsParent);
 
-        parts.neutral = &scene.CreateObject("NeutralBricks", parts.root);
+        parts.neutral = &GetScene().CreateObject("NeutralBricks", parts.root);
         stage.neutralBrickParent = parts.neutral;
-        parts.walls = &scene.CreateObject("Walls", parts.root);
+        parts.walls = &GetScene().CreateObject("Walls", parts.root);
         stage.wallsParent = parts.walls;
         stage.wallPrefab = Template("Wall", [](SceneObject& root) {
             MeshRenderer& renderer = root.AddComponent<MeshRenderer>();
@@ -224,12 +204,12 @@ private:
         });
 
         for (int g = 0; g < spec.gates; ++g) {
-            SceneObject& gateObject = scene.CreateObject("Gate", parts.root);
+            SceneObject& gateObject = GetScene().CreateObject("Gate", parts.root);
             gateObject.SetTag("BrickGate");
             BrickGate& gate = gateObject.AddComponent<BrickGate>();
-            gate.positiveGateObject = &scene.CreateObject("Positive", &gateObject);
-            gate.negativeGateObject = &scene.CreateObject("Negative", &gateObject);
-            gate.text = &scene.CreateObject("Label", &gateObject).AddComponent<UiText>();
+            gate.positiveGateObject = &GetScene().CreateObject("Positive", &gateObject);
+            gate.negativeGateObject = &GetScene().CreateObject("Negative", &gateObject);
+            gate.text = &GetScene().CreateObject("Label", &gateObject).AddComponent<UiText>();
             gates.push_back(&gate);
         }
         return parts;
@@ -237,44 +217,44 @@ private:
 
     BridgeParts BuildBridge(SceneObject& parent, int steps) {
         BridgeParts parts;
-        SceneObject& root = scene.CreateObject("Bridge", &parent);
+        SceneObject& root = GetScene().CreateObject("Bridge", &parent);
         parts.bridge = &root.AddComponent<BridgeController>();
-        SceneObject& body = scene.CreateObject("Body", &root);
+        SceneObject& body = GetScene().CreateObject("Body", &root);
         parts.body = &body.AddComponent<MeshRenderer>();
         parts.body->materials = {bridgeBodyMaterial};
         parts.bridge->meshRenderers = {parts.body};
-        SceneObject& stepParent = scene.CreateObject("Steps", &root);
+        SceneObject& stepParent = GetScene().CreateObject("Steps", &root);
         parts.bridge->bridgeStepParent = &stepParent;
         for (int s = 0; s < steps; ++s) {
-            SceneObject& stepRoot = scene.CreateObject("Step" + std::to_string(s), &stepParent);
+            SceneObject& stepRoot = GetScene().CreateObject("Step" + std::to_string(s), &stepParent);
             stepRoot.SetTag("BridgeStep");
             stepRoot.SetLocalPosition({0.0f, 0.25f * static_cast<float>(s), 0.5f * static_cast<float>(s)});
             stepRoot.SetLocalScale({1.6f, 0.25f, 0.5f});
             BridgeStep& step = stepRoot.AddComponent<BridgeStep>();
-            step.stepObject = &scene.CreateObject("Visible", &stepRoot);
+            step.stepObject = &GetScene().CreateObject("Visible", &stepRoot);
             step.colorSelector = &stepRoot.AddComponent<ColorSelector>();
             step.stepPrefab = Template("StepModel", [](SceneObject& model) {
                 model.AddComponent<MeshRenderer>().mesh = MeshDesc::Primitive(PrimitiveMesh::Box);
             });
             parts.steps.push_back(&step);
-            if (s == 0) scene.CreateObject("Marker", &stepParent);   // not a step: skipped
+            if (s == 0) GetScene().CreateObject("Marker", &stepParent);   // not a step: skipped
         }
         return parts;
     }
 
     void BuildLastStage(float z) {
-        SceneObject& root = scene.CreateObject("LastStage", levelRoot);
+        SceneObject& root = GetScene().CreateObject("LastStage", levelRoot);
         root.SetTag("LastStage");
         root.SetPosition({0.0f, z * 0.25f, z});
         lastStage = &root.AddComponent<LastStage>();
         level->lastStage = lastStage;
         for (int i = 0; i < 3; ++i) {
-            SceneObject& point = scene.CreateObject("Podium" + std::to_string(i), &root);
+            SceneObject& point = GetScene().CreateObject("Podium" + std::to_string(i), &root);
             point.SetLocalPosition({static_cast<float>(i) * 2.0f - 2.0f, 0.5f * static_cast<float>(3 - i), 4.0f});
             podium.push_back(&point);
         }
         for (int i = 0; i < 2; ++i) {
-            SceneObject& point = scene.CreateObject("Effect" + std::to_string(i), &root);
+            SceneObject& point = GetScene().CreateObject("Effect" + std::to_string(i), &root);
             point.SetActive(false);
             effects.push_back(&point);
         }
@@ -291,22 +271,23 @@ private:
         const AudioClip* chest = &chestSound;
         lastStage->coinGroundsPrefab = Template("CoinGrounds", [this, items, steps, chest](SceneObject& top) {
             CoinGroundManager& manager = top.AddComponent<CoinGroundManager>();
-            SceneObject& holder = scene.CreateObject("Grounds", &top);
+            SceneObject& holder = GetScene().CreateObject("Grounds", &top);
             manager.coinGroundsParentObject = &holder;
             for (std::size_t g = 0; g < kCoins.size(); ++g) {
-                SceneObject& ground = scene.CreateObject("CoinGround" + std::to_string(g), &holder);
+                SceneObject& ground = GetScene().CreateObject("CoinGround" + std::to_string(g), &holder);
                 ground.SetTag("CoinGround");
                 ground.SetLocalPosition({0.0f, static_cast<float>(g), 6.0f + 4.0f * static_cast<float>(g)});
                 CoinGround& coinGround = ground.AddComponent<CoinGround>();
                 ground.AddComponent<MeshRenderer>();
                 coinGround.groundColorSelector = &ground.AddComponent<GroundColorSelector>();
                 coinGround.bridgeController = BuildBridge(ground, steps).bridge;
-                coinGround.coinText = &scene.CreateObject("Amount", &ground).AddComponent<UiText>();
-                coinGround.itemsObject = &scene.CreateObject("Items", &ground);
-                for (int i = 0; i < items; ++i) scene.CreateObject("Coin" + std::to_string(i), coinGround.itemsObject);
+                coinGround.coinText = &GetScene().CreateObject("Amount", &ground).AddComponent<UiText>();
+                coinGround.itemsObject = &GetScene().CreateObject("Items", &ground);
+                for (int i = 0; i < items; ++i)
+                    GetScene().CreateObject("Coin" + std::to_string(i), coinGround.itemsObject);
                 coinGround.openChestSound = chest;
                 if (g + 1 == kCoins.size())
-                    coinGround.chestAnimator = &scene.CreateObject("Chest", &ground).AddComponent<Animator>();
+                    coinGround.chestAnimator = &GetScene().CreateObject("Chest", &ground).AddComponent<Animator>();
                 manager.coinGrounds.push_back(&coinGround);
             }
         });

@@ -34,9 +34,7 @@ protected:
         game.audio.Clear();
         return refs;
     }
-    GameData Saved() const {
-        return FileDataHandler<GameData>(game.dir.Path(), "data.json").Load().value_or(GameData{});
-    }
+    GameData Saved() const { return game.Saved(); }
     std::vector<std::string> PlayedClips() const {
         std::vector<std::string> out;
         for (const PlayedSound& s : game.audio.Played()) out.push_back(s.clip);
@@ -147,7 +145,7 @@ TEST_F(SettingsTest, SavedSwitchesThatAreOffStayOffAtTheNextStart) {
     GameData saved;
     saved.soundStatus = false;
     saved.vibrationStatus = false;
-    ASSERT_TRUE(FileDataHandler<GameData>(game.dir.Path(), "data.json").Save(saved));
+    ASSERT_TRUE(game.Save(saved));
     Begin();
     EXPECT_FALSE(refs.soundOn->ActiveSelf());
     EXPECT_FALSE(refs.vibrationOn->ActiveSelf());
@@ -163,7 +161,7 @@ TEST_F(SettingsTest, SavedSwitchesThatAreOffStayOffAtTheNextStart) {
 TEST_F(SettingsTest, TheMusicStartsOnlyOnceSoundIsOn) {
     GameData saved;
     saved.soundStatus = false;
-    ASSERT_TRUE(FileDataHandler<GameData>(game.dir.Path(), "data.json").Save(saved));
+    ASSERT_TRUE(game.Save(saved));
     Begin();
     ASSERT_NE(refs.musicPlayer->clip, nullptr);
     EXPECT_FALSE(refs.musicPlayer->IsPlaying());

@@ -23,7 +23,7 @@ TEST(AutoplayShopper, TapsChestsUntilTheKeysRunOutThenLeavesBeforeTheRace) {
     GameData saved;
     saved.numberOfKey = "3";
     saved.numberOfCoins = "100";
-    ASSERT_TRUE(FileDataHandler<GameData>(game.dir.Path(), "data.json").Save(saved));
+    ASSERT_TRUE(game.Save(saved));
     game.options.autoplay = true;
     game.options.autoplayContinues = true;
     game.Start();

@@ -24,7 +24,7 @@ TEST(BridgeSeam, TheTopStepOfTheBridgeBelowIsPartOfTheStage) {
         ASSERT_EQ(c.stageNumber(), 1);
 
         const BridgeStep* top = nullptr;
-        for (const BridgeStep* s : w.scene.FindComponents<BridgeStep>())
+        for (const BridgeStep* s : w.GetScene().FindComponents<BridgeStep>())
             if (s->stageNumber() == 0 && s->stepIndex() + 1 == static_cast<int>(s->Object().Parent()->ChildCount())) {
                 top = s;
                 break;

@@ -34,8 +34,9 @@ protected:
         EXPECT_GT(glm::dot(glm::normalize(look), forward), 0.9999f);
     }
 
-    test::RecordingServices services;
     test::GameSceneFixture game;
+
+    test::RecordingServices& services = game.RecordServices();
     CameraController* camera = nullptr;
 };
 

@@ -25,20 +25,24 @@ TEST(LevelLifecycle, ResetTearsDownWithoutStaleBricks) {
     std::array<int, 4> startingStack{};
     for (int slot = 0; slot < 4; ++slot) startingStack[static_cast<std::size_t>(slot)] = w.Racer(slot).numberOfBricks();
     w.game->PlayGame();
-    w.Seconds(12.0f);   // the opponents pick up bricks and lay steps
+    w.StepSeconds(12.0f);   // the opponents pick up bricks and lay steps
     int carried = 0;
     for (int slot = 1; slot < 4; ++slot) carried += w.Racer(slot).numberOfBricks();
     ASSERT_GT(carried, 0) << "the opponents should be carrying bricks before the reset";
 
+    // The level copy and its decorations.
+    std::vector<ObjectId> oldCopies;
+    for (const SceneObject* child : w.flow.levelParent->Children()) oldCopies.push_back(child->Id());
     w.game->LoadLevel();
-    w.Frames(2);   // the old level goes at the end of the first frame; racers set up on the next
+    w.Step(2);   // the old level goes at the end of the first frame; racers set up on the next
     ASSERT_TRUE(w.levelManager->charactersReady());
-    EXPECT_EQ(w.scene.Resolve(oldLevel), nullptr);
+    EXPECT_EQ(w.GetScene().Resolve(oldLevel), nullptr);
+    for (ObjectId id : oldCopies) EXPECT_EQ(w.GetScene().Resolve(id), nullptr) << "a copy of the old level is left";
     ASSERT_NE(w.levelManager->currentLevel(), nullptr);
-    EXPECT_EQ(w.flow.levelParent->ChildCount(), 1u);
+    EXPECT_EQ(w.flow.levelParent->ChildCount(), oldCopies.size()) << "one new copy for each old one";
 
     const SceneObject& level = w.levelManager->currentLevel()->Object();
-    EXPECT_EQ(CountActiveBricks(w.scene, &level, false), 0) << "bricks left outside the new level";
+    EXPECT_EQ(CountActiveBricks(w.GetScene(), &level, false), 0) << "bricks left outside the new level";
     for (int slot = 0; slot < 4; ++slot) {
         CharacterController& racer = w.Racer(slot);
         EXPECT_EQ(racer.stageNumber(), 0);

@@ -25,14 +25,14 @@ TEST(LevelLoad, ALargeLayoutBuildsItsMeshOverFramesBeforeTheRacersAreSetUp) {
         RaceWorld w({SaveAt(c.layout, c.layout)});
         w.levelManager->navMeshCellsPerFrame = c.cellsPerFrame;
         NavMeshSurface& surface = *w.flow.navMeshSurface;
-        w.scene.FinishAssembly();
-        w.Frames(2);
+        w.Create();
+        w.Step(2);
         EXPECT_EQ(surface.HasData(), !c.spread);
         EXPECT_EQ(w.levelManager->charactersReady(), !c.spread);
         int frames = 0;
         for (; frames < RaceWorld::kLoadFrames && !w.levelManager->charactersReady(); ++frames) {
             EXPECT_FALSE(surface.HasData()) << "the racers are set up in the frame the mesh is installed";
-            w.Frames(1);
+            w.Step(1);
         }
         ASSERT_TRUE(w.levelManager->charactersReady());
         EXPECT_EQ(frames > 0, c.spread);

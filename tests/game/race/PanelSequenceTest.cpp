@@ -14,10 +14,8 @@ using Access = LevelManagerTestAccess;
 // and vibrations of the race's end.
 struct PanelRun {
     explicit PanelRun(bool vibration) : world(Make(vibration)) {
-        coins = &world.scene.CreateObject("CoinCounter");
-        keys = &world.scene.CreateObject("KeyCounter");
-        world.flow.panelManager->coinPanelObject = coins;
-        world.flow.panelManager->chestKeyPanelObject = keys;
+        coins = world.flow.panelManager->coinPanelObject;
+        keys = world.flow.panelManager->chestKeyPanelObject;
         world.Start();
         world.audio.Clear();
         world.vibration.Clear();
@@ -28,17 +26,8 @@ struct PanelRun {
         return o;
     }
     SceneObject* Panel() const { return world.flow.panelManager->currentPanel(); }
-    std::vector<std::string> Sounds() const {
-        std::vector<std::string> out;
-        for (const PlayedSound& p : world.audio.Played()) out.push_back(p.clip);
-        return out;
-    }
     // Only the panels' own sounds: the racers play theirs too.
-    int Count(const std::string& clip) const {
-        int n = 0;
-        for (const std::string& s : Sounds()) n += s == clip ? 1 : 0;
-        return n;
-    }
+    int Count(const std::string& clip) const { return world.PlayedCount(clip); }
     int Vibrations(long ms) const {
         int n = 0;
         for (long v : world.vibration.Vibrations()) n += v == ms ? 1 : 0;
@@ -74,9 +63,9 @@ TEST_P(Panels, FollowAWonLevel) {
     EXPECT_EQ(r.Vibrations(40), vibration ? 1 : 0);
 
     w.game->ShowLevelWonPanel();
-    w.Seconds(1.9f);
+    w.StepSeconds(1.9f);
     EXPECT_EQ(r.Panel(), w.flow.gamePanel) << "the level-won panel waits 2 s";
-    w.Seconds(0.2f);
+    w.StepSeconds(0.2f);
     EXPECT_EQ(r.Panel(), w.flow.levelWonPanel);
     EXPECT_TRUE(r.coins->ActiveSelf());
     EXPECT_TRUE(r.keys->ActiveSelf());
@@ -111,9 +100,9 @@ TEST(PanelsAfterReset, ADueLevelWonPanelStaysAway) {
     ASSERT_TRUE(w.flow.playButton->Click());
     Access::EndLevel(*w.levelManager, w.Racer(0));
     w.game->ShowLevelWonPanel();
-    w.Seconds(0.5f);
+    w.StepSeconds(0.5f);
     w.game->LoadLevel();
-    w.Seconds(2.0f);
+    w.StepSeconds(2.0f);
     EXPECT_EQ(r.Panel(), w.flow.homePanel);
     EXPECT_EQ(r.Count("levelWonPanel"), 0);
 }

@@ -32,7 +32,7 @@ struct EventLog {
 void StandOnStage(RaceWorld& w, int slot, int stage) {
     const Vec3 point = w.CurrentLevel().stages()[static_cast<std::size_t>(stage)]->GetRandomPoint();
     w.Place(slot, point + Vec3(0.0f, 0.05f, 0.0f));
-    ASSERT_TRUE(w.FramesUntil([&] { return w.Racer(slot).stageNumber() == stage; }, 1.0f))
+    ASSERT_TRUE(w.StepUntil([&] { return w.Racer(slot).stageNumber() == stage; }, 1.0f))
         << "slot " << slot << " did not arrive on stage " << stage;
 }
 
@@ -47,7 +47,7 @@ void Kill(RaceWorld& w, int slot) {
     SceneObject* zone = w.CurrentLevel().Object().Find("FallZone");
     ASSERT_NE(zone, nullptr);
     w.Place(slot, zone->Position());
-    ASSERT_TRUE(w.FramesUntil([&] { return w.Racer(slot).isDead(); }, 1.0f)) << "slot " << slot << " did not die";
+    ASSERT_TRUE(w.StepUntil([&] { return w.Racer(slot).isDead(); }, 1.0f)) << "slot " << slot << " did not die";
 }
 
 struct FirstCase {
@@ -68,7 +68,7 @@ TEST_P(FirstOnLastStage, EndsTheRaceOnce) {
     EventLog log;
     log.Listen(*w.game);
     w.game->PlayGame();
-    w.Frames(1);
+    w.Step(1);
     Access::EndLevel(*w.levelManager, w.Racer(c.first));
     Access::EndLevel(*w.levelManager, w.Racer(c.second));
     EXPECT_FALSE(w.levelManager->isPlaying());
@@ -84,9 +84,9 @@ TEST_P(FirstOnLastStage, EndsTheRaceOnce) {
         EXPECT_EQ(w.Saved().currentLevelNumber, "2");
         CoinGroundManager* grounds = w.CurrentLevel().lastStage->coinGroundManager();
         ASSERT_TRUE(grounds && grounds->coinGroundsParentObject);
-        w.Seconds(1.35f);
+        w.StepSeconds(1.35f);
         EXPECT_FALSE(grounds->coinGroundsParentObject->ActiveSelf()) << "coin grounds shown before 1.4 s";
-        w.Seconds(0.1f);
+        w.StepSeconds(0.1f);
         EXPECT_TRUE(grounds->coinGroundsParentObject->ActiveSelf()) << "coin grounds not shown 1.4 s after the win";
     } else {
         EXPECT_EQ(w.Saved().levelNumber, "1");
@@ -127,7 +127,7 @@ TEST(RaceRules, PodiumRanksTheOthersByScore) {
     Access::SetPlaying(*w.levelManager, true);
     Access::EndLevel(*w.levelManager, w.Racer(1));
     EXPECT_FALSE(w.levelManager->race().podiumFilled) << "the podium waits a frame";
-    w.Frames(1);
+    w.Step(1);
     ASSERT_TRUE(w.levelManager->race().podiumFilled);
     EXPECT_EQ(w.levelManager->race().podium, (std::array<int, 3>{1, 0, 2}));
 
@@ -182,13 +182,13 @@ TEST(RaceRules, LeaderboardKeepsTheFinishOrderAfterTheRace) {
         RaceWorld w({SaveAt(1, 1)});
         w.Start();
         w.game->PlayGame();
-        w.Frames(1);
+        w.Step(1);
         Access::SetPlaying(*w.levelManager, false);
         for (int slot = 0; slot < 4; ++slot) SetBricks(w, slot, bricks[static_cast<std::size_t>(slot)]);
         Access::SetTopCharacters(*w.levelManager);   // the last frame of the race
         Access::SetPlaying(*w.levelManager, true);
         Access::EndLevel(*w.levelManager, w.Racer(c.winner));
-        w.Seconds(4.0f);   // the podium, and after a win the coin walk
+        w.StepSeconds(4.0f);   // the podium, and after a win the coin walk
 
         for (int place = 0; place < 4; ++place) {
             const LeaderboardItem* row = w.flow.leaderboardItems[static_cast<std::size_t>(c.expected[place])];
@@ -210,7 +210,7 @@ TEST(RaceRules, DeadRacersBricksGoToTheirLastHitter) {
 
     w.Racer(1).Hit(w.Racer(0).Object().Position(), 0);
     ASSERT_EQ(w.Racer(1).hitColorNumber(), 0);
-    ASSERT_TRUE(w.FramesUntil([&] { return !w.Racer(1).hitting(); }, 6.0f)) << "the knocked-down racer never stood up";
+    ASSERT_TRUE(w.StepUntil([&] { return !w.Racer(1).hitting(); }, 6.0f)) << "the knocked-down racer never stood up";
     Kill(w, 1);
     EXPECT_EQ(w.LooseBricks(1, 0), 0);
     EXPECT_EQ(w.LooseBricks(0, 0), playerBefore + oneBefore);
@@ -232,7 +232,7 @@ TEST(RaceRules, PlayersDeathEndsTheRaceWithoutPodium) {
     EXPECT_EQ(log.Count(GameEventType::GameOver), 1);
     EXPECT_EQ(w.levelManager->race().outcome, RaceOutcome::Died);
     Access::EndLevel(*w.levelManager, w.Racer(2));
-    w.Frames(3);
+    w.Step(3);
     EXPECT_EQ(log.Count(GameEventType::GameOver), 1);
     EXPECT_EQ(log.Count(GameEventType::LevelWon), 0);
     EXPECT_FALSE(w.levelManager->race().podiumFilled);

@@ -30,10 +30,16 @@ TEST_P(ExtraBricks, OnlyACompletedAdGivesThemAndStarts) {
     ASSERT_TRUE(w.flow.adPlayButton->Click());
     if (c.ad == Ad::ClosedEarly) w.ads.CloseEarly();
     if (c.ad == Ad::Completed) w.ads.Complete();
-    w.Seconds(2.5f);   // past the not-ready message
+    w.StepSeconds(2.5f);   // past the not-ready message
     EXPECT_EQ(w.Racer(0).numberOfBricks(), before + (c.rewarded ? 10 : 0));
     EXPECT_EQ(w.levelManager->isPlaying(), c.rewarded);
     EXPECT_EQ(w.flow.panelManager->currentPanel(), c.rewarded ? w.flow.gamePanel : w.flow.homePanel);
+    // Without an ad the game says so; the player closes the message.
+    const ServiceRefs& services = w.Refs().services;
+    EXPECT_EQ(services.adNotReadyMessage->ActiveSelf(), c.ad == Ad::NoneReady);
+    if (services.adNotReadyMessage->ActiveSelf()) {
+        ASSERT_TRUE(services.adNotReadyOkButton->Click());
+    }
     // The play button still works afterwards either way.
     if (!c.rewarded) {
         ASSERT_TRUE(w.flow.playButton->Click());
@@ -61,11 +67,11 @@ TEST_P(SkipLevel, OnlyACompletedAdSkipsAndSaves) {
     ASSERT_TRUE(w.flow.skipLevelButton->Click());
     if (c.ad == Ad::ClosedEarly) w.ads.CloseEarly();
     if (c.ad == Ad::Completed) w.ads.Complete();
-    w.Seconds(2.5f);
+    w.StepSeconds(2.5f);
     const GameData saved = w.Saved();
     EXPECT_EQ(saved.levelNumber, c.rewarded ? "61" : "60");
     EXPECT_EQ(saved.currentLevelNumber, c.rewarded ? "1" : "60");
-    EXPECT_EQ(w.scene.Resolve(level) == nullptr, c.rewarded) << "the level is replaced only after a skip";
+    EXPECT_EQ(w.GetScene().Resolve(level) == nullptr, c.rewarded) << "the level is replaced only after a skip";
     EXPECT_EQ(w.levelManager->layoutInPlay(), c.rewarded ? 1 : 60);
     EXPECT_EQ(w.flow.levelNumberTexts[0]->text, c.rewarded ? "Lvl 61" : "Lvl 60");
     EXPECT_EQ(w.levelManager->race().outcome, RaceOutcome::None) << "a skip is no win";
@@ -84,10 +90,10 @@ TEST(RewardedButtons, ReloadAfterALossKeepsTheNumbers) {
     w.Start();
     w.game->PlayGame();
     Access::EndLevel(*w.levelManager, w.Racer(1));
-    w.Frames(2);
+    w.Step(2);
     const int interstitials = w.ads.ShowCount(AdType::Interstitial) + w.ads.LoadCount(AdType::Interstitial);
     ASSERT_TRUE(w.flow.loadLevelButton->Click());
-    w.Frames(2);
+    w.Step(2);
     EXPECT_EQ(w.levelManager->layoutInPlay(), 7);
     EXPECT_EQ(w.levelManager->levelNumberInPlay(), 7);
     EXPECT_EQ(w.Saved().currentLevelNumber, "7");
@@ -116,7 +122,7 @@ TEST_P(BoosterOffer, PausesTheRaceUntilAnswered) {
     w.game->PlayGame();
     const Vec3 point = w.CurrentLevel().stages()[1]->GetRandomPoint();
     w.Place(0, point + Vec3(0.0f, 0.05f, 0.0f));
-    ASSERT_TRUE(w.FramesUntil([&] { return w.Racer(0).stageNumber() == 1; }, 1.0f));
+    ASSERT_TRUE(w.StepUntil([&] { return w.Racer(0).stageNumber() == 1; }, 1.0f));
     if (!c.offered) {
         EXPECT_TRUE(w.levelManager->isPlaying());
         EXPECT_FALSE(w.booster->randomBoosterPanel->ActiveSelf());
@@ -128,8 +134,8 @@ TEST_P(BoosterOffer, PausesTheRaceUntilAnswered) {
 
     // While the roulette rolls and waits, nobody moves.
     const Vec3 opponent = w.Racer(2).Object().Position();
-    ASSERT_TRUE(w.FramesUntil([&] { return !w.booster->IsRolling(); }, 10.0f));
-    w.Seconds(1.5f);
+    ASSERT_TRUE(w.StepUntil([&] { return !w.booster->IsRolling(); }, 10.0f));
+    w.StepSeconds(1.5f);
     EXPECT_LT(math::Distance(w.Racer(2).Object().Position(), opponent), 1e-3f);
     const int bricks = w.Racer(0).numberOfBricks();
 
@@ -139,14 +145,14 @@ TEST_P(BoosterOffer, PausesTheRaceUntilAnswered) {
         // The take button asks for an ad; closing it early keeps the race waiting.
         EXPECT_EQ(w.ads.ShownAd(), std::optional<AdType>(AdType::Rewarded));
         w.ads.CloseEarly();
-        w.Frames(2);
+        w.Step(2);
         EXPECT_TRUE(w.levelManager->pausedForBooster());
         EXPECT_EQ(w.Racer(0).numberOfBricks(), bricks);
         w.ads.FinishLoad(AdType::Rewarded);
         w.booster->Reward();
         w.ads.Complete();
     }
-    w.Frames(1);
+    w.Step(1);
     EXPECT_FALSE(w.levelManager->pausedForBooster());
     EXPECT_TRUE(w.levelManager->isPlaying());
     EXPECT_EQ(w.Racer(0).numberOfBricks(), bricks + 20);
@@ -165,8 +171,8 @@ TEST(RewardedButtons, RefusingThePaidBoosterGoesOn) {
     w.Start();
     w.game->PlayGame();
     w.Place(0, w.CurrentLevel().stages()[1]->GetRandomPoint() + Vec3(0.0f, 0.05f, 0.0f));
-    ASSERT_TRUE(w.FramesUntil([&] { return w.levelManager->pausedForBooster(); }, 1.0f));
-    ASSERT_TRUE(w.FramesUntil([&] { return !w.booster->IsRolling(); }, 10.0f));
+    ASSERT_TRUE(w.StepUntil([&] { return w.levelManager->pausedForBooster(); }, 1.0f));
+    ASSERT_TRUE(w.StepUntil([&] { return !w.booster->IsRolling(); }, 10.0f));
     const int interstitials = w.ads.ShowCount(AdType::Interstitial) + w.ads.LoadCount(AdType::Interstitial);
     w.booster->LoseIt();
     EXPECT_TRUE(w.levelManager->isPlaying());

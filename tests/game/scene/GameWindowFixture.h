@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/gl/GlRenderer.h"
+#include "platform/ui/UiRect.h"
 #include "tests/support/WindowTest.h"
 
 namespace br::test {
@@ -102,6 +104,25 @@ inline RaceView BuildRaceView(Scene& scene, int layout) {
             }
         }
     return v;
+}
+
+// The pixels of a canvas rectangle (shrunk by `inset` units) in a top-down RGBA read-back of a
+// window `w` wide.
+inline std::vector<std::uint8_t> PixelsIn(const std::vector<std::uint8_t>& pixels, int w, int h, Rect r,
+                                          float inset = 0.0f) {
+    r.min += Vec2(inset);
+    r.max -= Vec2(inset);
+    const float s = static_cast<float>(w) / 1080.0f;
+    std::vector<std::uint8_t> inside;
+    for (int y = static_cast<int>(r.min.y * s); y < static_cast<int>(r.max.y * s); ++y)
+        for (int x = static_cast<int>(r.min.x * s); x < static_cast<int>(r.max.x * s); ++x) {
+            if (x < 0 || y < 0 || x >= w || y >= h) continue;
+            const std::size_t i =
+                (static_cast<std::size_t>(h - 1 - y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;
+            inside.insert(inside.end(), pixels.begin() + static_cast<long>(i),
+                          pixels.begin() + static_cast<long>(i) + 4);
+        }
+    return inside;
 }
 
 }   // namespace br::test

@@ -69,21 +69,6 @@ TEST_F(GameWindowTest, TheShopShowsItsPreviewRenderedIntoATexture) {
     EXPECT_GE(preview_stats.distinctColors, 3) << "nothing stands in the preview";
 }
 
-// The pixels of a canvas rectangle in a top-down RGBA read-back of a window `w` wide.
-std::vector<std::uint8_t> PixelsIn(const std::vector<std::uint8_t>& pixels, int w, int h, const Rect& r) {
-    const float s = static_cast<float>(w) / 1080.0f;
-    std::vector<std::uint8_t> inside;
-    for (int y = static_cast<int>(r.min.y * s); y < static_cast<int>(r.max.y * s); ++y)
-        for (int x = static_cast<int>(r.min.x * s); x < static_cast<int>(r.max.x * s); ++x) {
-            if (x < 0 || y < 0 || x >= w || y >= h) continue;
-            const std::size_t i =
-                (static_cast<std::size_t>(h - 1 - y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;
-            inside.insert(inside.end(), pixels.begin() + static_cast<long>(i),
-                          pixels.begin() + static_cast<long>(i) + 4);
-        }
-    return inside;
-}
-
 // The two end panels open with their title, written in its colour over a dark band.
 TEST_F(GameWindowTest, TheEndPanelsShowTheirTitles) {
     GameSceneFixture game;

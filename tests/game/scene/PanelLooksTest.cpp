@@ -35,23 +35,6 @@ void Dump(const std::string& name, const std::vector<std::uint8_t>& px, int w, i
     }
 }
 
-// The pixels of a canvas rectangle (shrunk by `inset` units) in a top-down RGBA read-back.
-std::vector<std::uint8_t> PixelsIn(const std::vector<std::uint8_t>& pixels, int w, int h, Rect r, float inset = 0.0f) {
-    r.min += Vec2(inset);
-    r.max -= Vec2(inset);
-    const float s = static_cast<float>(w) / 1080.0f;
-    std::vector<std::uint8_t> inside;
-    for (int y = static_cast<int>(r.min.y * s); y < static_cast<int>(r.max.y * s); ++y)
-        for (int x = static_cast<int>(r.min.x * s); x < static_cast<int>(r.max.x * s); ++x) {
-            if (x < 0 || y < 0 || x >= w || y >= h) continue;
-            const std::size_t i =
-                (static_cast<std::size_t>(h - 1 - y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;
-            inside.insert(inside.end(), pixels.begin() + static_cast<long>(i),
-                          pixels.begin() + static_cast<long>(i) + 4);
-        }
-    return inside;
-}
-
 std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 double ShareOf(const std::vector<std::uint8_t>& px, const Color& c, int tolerance = 24) {
     return ImageStats::ShareNear(px, Byte(c.r), Byte(c.g), Byte(c.b), tolerance);
@@ -60,15 +43,13 @@ Rect RectOf(const SceneObject& o) { return o.GetComponent<UiRect>()->CanvasRect(
 Color ImageColour(const SceneObject& o) { return o.GetComponent<UiImage>()->color; }
 
 // A save for the start of a look.
-void Save(const GameSceneFixture& game, const GameData& data) {
-    FileDataHandler<GameData>(game.dir.Path(), "data.json").Save(data);
-}
+void Save(const GameSceneFixture& game, const GameData& data) { game.Save(data); }
 
 // The chest panel opened over the home panel by three keys: its chests are drawn, the Play
 // button beneath is not to be seen.
 TEST_F(PanelLooksTest, TheChestPanelCoversTheHomePanel) {
-    RecordingServices services;
     GameSceneFixture game;
+    game.RecordServices();
     game.options.headless = false;
     GameData saved;
     saved.levelNumber = "4";
@@ -95,8 +76,8 @@ TEST_F(PanelLooksTest, TheChestPanelCoversTheHomePanel) {
 // The review prompt over the level-won panel: its Rate and Later buttons are drawn in their
 // colour over the reward's selector and buttons.
 TEST_F(PanelLooksTest, TheReviewPromptIsDrawnOverTheLevelWonPanel) {
-    RecordingServices services;
     GameSceneFixture game;
+    game.RecordServices();
     game.options.headless = false;
     game.options.testLevel = 1;
     game.Start();
@@ -162,8 +143,8 @@ TEST_F(PanelLooksTest, AnAdCoversTheScreenAndTheBannerKeepsToTheBottom) {
 // Messages over the screens they can come up on: each is drawn whole, its button in its
 // colour, over whatever was made after it.
 TEST_F(PanelLooksTest, MessagesAreDrawnOverTheirScreens) {
-    RecordingServices services;
     GameSceneFixture game;
+    game.RecordServices();
     game.options.headless = false;
     game.options.testLevel = 1;
     game.Start();
@@ -200,8 +181,8 @@ TEST_F(PanelLooksTest, MessagesAreDrawnOverTheirScreens) {
 
 // The race's HUD under the booster offer, for a look at the whole stack.
 TEST_F(PanelLooksTest, TheBoosterOfferStandsOverTheRace) {
-    RecordingServices services;
     GameSceneFixture game;
+    game.RecordServices();
     game.options.headless = false;
     game.options.testLevel = 2;
     game.Start();

@@ -18,12 +18,12 @@ public:
 class AdManagerTest : public ::testing::Test {
 protected:
     AdManagerTest() {
-        SceneObject& panel = world.scene.CreateObject("LoadingPanel");
+        SceneObject& panel = world.GetScene().CreateObject("LoadingPanel");
         panelShows = &panel.AddComponent<ShowCounter>();
         panel.SetActive(false);
-        SceneObject& message = world.scene.CreateObject("AdNotReadyMessage");
+        SceneObject& message = world.GetScene().CreateObject("AdNotReadyMessage");
         message.SetActive(false);
-        ads = &world.scene.CreateObject("AdManager").AddComponent<AdManager>();
+        ads = &world.GetScene().CreateObject("AdManager").AddComponent<AdManager>();
         ads->LoadingPanel = &panel;
         ads->adNotReadyMessage = &message;
     }
@@ -54,7 +54,7 @@ TEST_F(AdManagerTest, SetUpAsksForEachAdAndShowsTheBannerOnceItLoads) {
 
     net.FinishLoad(AdType::Banner);
     EXPECT_TRUE(net.BannerShown());
-    EXPECT_FALSE(world.scene.TimeScale() == 0.0f);   // a banner does not cover the game
+    EXPECT_FALSE(world.GetScene().TimeScale() == 0.0f);   // a banner does not cover the game
     net.FinishLoad(AdType::Rewarded);
     EXPECT_TRUE(ads->adLoaded());
 }
@@ -78,7 +78,7 @@ TEST_F(AdManagerTest, TheRewardComesOnlyFromARewardedAdWatchedToTheEnd) {
     EXPECT_EQ(net.ShownAd(), AdType::Rewarded);
     EXPECT_FALSE(ads->adLoaded());
     EXPECT_EQ(rewards, 0);   // not before the end
-    world.Run(1.0);
+    world.StepSeconds(1.0);
     EXPECT_EQ(rewards, 0);
     net.Complete();
     EXPECT_EQ(rewards, 1);
@@ -115,24 +115,24 @@ TEST_F(AdManagerTest, NoAdReadyShowsTheLoadingPanelTwoSecondsThenTheMessage) {
     EXPECT_FALSE(MessageShown());
     EXPECT_EQ(net.ShowCount(AdType::Rewarded), 0);
     EXPECT_EQ(net.LoadCount(AdType::Rewarded), 2);   // set-up, then this request
-    world.Run(1.95);
+    world.StepSeconds(1.95);
     EXPECT_TRUE(PanelShown());
     EXPECT_FALSE(MessageShown());
-    world.Run(0.1);
+    world.StepSeconds(0.1);
     EXPECT_FALSE(PanelShown());
     EXPECT_TRUE(MessageShown());
     EXPECT_EQ(rewards, 0);
     // The message stays until the scene hides it.
-    world.Run(5.0);
+    world.StepSeconds(5.0);
     EXPECT_TRUE(MessageShown());
 }
 
 TEST_F(AdManagerTest, AnAdLoadedWithinTheTwoSecondsIsNotShownAndNoMessageEither) {
     Start();
     ads->ShowRewardedAd(reward);
-    world.Run(1.0);
+    world.StepSeconds(1.0);
     net.FinishLoad(AdType::Rewarded);
-    world.Run(1.1);
+    world.StepSeconds(1.1);
     EXPECT_FALSE(PanelShown());
     EXPECT_FALSE(MessageShown());
     EXPECT_EQ(net.ShowCount(AdType::Rewarded), 0);
@@ -145,15 +145,15 @@ TEST_F(AdManagerTest, AnAdLoadedWithinTheTwoSecondsIsNotShownAndNoMessageEither)
 TEST_F(AdManagerTest, EachCallWithoutAnAdHasItsOwnCheckAndRequest) {
     Start();
     ads->ShowRewardedAd(reward);
-    world.Run(1.0);
+    world.StepSeconds(1.0);
     ads->ShowRewardedAd(reward);
     EXPECT_EQ(net.LoadCount(AdType::Rewarded), 3);
-    world.Run(1.05);   // the first check
+    world.StepSeconds(1.05);   // the first check
     EXPECT_TRUE(MessageShown());
     ads->adNotReadyMessage->SetActive(false);
-    world.Run(0.9);
+    world.StepSeconds(0.9);
     EXPECT_FALSE(MessageShown());
-    world.Run(0.1);   // the second check
+    world.StepSeconds(0.1);   // the second check
     EXPECT_TRUE(MessageShown());
 }
 
@@ -163,19 +163,19 @@ TEST_F(AdManagerTest, InterstitialShowsWhenReadyAndOtherwiseOnlyAsksForOne) {
     ads->ShowInterstitialAd();
     EXPECT_EQ(net.LoadCount(AdType::Interstitial), 2);
     EXPECT_FALSE(net.ShownAd());
-    EXPECT_EQ(world.scene.TimeScale(), 1.0f);
+    EXPECT_EQ(world.GetScene().TimeScale(), 1.0f);
 
     net.FinishLoad(AdType::Interstitial);
     ads->ShowInterstitialAd();
     EXPECT_EQ(net.ShownAd(), AdType::Interstitial);
     EXPECT_EQ(net.LoadCount(AdType::Interstitial), 2);
     net.Complete();
-    EXPECT_EQ(world.scene.TimeScale(), 1.0f);
+    EXPECT_EQ(world.GetScene().TimeScale(), 1.0f);
 }
 
 TEST_F(AdManagerTest, TheGameClockStandsStillWhileAnAdCoversTheGame) {
     Start();
-    world.scene.SetTimeScale(0.5f);   // whatever the game had set is kept
+    world.GetScene().SetTimeScale(0.5f);   // whatever the game had set is kept
     for (AdType type : {AdType::Rewarded, AdType::Interstitial}) {
         SCOPED_TRACE(AdTypeName(type));
         net.FinishLoad(type);
@@ -183,36 +183,36 @@ TEST_F(AdManagerTest, TheGameClockStandsStillWhileAnAdCoversTheGame) {
             ads->ShowRewardedAd(reward);
         else
             ads->ShowInterstitialAd();
-        EXPECT_EQ(world.scene.TimeScale(), 0.0f);
-        const double time = world.scene.Time();
-        const auto steps = world.scene.PhysicsStepCount();
+        EXPECT_EQ(world.GetScene().TimeScale(), 0.0f);
+        const double time = world.GetScene().Time();
+        const auto steps = world.GetScene().PhysicsStepCount();
         const double real = net.UpdatedSeconds();
-        world.Run(3.0);
-        EXPECT_EQ(world.scene.Time(), time);
-        EXPECT_EQ(world.scene.PhysicsStepCount(), steps);
+        world.StepSeconds(3.0);
+        EXPECT_EQ(world.GetScene().Time(), time);
+        EXPECT_EQ(world.GetScene().PhysicsStepCount(), steps);
         // The ad's own clock runs on the real frame time.
         EXPECT_NEAR(net.UpdatedSeconds() - real, 3.0, 1e-3);
         net.Complete();
-        EXPECT_EQ(world.scene.TimeScale(), 0.5f);
-        world.Run(1.0);
-        EXPECT_NEAR(world.scene.Time() - time, 0.5, 1e-3);
+        EXPECT_EQ(world.GetScene().TimeScale(), 0.5f);
+        world.StepSeconds(1.0);
+        EXPECT_NEAR(world.GetScene().Time() - time, 0.5, 1e-3);
     }
     // Closed early, the clock runs again too.
     net.FinishLoad(AdType::Rewarded);
     ads->ShowRewardedAd(reward);
     net.CloseEarly();
-    EXPECT_EQ(world.scene.TimeScale(), 0.5f);
+    EXPECT_EQ(world.GetScene().TimeScale(), 0.5f);
 }
 
 TEST_F(AdManagerTest, ARewardThatSetsTheClockIsNotUndoneWhenTheAdCloses) {
     Start();
-    world.scene.SetTimeScale(0.0f);   // the race paused for an offer paid by an ad
+    world.GetScene().SetTimeScale(0.0f);   // the race paused for an offer paid by an ad
     net.FinishLoad(AdType::Rewarded);
-    ads->ShowRewardedAd([this] { world.scene.SetTimeScale(1.0f); });
+    ads->ShowRewardedAd([this] { world.GetScene().SetTimeScale(1.0f); });
     net.Complete();
-    EXPECT_EQ(world.scene.TimeScale(), 1.0f);
-    world.Run(0.5);
-    EXPECT_EQ(world.scene.TimeScale(), 1.0f);
+    EXPECT_EQ(world.GetScene().TimeScale(), 1.0f);
+    world.StepSeconds(0.5);
+    EXPECT_EQ(world.GetScene().TimeScale(), 1.0f);
 }
 
 // The desktop network end to end: the ad counts down in real frame time while the game
@@ -233,7 +233,7 @@ TEST_F(AdManagerTest, ARewardedAskRefusedUnderAnInterstitialKeepsTheLoadedAd) {
     EXPECT_TRUE(ads->adLoaded());
     EXPECT_EQ(net.LoadCount(AdType::Rewarded), loads);
     net.Complete();   // the interstitial ends; the clock runs again
-    world.Run(3.0);
+    world.StepSeconds(3.0);
     EXPECT_FALSE(MessageShown());
     EXPECT_TRUE(ads->adLoaded());
     EXPECT_EQ(rewards, 0);
@@ -253,9 +253,9 @@ TEST_F(AdManagerTest, ARequestForAnAdTheNetworkHoldsCountsItAsLoaded) {
     Services::SetAds(&network);
     {
         test::ServiceTestScene other;
-        AdManager& manager = other.scene.CreateObject("AdManager").AddComponent<AdManager>();
+        AdManager& manager = other.GetScene().CreateObject("AdManager").AddComponent<AdManager>();
         other.Start();
-        other.Run(0.6);
+        other.StepSeconds(0.6);
         ASSERT_TRUE(manager.adLoaded());
         ASSERT_TRUE(network.IsReady(AdType::Interstitial));
         manager.ShowInterstitialAd();
@@ -263,7 +263,7 @@ TEST_F(AdManagerTest, ARequestForAnAdTheNetworkHoldsCountsItAsLoaded) {
         manager.ShowRewardedAd([] {});
         EXPECT_TRUE(manager.adLoaded());
         network.CloseShownAd();
-        other.Run(3.0);
+        other.StepSeconds(3.0);
         EXPECT_TRUE(manager.adLoaded());
     }
     Services::SetAds(nullptr);
@@ -277,22 +277,22 @@ TEST(AdManagerOnTheSimulatedNetwork, AShownAdCompletesAfterItsDurationHeadless) 
     Services::SetAds(&network);
     {
         test::ServiceTestScene world;
-        AdManager& ads = world.scene.CreateObject("AdManager").AddComponent<AdManager>();
+        AdManager& ads = world.GetScene().CreateObject("AdManager").AddComponent<AdManager>();
         world.Start();
-        world.Run(1.0);
+        world.StepSeconds(1.0);
         ASSERT_TRUE(ads.adLoaded());
         int rewards = 0;
         ads.ShowRewardedAd([&] { ++rewards; });
-        const double time = world.scene.Time();
-        world.Run(4.9);
+        const double time = world.GetScene().Time();
+        world.StepSeconds(4.9);
         EXPECT_EQ(rewards, 0);
-        EXPECT_EQ(world.scene.Time(), time);
+        EXPECT_EQ(world.GetScene().Time(), time);
         EXPECT_TRUE(network.IsShowing());
-        world.Run(0.15);
+        world.StepSeconds(0.15);
         EXPECT_EQ(rewards, 1);
         EXPECT_FALSE(network.IsShowing());
-        world.Run(1.0);
-        EXPECT_GT(world.scene.Time(), time + 0.9);
+        world.StepSeconds(1.0);
+        EXPECT_GT(world.GetScene().Time(), time + 0.9);
     }
     Services::SetAds(nullptr);
 }

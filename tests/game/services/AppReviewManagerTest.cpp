@@ -15,7 +15,7 @@ protected:
     void Start(StoreType store, int levelNumber) {
         world.reset();   // the previous scene's singletons go first
         world = std::make_unique<test::ServiceTestScene>(levelNumber);
-        Scene& scene = world->scene;
+        Scene& scene = world->GetScene();
         message = &scene.CreateObject("ReviewMessage");
         message->SetActive(false);
         button = &scene.CreateObject("ReviewButton").AddComponent<UiButton>();
@@ -30,6 +30,14 @@ protected:
     void Win() {
         world->gm->LevelWon();
         world->gm->ShowLevelWonPanel();
+    }
+    // A win, then the shared generator seeded just before the request's moment, 2.5 s after
+    // the panel event: the rest of the scene draws from it too when a level is won.
+    void WinSeededAtTheRequest(std::uint64_t seed) {
+        Win();
+        world->StepSeconds(2.45);
+        Random::Seed(seed);
+        world->StepSeconds(0.15);
     }
     bool Asked() const { return message->ActiveSelf(); }
 
@@ -46,16 +54,16 @@ TEST_F(AppReviewTest, TheWinThatReachesLevelThreeAsksTwoAndAHalfSecondsAfterTheP
         Start(store, 2);
         Win();
         ASSERT_EQ(world->gm->levelNumber(), 3);
-        world->Run(2.45);
+        world->StepSeconds(2.45);
         EXPECT_FALSE(Asked());
-        world->Run(0.1);
+        world->StepSeconds(0.1);
         EXPECT_TRUE(Asked());
 
         // Once per run: dismissed, it never comes back, whatever the level.
         message->SetActive(false);
         for (int i = 0; i < 12; ++i) {
             Win();
-            world->Run(2.6);
+            world->StepSeconds(2.6);
         }
         EXPECT_FALSE(Asked());
     }
@@ -68,9 +76,7 @@ TEST_F(AppReviewTest, OtherLevelsAskWithAChanceOfOneInThreeFromTheSharedGenerato
         // What the one draw of this request will be.
         Random::Seed(seed);
         const bool expected = Random::Range(0, 3) == 0;
-        Random::Seed(seed);
-        Win();
-        world->Run(2.6);
+        WinSeededAtTheRequest(seed);
         EXPECT_EQ(Asked(), expected) << "seed " << seed;
         asked += Asked() ? 1 : 0;
     }
@@ -86,13 +92,11 @@ TEST_F(AppReviewTest, AnEarlierRandomRequestMeansNoneAtLevelThree) {
         if (Random::Range(0, 3) == 0) break;
     }
     Start(StoreType::Myket, 1);
-    Random::Seed(seed);
-    Win();   // to level 2: the random request fires
-    world->Run(2.6);
+    WinSeededAtTheRequest(seed);   // to level 2: the random request fires
     ASSERT_TRUE(Asked());
     message->SetActive(false);
     Win();   // to level 3
-    world->Run(2.6);
+    world->StepSeconds(2.6);
     EXPECT_FALSE(Asked());
 }
 
@@ -102,18 +106,18 @@ TEST_F(AppReviewTest, AnEarlierRandomRequestMeansNoneAtLevelThree) {
 TEST_F(AppReviewTest, NoMessageStaysOrAppearsDuringARace) {
     Start(StoreType::Bazaar, 2);
     Win();
-    world->Run(2.6);
+    world->StepSeconds(2.6);
     ASSERT_TRUE(Asked());
     world->gm->PlayGame();
     EXPECT_FALSE(Asked());
-    world->Run(5.0);
+    world->StepSeconds(5.0);
     EXPECT_FALSE(Asked());
 
     Start(StoreType::Bazaar, 2);
     Win();
-    world->Run(1.0);
+    world->StepSeconds(1.0);
     world->gm->PlayGame();
-    world->Run(2.0);
+    world->StepSeconds(2.0);
     EXPECT_FALSE(Asked()) << "shown during the race";
     world->gm->GameOver();
     review->RequestReview();
@@ -123,14 +127,12 @@ TEST_F(AppReviewTest, NoMessageStaysOrAppearsDuringARace) {
 TEST_F(AppReviewTest, AGooglePlayBuildNeverAsksAndDrawsNothing) {
     Start(StoreType::GooglePlay, 2);
     Random::Seed(9);
+    const std::uint32_t first = Random::NextU32();
     for (int i = 0; i < 10; ++i) {
-        Win();
-        world->Run(2.6);
+        WinSeededAtTheRequest(9);
         EXPECT_FALSE(Asked());
+        EXPECT_EQ(Random::NextU32(), first) << "win " << i << " drew at the request's moment";
     }
-    const std::uint32_t next = Random::NextU32();
-    Random::Seed(9);
-    EXPECT_EQ(next, Random::NextU32());
 }
 
 TEST_F(AppReviewTest, TheReviewButtonHidesTheMessageAndOpensTheStoreOfTheBuild) {

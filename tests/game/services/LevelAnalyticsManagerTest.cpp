@@ -19,7 +19,7 @@ constexpr auto kFail = ProgressionStatus::Fail;
 class LevelAnalyticsTest : public ::testing::Test {
 protected:
     explicit LevelAnalyticsTest(int level = 7) : world(level) {
-        world.scene.CreateObject("LevelAnalyticsManager").AddComponent<LevelAnalyticsManager>();
+        world.GetScene().CreateObject("LevelAnalyticsManager").AddComponent<LevelAnalyticsManager>();
         world.Start();
     }
     const std::vector<Event>& Events() const { return services.analytics.Events(); }
@@ -73,7 +73,7 @@ TEST(LevelAnalyticsOnTheDesktop, EachEventIsOneJsonLineInTheDataDirectory) {
     Services::SetAnalytics(&desktop);
     {
         test::ServiceTestScene world(12);
-        world.scene.CreateObject("LevelAnalyticsManager").AddComponent<LevelAnalyticsManager>();
+        world.GetScene().CreateObject("LevelAnalyticsManager").AddComponent<LevelAnalyticsManager>();
         world.Start();
         world.gm->PlayGame();
         world.gm->GameOver();

@@ -28,7 +28,7 @@ const std::vector<std::pair<std::string, std::string>> kExpectedPairs = {
 // One start of the game scene with a NotificationManager.
 void StartGame() {
     test::ServiceTestScene world;
-    world.scene.CreateObject("NotificationManager").AddComponent<NotificationManager>();
+    world.GetScene().CreateObject("NotificationManager").AddComponent<NotificationManager>();
     world.Start();
 }
 

@@ -50,11 +50,13 @@ TEST(NavAgent, WalksFromTheLowerFloorUpTheRampToAPointOnTheUpperFloor) {
         a.speed = 4.0f;
 
         bool offTheRamp = false;
-        const bool arrived = s.StepUntil(10.0f, [&] {
-            const Vec3 p = Pos(a);
-            if (p.z > 5.3f && p.z < 8.7f && std::fabs(p.x) > 1.5f) offTheRamp = true;
-            return glm::distance(p, kUpperPoint + Vec3(0, baseOffset, 0)) < 0.1f;
-        });
+        const bool arrived = s.StepUntil(
+            [&] {
+                const Vec3 p = Pos(a);
+                if (p.z > 5.3f && p.z < 8.7f && std::fabs(p.x) > 1.5f) offTheRamp = true;
+                return glm::distance(p, kUpperPoint + Vec3(0, baseOffset, 0)) < 0.1f;
+            },
+            10.0f);
         EXPECT_TRUE(arrived) << Pos(a).x << " " << Pos(a).y << " " << Pos(a).z;
         EXPECT_FALSE(offTheRamp);
         s.Step(1.0f);
@@ -100,7 +102,7 @@ TEST(NavAgent, WithoutAutomaticCrossingItWaitsOnTheLinkUntilCompleted) {
     ASSERT_TRUE(a.SetDestination(kUpperPoint));
     EXPECT_FALSE(a.IsOnOffMeshLink());
 
-    ASSERT_TRUE(s.StepUntil(5.0f, [&] { return a.IsOnOffMeshLink(); }));
+    ASSERT_TRUE(s.StepUntil([&] { return a.IsOnOffMeshLink(); }, 5.0f));
     EXPECT_LT(glm::distance(a.CurrentLinkStart(), link.WorldStart()), 0.05f);
     EXPECT_LT(glm::distance(a.CurrentLinkEnd(), link.WorldEnd()), 0.05f);
     // It walked onto the pad before the link began.
@@ -121,7 +123,7 @@ TEST(NavAgent, WithoutAutomaticCrossingItWaitsOnTheLinkUntilCompleted) {
     EXPECT_TRUE(a.IsOnNavMesh());
     s.Step(kFrame);
     EXPECT_LT(glm::distance(Pos(a), link.WorldEnd()), 0.3f);
-    EXPECT_TRUE(s.StepUntil(5.0f, [&] { return glm::distance(Pos(a), kUpperPoint) < 0.1f; }));
+    EXPECT_TRUE(s.StepUntil([&] { return glm::distance(Pos(a), kUpperPoint) < 0.1f; }, 5.0f));
 }
 
 TEST(NavAgent, ADestinationGivenBesideALinkStartsTheCrossingThere) {
@@ -134,12 +136,12 @@ TEST(NavAgent, ADestinationGivenBesideALinkStartsTheCrossingThere) {
     a.autoTraverseOffMeshLink = false;
     s.Step(0.2f);
     ASSERT_TRUE(a.SetDestination(kUpperPoint));
-    ASSERT_TRUE(s.StepUntil(2.0f, [&] { return a.IsOnOffMeshLink(); }));
+    ASSERT_TRUE(s.StepUntil([&] { return a.IsOnOffMeshLink(); }, 2.0f));
     EXPECT_LT(glm::distance(Pos(a), link.WorldStart()), 0.05f);
     // Completed at once, before the crowd's own crossing time is over.
     a.Object().SetPosition(link.WorldEnd());
     a.CompleteOffMeshLink();
-    EXPECT_TRUE(s.StepUntil(5.0f, [&] { return glm::distance(Pos(a), kUpperPoint) < 0.1f; }));
+    EXPECT_TRUE(s.StepUntil([&] { return glm::distance(Pos(a), kUpperPoint) < 0.1f; }, 5.0f));
 }
 
 TEST(NavAgent, WithAutomaticCrossingTheCrowdCarriesItOver) {
@@ -148,12 +150,12 @@ TEST(NavAgent, WithAutomaticCrossingTheCrowdCarriesItOver) {
     ASSERT_TRUE(s.surface.BuildNavMesh());
     NavAgent& a = s.Agent({-3, 0, -3});
     ASSERT_TRUE(a.SetDestination(kUpperPoint));
-    ASSERT_TRUE(s.StepUntil(5.0f, [&] { return a.IsOnOffMeshLink(); }));
+    ASSERT_TRUE(s.StepUntil([&] { return a.IsOnOffMeshLink(); }, 5.0f));
     EXPECT_LT(glm::distance(a.CurrentLinkEnd(), link.WorldEnd()), 0.05f);
     const float before = glm::distance(Pos(a), link.WorldEnd());
     s.Step(0.2f);
     EXPECT_LT(glm::distance(Pos(a), link.WorldEnd()), before);   // moving across by itself
-    EXPECT_TRUE(s.StepUntil(5.0f, [&] { return glm::distance(Pos(a), kUpperPoint) < 0.1f; }));
+    EXPECT_TRUE(s.StepUntil([&] { return glm::distance(Pos(a), kUpperPoint) < 0.1f; }, 5.0f));
     EXPECT_FALSE(a.IsOnOffMeshLink());
 }
 
@@ -164,7 +166,7 @@ TEST(NavAgent, AnAgentDisabledMidCrossingComesBackWalkingNotCrossing) {
     ASSERT_TRUE(s.surface.BuildNavMesh());
     NavAgent& a = s.Agent({-3, 0, -3});
     ASSERT_TRUE(a.SetDestination(kUpperPoint));
-    ASSERT_TRUE(s.StepUntil(5.0f, [&] { return a.IsOnOffMeshLink(); }));
+    ASSERT_TRUE(s.StepUntil([&] { return a.IsOnOffMeshLink(); }, 5.0f));
     s.Step(kFrame);
     a.SetEnabled(false);
     const Vec3 back(-2, 0, -2);
@@ -177,7 +179,7 @@ TEST(NavAgent, AnAgentDisabledMidCrossingComesBackWalkingNotCrossing) {
         ASSERT_LT(Pos(a).y, 0.1f) << "frame " << i;
         ASSERT_LT(glm::distance(Pos(a), back), 0.1f * static_cast<float>(i + 1));
     }
-    EXPECT_TRUE(s.StepUntil(8.0f, [&] { return glm::distance(Pos(a), kUpperPoint) < 0.1f; }));
+    EXPECT_TRUE(s.StepUntil([&] { return glm::distance(Pos(a), kUpperPoint) < 0.1f; }, 8.0f));
 }
 
 TEST(NavAgent, ADisabledAgentIsNotMovedAndComesBackWhereItsObjectIs) {
@@ -214,7 +216,7 @@ TEST(NavAgent, ADisabledAgentIsNotMovedAndComesBackWhereItsObjectIs) {
         EXPECT_LT(glm::distance(a.NextPosition(), moved), 0.05f);
         s.Step(kFrame);
         EXPECT_LT(glm::distance(Pos(a), moved), 0.2f);
-        EXPECT_TRUE(s.StepUntil(10.0f, [&] { return glm::distance(Pos(a), kUpperPoint) < 0.1f; }));
+        EXPECT_TRUE(s.StepUntil([&] { return glm::distance(Pos(a), kUpperPoint) < 0.1f; }, 10.0f));
     }
 }
 
@@ -244,7 +246,7 @@ TEST(NavAgent, AnAgentFarFromTheMeshIsNotOnItUntilItsObjectComesNear) {
         a.Object().SetPosition({-2, 0, -2});
         s.Step(kFrame);
         EXPECT_TRUE(a.IsOnNavMesh());
-        EXPECT_TRUE(s.StepUntil(5.0f, [&] { return glm::distance(Pos(a), Vec3(3, 0, 3)) < 0.1f; }));
+        EXPECT_TRUE(s.StepUntil([&] { return glm::distance(Pos(a), Vec3(3, 0, 3)) < 0.1f; }, 5.0f));
     }
 }
 
@@ -268,7 +270,7 @@ TEST(NavAgent, AgentsKeepWalkingWhenTheMeshIsRebuilt) {
     EXPECT_LT(glm::distance(Pos(a), pa), 0.2f);
     EXPECT_LT(glm::distance(Pos(b), pb), 0.2f);
     EXPECT_TRUE(s.StepUntil(
-        10.0f, [&] { return glm::distance(Pos(a), kUpperPoint) < 0.1f && glm::distance(Pos(b), bGoal) < 0.1f; }));
+        [&] { return glm::distance(Pos(a), kUpperPoint) < 0.1f && glm::distance(Pos(b), bGoal) < 0.1f; }, 10.0f));
 }
 
 TEST(NavAgent, ARebuildDuringALinkCrossingKeepsTheCrossing) {
@@ -278,7 +280,7 @@ TEST(NavAgent, ARebuildDuringALinkCrossingKeepsTheCrossing) {
     NavAgent& a = s.Agent({-3, 0, -3});
     a.autoTraverseOffMeshLink = false;
     ASSERT_TRUE(a.SetDestination(kUpperPoint));
-    ASSERT_TRUE(s.StepUntil(5.0f, [&] { return a.IsOnOffMeshLink(); }));
+    ASSERT_TRUE(s.StepUntil([&] { return a.IsOnOffMeshLink(); }, 5.0f));
     a.Object().SetPosition({0, 3, 7});   // in the air
 
     s.Box({-4, 0.5f, -4}, {0.5f, 0.5f, 0.5f});
@@ -291,7 +293,7 @@ TEST(NavAgent, ARebuildDuringALinkCrossingKeepsTheCrossing) {
 
     a.Object().SetPosition(link.WorldEnd());
     a.CompleteOffMeshLink();
-    EXPECT_TRUE(s.StepUntil(5.0f, [&] { return glm::distance(Pos(a), kUpperPoint) < 0.1f; }));
+    EXPECT_TRUE(s.StepUntil([&] { return glm::distance(Pos(a), kUpperPoint) < 0.1f; }, 5.0f));
 }
 
 TEST(NavAgent, RemovingTheMeshLeavesAgentsOffItAndARebuildBringsThemBack) {
@@ -311,7 +313,7 @@ TEST(NavAgent, RemovingTheMeshLeavesAgentsOffItAndARebuildBringsThemBack) {
 
     ASSERT_TRUE(s.surface.BuildNavMesh());
     EXPECT_TRUE(a.IsOnNavMesh());
-    EXPECT_TRUE(s.StepUntil(10.0f, [&] { return glm::distance(Pos(a), kUpperPoint) < 0.1f; }));
+    EXPECT_TRUE(s.StepUntil([&] { return glm::distance(Pos(a), kUpperPoint) < 0.1f; }, 10.0f));
 }
 
 TEST(NavAgent, AStoppedAgentBrakesAndGoesOnWhenReleased) {
@@ -329,7 +331,7 @@ TEST(NavAgent, AStoppedAgentBrakesAndGoesOnWhenReleased) {
     EXPECT_LT(glm::distance(Pos(a), held), 0.01f);
     EXPECT_NEAR(glm::distance(a.Destination(), kUpperPoint), 0.0f, 0.1f);
     a.isStopped = false;
-    EXPECT_TRUE(s.StepUntil(10.0f, [&] { return glm::distance(Pos(a), kUpperPoint) < 0.1f; }));
+    EXPECT_TRUE(s.StepUntil([&] { return glm::distance(Pos(a), kUpperPoint) < 0.1f; }, 10.0f));
 }
 
 TEST(NavAgent, StopsWithinTheStoppingDistance) {
@@ -366,7 +368,7 @@ TEST(NavAgent, FollowsItsObjectWhenSomethingElseMovesIt) {
     a.Object().SetPosition({-5.5f, 0, Pos(a).z});
     s.Step(kFrame);
     EXPECT_GT(Pos(a).x, -4.8f);
-    EXPECT_TRUE(s.StepUntil(5.0f, [&] { return glm::distance(Pos(a), goal) < 0.1f; }));
+    EXPECT_TRUE(s.StepUntil([&] { return glm::distance(Pos(a), goal) < 0.1f; }, 5.0f));
     // Thrown far off the floor it is off the mesh.
     a.Object().SetPosition({-12, 0, 3});
     s.Step(kFrame);
@@ -384,7 +386,7 @@ TEST(NavAgent, WarpMovesItAtOnceOntoTheMesh) {
     EXPECT_LT(glm::distance(Pos(a), Vec3(1, 2, 13)), 0.1f);
     EXPECT_TRUE(a.IsOnNavMesh());
     // Still heading for its destination, now down the ramp.
-    EXPECT_TRUE(s.StepUntil(10.0f, [&] { return glm::distance(Pos(a), Vec3(-3, 0, -3)) < 0.1f; }));
+    EXPECT_TRUE(s.StepUntil([&] { return glm::distance(Pos(a), Vec3(-3, 0, -3)) < 0.1f; }, 10.0f));
     const Vec3 here = Pos(a);
     EXPECT_FALSE(a.Warp({40, 0, 40}));
     EXPECT_EQ(Pos(a), here);
@@ -452,7 +454,7 @@ TEST(NavAgent, MovesARacerWithADynamicBodyUpTheRamp) {
     ASSERT_TRUE(s.surface.BuildNavMesh());   // the racer's own capsule is no ground
     EXPECT_TRUE(s.surface.LastBuildReused());
     ASSERT_TRUE(a.SetDestination(kUpperPoint));
-    EXPECT_TRUE(s.StepUntil(10.0f, [&] { return glm::distance(Pos(a), kUpperPoint) < 0.15f; }))
+    EXPECT_TRUE(s.StepUntil([&] { return glm::distance(Pos(a), kUpperPoint) < 0.15f; }, 10.0f))
         << Pos(a).x << " " << Pos(a).y << " " << Pos(a).z;
 }
 

@@ -84,7 +84,7 @@ struct NavScene {
     }
 
     // Steps until `done` holds or `seconds` pass; true when it held.
-    template <class Pred> bool StepUntil(float seconds, Pred done) {
+    template <class Pred> bool StepUntil(Pred done, float seconds) {
         const int frames = static_cast<int>(std::lround(seconds / kFrame));
         for (int i = 0; i < frames; ++i) {
             if (done()) return true;

@@ -1,8 +1,11 @@
+#include <DetourAlloc.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -401,6 +404,50 @@ TEST(NavMeshBuild, ABuildSpreadOverRunsMakesTheMeshOneBuildMakes) {
             EXPECT_TRUE(TileBytes(spread) == TileBytes(expected));
         }
     }
+}
+
+// Detour's allocations made while this lives and not freed yet.
+class DetourAllocations {
+public:
+    DetourAllocations() { dtAllocSetCustom(&Alloc, &Free); }
+    ~DetourAllocations() { dtAllocSetCustom(nullptr, nullptr); }
+    DetourAllocations(const DetourAllocations&) = delete;
+    DetourAllocations& operator=(const DetourAllocations&) = delete;
+    static std::size_t Live() { return Blocks().size(); }
+
+private:
+    static std::set<void*>& Blocks() {
+        static std::set<void*> blocks;
+        return blocks;
+    }
+    static void* Alloc(std::size_t size, dtAllocHint) {
+        void* p = std::malloc(size);
+        if (p) Blocks().insert(p);
+        return p;
+    }
+    static void Free(void* p) {
+        Blocks().erase(p);
+        std::free(p);
+    }
+};
+
+// A build given up part way (the level reloaded, or the scene gone, while its mesh is built
+// over frames) frees the tiles it had built.
+TEST(NavMeshBuild, ABuildGivenUpPartWayFreesTheTilesItBuilt) {
+    Terraces level(4);
+    NavBuildSettings s;
+    s.tileSize = 24;
+    std::string error;
+    DetourAllocations allocations;
+    {
+        NavMeshBuildJob job;
+        ASSERT_TRUE(job.Start(level.vertices, level.indices, level.boxes, level.links, s, error)) << error;
+        ASSERT_GT(job.TilesToBuild(), 2);
+        ASSERT_FALSE(job.Run(1));
+        ASSERT_FALSE(job.Run(1));
+        ASSERT_GT(DetourAllocations::Live(), 0u) << "the built tiles are held by the job";
+    }
+    EXPECT_EQ(DetourAllocations::Live(), 0u);
 }
 
 // Builds keep their working memory for the next one: a build after a larger or a smaller one
