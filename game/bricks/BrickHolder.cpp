@@ -1,5 +1,6 @@
 #include "game/bricks/BrickHolder.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "game/bricks/Brick.h"
@@ -17,8 +18,8 @@ BrickHolder::BrickHolder() : pool(std::make_unique<ObjectPoolBase<Brick>>()) {}
 BrickHolder::~BrickHolder() = default;
 
 void BrickHolder::OnCreate() {
-    _bricks.reserve(64);
-    _dropPoints.reserve(64);
+    _bricks.reserve(prewarmedBricks);
+    _dropPoints.reserve(prewarmedBricks);
     if (UpgradeManager* upgrades = UpgradeManager::Instance()) {
         _subscription = upgrades->SubscribeEvent(UpgradeType::Amount, [this](float value) {
             _initialBrickNumber = std::to_string(static_cast<int>(value));
@@ -27,12 +28,17 @@ void BrickHolder::OnCreate() {
     }
 }
 
+std::size_t BrickHolder::ColumnRoom(std::size_t mostBrickPointsOnAStage, int largestStartingAmount) {
+    const std::size_t share = (mostBrickPointsOnAStage + 3) / 4;
+    return 2 * (share + static_cast<std::size_t>(std::max(0, largestStartingAmount)));
+}
+
 void BrickHolder::OnStart() {
     EnsurePool();
-    pool->Prewarm(kPrewarmedBricks, [](Brick& brick) { brick.SetColor(-1); });
+    pool->Prewarm(prewarmedBricks, [](Brick& brick) { brick.SetColor(-1); });
     // Every carried brick may be fading at once (a gate hands out a column together).
     if (Brick* brick = pool->GetNewObject()) {
-        brick->ReserveFades(kPrewarmedBricks);
+        brick->ReserveFades(prewarmedBricks);
         brick->Reset();
     }
 }

@@ -25,8 +25,16 @@ public:
 
     static constexpr float kSlotSpacing = 0.16f;
     // Bricks made before the first race, so a growing column copies no template while racing
-    // (gates on late levels raise a column to about 50 at once).
+    // (gates on late levels raise a column to about 50 at once). The game's assembly sizes it
+    // from the layouts (see ColumnRoom).
     static constexpr std::size_t kPrewarmedBricks = 64;
+    std::size_t prewarmedBricks = kPrewarmedBricks;
+
+    // The column a racer may reach: every brick of its colour on the fullest stage of any
+    // layout (a stage deals its points to the four colours) on top of the largest starting
+    // amount, doubled by the times-two gate. Columns rarely pass half of it; making them all
+    // at start keeps memory flat over any number of races.
+    static std::size_t ColumnRoom(std::size_t mostBrickPointsOnAStage, int largestStartingAmount);
 
     Template brickPrefab;   // set by the assembly
     std::unique_ptr<ObjectPoolBase<Brick>> pool;

@@ -17,6 +17,8 @@ Scene::Scene() {
     _routines.reserve(256);
     _searchStack.reserve(1024);
     _afterStep.reserve(16);
+    // A burst of flying pictures schedules two calls each; a race schedules a few more.
+    _delayed.reserve(128);
     _moved.reserve(1024);
 }
 
