@@ -23,9 +23,10 @@ class CurrencyObjectManager : public Singleton<CurrencyObjectManager> {
 public:
     Template currencyObjectPrefab;   // set by the assembly: a CurrencyObject under this manager's object
 
-    // Made before the first frame: one coin burst (AddCoin always sends 21; the coin booster
-    // does so mid-race) and a full set of keys (FullKey sends 3) fly at once without a copy.
-    static constexpr std::size_t kSparePictures = 21 + 3;
+    // Made before the first frame: AddCoin always sends 21 coins, the three chests a set of
+    // keys opens pay a burst each within about a second, and FullKey sends 3 keys; a key
+    // picked up or the coin booster mid-race fly within that.
+    static constexpr std::size_t kSparePictures = 3 * 21 + 3;
 
     void AddCurrencyObject(CurrencyType currencyType, Vec3 position, SceneObject* targetPosition, bool randomPosition);
     void AddCurrencyObjects(CurrencyType currencyType, Vec3 position, SceneObject* targetPosition,
