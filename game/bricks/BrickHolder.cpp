@@ -26,14 +26,8 @@ void BrickHolder::OnCreate() {
             SetInitialBrick(false);
         });
     }
-}
-
-std::size_t BrickHolder::ColumnRoom(std::size_t mostBrickPointsOnAStage, int largestStartingAmount) {
-    const std::size_t share = (mostBrickPointsOnAStage + 3) / 4;
-    return 2 * (share + static_cast<std::size_t>(std::max(0, largestStartingAmount)));
-}
-
-void BrickHolder::OnStart() {
+    // Made while the scene is assembled rather than in its first frame: a column's worth of
+    // copies for each racer is start-up work, not a frame's.
     EnsurePool();
     pool->Prewarm(prewarmedBricks, [](Brick& brick) { brick.SetColor(-1); });
     // Every carried brick may be fading at once (a gate hands out a column together).
@@ -41,6 +35,11 @@ void BrickHolder::OnStart() {
         brick->ReserveFades(prewarmedBricks);
         brick->Reset();
     }
+}
+
+std::size_t BrickHolder::ColumnRoom(std::size_t mostBrickPointsOnAStage, int largestStartingAmount) {
+    const std::size_t share = (mostBrickPointsOnAStage + 3) / 4;
+    return 2 * (share + static_cast<std::size_t>(std::max(0, largestStartingAmount)));
 }
 
 // The Amount upgrade may be announced before this holder's first frame; the pool is set up

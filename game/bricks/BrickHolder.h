@@ -57,7 +57,6 @@ public:
     const std::string& initialBrickNumber() const { return _initialBrickNumber; }
 
     void OnCreate() override;
-    void OnStart() override;
     void OnFrame(float dt) override;
 
 private:
