@@ -39,7 +39,7 @@ void BrickHolder::OnCreate() {
 
 std::size_t BrickHolder::ColumnRoom(std::size_t mostBrickPointsOnAStage, int largestStartingAmount) {
     const std::size_t share = (mostBrickPointsOnAStage + 3) / 4;
-    return 2 * (share + static_cast<std::size_t>(std::max(0, largestStartingAmount)));
+    return share + static_cast<std::size_t>(std::max(0, largestStartingAmount));
 }
 
 // The Amount upgrade may be announced before this holder's first frame; the pool is set up

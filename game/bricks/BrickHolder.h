@@ -30,10 +30,11 @@ public:
     static constexpr std::size_t kPrewarmedBricks = 64;
     std::size_t prewarmedBricks = kPrewarmedBricks;
 
-    // The column a racer may reach: every brick of its colour on the fullest stage of any
-    // layout (a stage deals its points to the four colours) on top of the largest starting
-    // amount, doubled by the times-two gate. Columns rarely pass half of it; making them all
-    // at start keeps memory flat over any number of races.
+    // The column made ahead for a racer: every brick of its colour on the fullest stage of
+    // any layout (a stage deals its points to the four colours) on top of the largest
+    // starting amount. Gates can take a column past it (the times-two gate doubles one); in
+    // 200 autoplay races two did, by 10 and 26 bricks, which are made then and kept. Room for
+    // twice as many would cost 5 MB and a tenth of a one-race run's CPU time.
     static std::size_t ColumnRoom(std::size_t mostBrickPointsOnAStage, int largestStartingAmount);
 
     Template brickPrefab;   // set by the assembly

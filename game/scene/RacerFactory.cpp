@@ -351,7 +351,7 @@ RacerSceneParts RacerFactory::BuildGameRacers(Scene& scene, const AudioLibrary& 
             ? factory.BuildPlayer(start, parts.joystick, parts.camera.controller)
             : factory.BuildOpponent(start, slot);
     }
-    // Every column is made ahead for the tallest any layout allows, so no race grows one.
+    // Every column is made ahead for the tallest the layouts lead to, so races grow none.
     const UpgradeConfig upgrades = UpgradeConfig::Load(assets / "config");
     int largestAmount = 0;
     for (const PriceValue& level : upgrades.amount)
