@@ -7,6 +7,11 @@
 //   are first planned, and so is the frame that decides the race: the win saves and reports
 //   once), the race's game seconds and physics steps, and the outcome (1 won, 2 lost, 3 died,
 //   0 undecided after 300 s).
+//   BM_KeyPickup/30 - the same race with a chest key put in the player's way once it runs
+//   (made out of reach first, so its creation and its joining the world are not counted, then
+//   moved onto the player): heap allocations in the physics step that picks it up (the key
+//   counted and saved, the flying key picture made), and per step from the move until that
+//   picture reaches the key counter and goes. Goal: 0 for both.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -19,13 +24,19 @@
 #include <new>
 #include <string>
 
+#include "game/characters/CharacterController.h"
+#include "game/economy/ChestKeyManager.h"
+#include "game/economy/CurrencyObject.h"
+#include "game/economy/CurrencyObjectManager.h"
 #include "game/flow/LevelManager.h"
+#include "game/level/Level.h"
 #include "game/persistence/FileDataHandler.h"
 #include "game/persistence/GameData.h"
 #include "game/scene/GameConfig.h"
 #include "game/scene/GameSession.h"
 #include "platform/core/Paths.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
 
 #include "bench/support/AutoplayRace.h"
 #include "bench/support/CountingAllocator.h"
@@ -95,6 +106,61 @@ void BM_WholeRace(benchmark::State& state) {
 }
 
 BENCHMARK(BM_WholeRace)->Arg(30)->Arg(58)->Unit(benchmark::kSecond)->Iterations(1);
+
+std::size_t FlyingPictures(const CurrencyObjectManager& manager) {
+    std::size_t n = 0;
+    for (const SceneObject* child : manager.Object().Children())
+        if (child->ActiveSelf() && child->GetComponent<CurrencyObject>()) ++n;
+    return n;
+}
+
+void BM_KeyPickup(benchmark::State& state) {
+    const int layout = static_cast<int>(state.range(0));
+    std::uint64_t pickupAllocations = 0, flightAllocations = 0, flightSteps = 0;
+    bool picked = false;
+    for (auto _ : state) {
+        const GameSceneOptions options = bench::AutoplayRaceAt(layout, "key");
+        GameSession session(options);
+        session.Start();
+        const GameSceneRefs& refs = session.Refs();
+        LevelManager& lm = *refs.levelManager;
+        Scene& scene = session.GetScene();
+        ChestKeyManager& keys = *refs.economy.chestKeyManager;
+        CurrencyObjectManager& flying = *refs.economy.currencyObjectManager;
+        while (lm.race().playTime < 0.0 || session.Time() - lm.race().playTime < kWarmUp) {
+            session.Step();
+            if (session.Time() > 60.0) break;
+        }
+        Level* level = lm.currentLevel();
+        CharacterController* player = lm.player;
+        if (!level || !player || lm.race().outcome != RaceOutcome::None) break;
+        SceneObject& key = level->chestKeyPrefab.Instantiate(
+            scene, &level->Object(), player->Object().Position() + Vec3(0.0f, 50.0f, 0.0f), math::kIdentity);
+        session.StepFrames(10);
+        const int before = keys.numberOfKey();
+        const std::uint64_t start = gAllocations.load(), startSteps = scene.PhysicsStepCount();
+        key.SetPosition(player->Object().Position());
+        for (int frame = 0; frame < 600 && lm.race().outcome == RaceOutcome::None; ++frame) {
+            const std::uint64_t frameStart = gAllocations.load();
+            session.Step();
+            if (!picked && keys.numberOfKey() != before) {
+                picked = true;
+                pickupAllocations = gAllocations.load() - frameStart;
+            }
+            if (picked && FlyingPictures(flying) == 0) break;
+        }
+        flightAllocations = gAllocations.load() - start;
+        flightSteps = scene.PhysicsStepCount() - startSteps;
+        std::filesystem::remove_all(options.dataDir);
+    }
+    state.counters["picked"] = picked ? 1 : 0;
+    state.counters["allocs_in_pickup_step"] = static_cast<double>(pickupAllocations);
+    state.counters["allocs_per_step_to_arrival"] =
+        flightSteps > 0 ? static_cast<double>(flightAllocations) / static_cast<double>(flightSteps) : -1.0;
+    state.counters["steps_to_arrival"] = static_cast<double>(flightSteps);
+}
+
+BENCHMARK(BM_KeyPickup)->Arg(30)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }   // namespace
 }   // namespace br

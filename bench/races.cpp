@@ -3,7 +3,7 @@
 //   BM_RacesInARow/200 - 200 races from a fresh data directory. Counters: the resident memory
 //                        and what the heap holds (malloc may keep freed memory resident; its
 //                        large blocks, mapped on their own, apart)
-//                        after races 10, 50, 70, 100, 130 and 200 (KiB; the 60 layouts are read
+//                        after races 1, 10, 50, 70, 100, 130 and 200 (KiB; the 60 layouts are read
 //                        once and kept, so memory may rise until every layout has been played,
 //                        about race 65, and should not grow after that), the scene's
 //                        object and routine counts at races 10, 70, 130 and 200, races won, and
@@ -77,7 +77,7 @@ void BM_RacesInARow(benchmark::State& state) {
             GameSession session(options);
             session.Start();
             LevelManager& levels = *session.Refs().levelManager;
-            const std::map<int, const char*> marks{{10, "10"},   {50, "50"},   {70, "070"},
+            const std::map<int, const char*> marks{{1, "1"},     {10, "10"},   {50, "50"},  {70, "070"},
                                                    {100, "100"}, {130, "130"}, {200, "200"}};
             constexpr double kRaceLimit = 600.0;
             int decided = 0, won = 0, timeouts = 0, stalled = 0;

@@ -1,5 +1,6 @@
 #include "game/bricks/BrickHolder.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "game/bricks/Brick.h"
@@ -17,24 +18,28 @@ BrickHolder::BrickHolder() : pool(std::make_unique<ObjectPoolBase<Brick>>()) {}
 BrickHolder::~BrickHolder() = default;
 
 void BrickHolder::OnCreate() {
-    _bricks.reserve(64);
-    _dropPoints.reserve(64);
+    _bricks.reserve(prewarmedBricks);
+    _dropPoints.reserve(prewarmedBricks);
     if (UpgradeManager* upgrades = UpgradeManager::Instance()) {
         _subscription = upgrades->SubscribeEvent(UpgradeType::Amount, [this](float value) {
             _initialBrickNumber = std::to_string(static_cast<int>(value));
             SetInitialBrick(false);
         });
     }
-}
-
-void BrickHolder::OnStart() {
+    // Made while the scene is assembled rather than in its first frame: a column's worth of
+    // copies for each racer is start-up work, not a frame's.
     EnsurePool();
-    pool->Prewarm(kPrewarmedBricks, [](Brick& brick) { brick.SetColor(-1); });
+    pool->Prewarm(prewarmedBricks, [](Brick& brick) { brick.SetColor(-1); });
     // Every carried brick may be fading at once (a gate hands out a column together).
     if (Brick* brick = pool->GetNewObject()) {
-        brick->ReserveFades(kPrewarmedBricks);
+        brick->ReserveFades(prewarmedBricks);
         brick->Reset();
     }
+}
+
+std::size_t BrickHolder::ColumnRoom(std::size_t mostBrickPointsOnAStage, int largestStartingAmount) {
+    const std::size_t share = (mostBrickPointsOnAStage + 3) / 4;
+    return share + static_cast<std::size_t>(std::max(0, largestStartingAmount));
 }
 
 // The Amount upgrade may be announced before this holder's first frame; the pool is set up

@@ -25,8 +25,17 @@ public:
 
     static constexpr float kSlotSpacing = 0.16f;
     // Bricks made before the first race, so a growing column copies no template while racing
-    // (gates on late levels raise a column to about 50 at once).
+    // (gates on late levels raise a column to about 50 at once). The game's assembly sizes it
+    // from the layouts (see ColumnRoom).
     static constexpr std::size_t kPrewarmedBricks = 64;
+    std::size_t prewarmedBricks = kPrewarmedBricks;
+
+    // The column made ahead for a racer: every brick of its colour on the fullest stage of
+    // any layout (a stage deals its points to the four colours) on top of the largest
+    // starting amount. Gates can take a column past it (the times-two gate doubles one); in
+    // 200 autoplay races two did, by 10 and 26 bricks, which are made then and kept. Room for
+    // twice as many would cost 5 MB and a tenth of a one-race run's CPU time.
+    static std::size_t ColumnRoom(std::size_t mostBrickPointsOnAStage, int largestStartingAmount);
 
     Template brickPrefab;   // set by the assembly
     std::unique_ptr<ObjectPoolBase<Brick>> pool;
@@ -49,7 +58,6 @@ public:
     const std::string& initialBrickNumber() const { return _initialBrickNumber; }
 
     void OnCreate() override;
-    void OnStart() override;
     void OnFrame(float dt) override;
 
 private:

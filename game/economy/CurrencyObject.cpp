@@ -36,6 +36,10 @@ void CurrencyObject::ShowCurrency() {
     CallLater(0.6f, [this] { _canMove = true; });
 }
 
+void CurrencyObject::HideCurrency() {
+    if (_currentCurrencyData.currencyObject) _currentCurrencyData.currencyObject->SetActive(false);
+}
+
 void CurrencyObject::OnFrame(float dt) {
     if (!_canMove) return;
     SceneObject& self = Object();
@@ -49,7 +53,10 @@ void CurrencyObject::OnFrame(float dt) {
                               std::clamp(_currentCurrencyData.currencySoundVolume, 0.0f, 1.0f));
         if (VibrationManager* vibration = VibrationManager::Instance()) vibration->VerySmallVibration();
         _canMove = false;
-        GetScene().Destroy(self);
+        if (_release)
+            Release(*this);
+        else
+            GetScene().Destroy(self);
     }
 }
 

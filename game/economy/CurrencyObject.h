@@ -1,9 +1,9 @@
 #pragma once
 #include <vector>
 
+#include "game/bricks/PooledObject.h"
 #include "game/economy/CurrencyType.h"
 #include "platform/core/MathUtil.h"
-#include "platform/scene/Component.h"
 
 namespace br {
 
@@ -19,8 +19,9 @@ struct CurrencyData {
 };
 
 // A coin or key picture flying to its counter: it shows up (scattered when asked), waits
-// 0.6 s, then races to the target and goes with a sound.
-class CurrencyObject : public Component {
+// 0.6 s, then races to the target and goes with a sound: back to the pool of the manager
+// that made it, or destroyed when it has none.
+class CurrencyObject : public PooledObject<CurrencyObject> {
 public:
     static constexpr float _Speed = 2000.0f;
 
@@ -28,6 +29,8 @@ public:
 
     void Init(CurrencyType currencyType, SceneObject* targetPosition, bool randomPosition);
     bool canMove() const { return _canMove; }
+    // Hides the look it showed, so a copy handed out again starts as a fresh one.
+    void HideCurrency();
 
     void OnFrame(float dt) override;
 

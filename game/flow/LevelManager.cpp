@@ -20,6 +20,7 @@
 #include "game/race/Race.h"
 #include "game/resources/ResourcesManager.h"
 #include "game/services/AdManager.h"
+#include "platform/core/HeapTrim.h"
 #include "platform/core/Log.h"
 #include "platform/navigation/NavMeshSurface.h"
 #include "platform/scene/Ref.h"
@@ -181,6 +182,8 @@ Routine LevelManager::LoadLevelIE(std::uint64_t generation) {
                        navMeshSurface->LastError());
     }
     InitCharacters();
+    // The last level went at the reset: what it freed need not stay resident.
+    HeapTrim::ReturnFreePages();
 }
 
 void LevelManager::ShowLevelNumber() {

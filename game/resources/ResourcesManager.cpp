@@ -1,5 +1,7 @@
 #include "game/resources/ResourcesManager.h"
 
+#include <algorithm>
+
 #include <charconv>
 #include <map>
 #include <string_view>
@@ -93,6 +95,16 @@ std::string ResourcesManager::CheckLevels(int count) {
         problems += error.empty() ? "level layout " + std::to_string(n) + " cannot be loaded" : error;
     }
     return problems;
+}
+
+std::size_t ResourcesManager::MostBrickPointsOnAStage(int count) {
+    std::size_t most = 0;
+    for (int n = 1; n <= count; ++n) {
+        if (!GetLevel(n).Valid()) continue;
+        const LevelEntry& entry = Levels().levels.at(n);
+        for (const StageLayout& stage : entry.layout->stages) most = std::max(most, stage.brickPoints.size());
+    }
+    return most;
 }
 
 void ResourcesManager::SetLevelBuildOptions(LevelBuildOptions options) { Levels().options = std::move(options); }

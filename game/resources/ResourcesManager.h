@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -28,6 +29,8 @@ public:
     // one "levels/17.json: path: problem" per line; empty when all load. The game checks
     // the layouts it can reach at start, so no later level load fails on a bad file.
     static std::string CheckLevels(int count);
+    // The most brick points any one stage has in layouts 1..count (each is read and kept).
+    static std::size_t MostBrickPointsOnAStage(int count);
     // What the game scene lends every level it builds (the key template); set by the scene
     // assembly before the first level loads.
     static void SetLevelBuildOptions(LevelBuildOptions options);

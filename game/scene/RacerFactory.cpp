@@ -1,5 +1,6 @@
 #include "game/scene/RacerFactory.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "game/appearance/ColorSelector.h"
@@ -22,8 +23,10 @@
 #include "game/characters/NonPlayerCharacter.h"
 #include "game/characters/Player.h"
 #include "game/characters/SelfHidingEffect.h"
+#include "game/economy/UpgradeConfig.h"
 #include "game/flow/LevelManager.h"
 #include "game/level/LevelLayout.h"
+#include "game/resources/ResourcesManager.h"
 #include "game/scene/GameSceneBuilder.h"
 #include "game/scene/GameSceneOptions.h"
 #include "game/scene/UiElements.h"
@@ -350,6 +353,15 @@ RacerSceneParts RacerFactory::BuildGameRacers(Scene& scene, const AudioLibrary& 
         else if (slot > 0 && slot <= options.opponents)
             parts.racers[static_cast<std::size_t>(slot)] = factory.BuildOpponent(start, slot);
     }
+    // Every column is made ahead for the tallest the layouts lead to, so races grow none.
+    const UpgradeConfig upgrades = UpgradeConfig::Load(assets / "config");
+    int largestAmount = 0;
+    for (const PriceValue& level : upgrades.amount)
+        largestAmount = std::max(largestAmount, static_cast<int>(level.value));
+    const std::size_t room =
+        BrickHolder::ColumnRoom(ResourcesManager::MostBrickPointsOnAStage(kLayoutCount), largestAmount);
+    for (RacerParts& racer : parts.racers)
+        if (racer.brickHolder) racer.brickHolder->prewarmedBricks = std::max(room, BrickHolder::kPrewarmedBricks);
     // The camera starts where it will rest behind the player.
     if (parts.camera.root) parts.camera.root->SetPosition(parts.camera.controller->targetPosition());
 

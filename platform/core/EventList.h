@@ -1,4 +1,6 @@
 #pragma once
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -196,21 +198,25 @@ private:
         bool live;
         std::uint64_t removedDuring;   // the latest raise begun when it was removed
     };
+    // Entries stay in id order (ids grow, compaction keeps the order), so a removal finds its
+    // entry by halving; removed entries are swept out once they are half the list, so a scene
+    // dropping thousands of listeners at once does not sweep the list for each.
     void Remove(SubscriptionId id) override {
-        for (Entry& e : _entries) {
-            if (e.id == id && e.live) {
-                e.live = false;
-                e.removedDuring = _raiseSerial;
-                _dirty = true;
-                break;
-            }
+        auto it = std::lower_bound(_entries.begin(), _entries.end(), id,
+                                   [](const Entry& e, SubscriptionId key) { return e.id < key; });
+        if (it != _entries.end() && it->id == id && it->live) {
+            it->live = false;
+            it->removedDuring = _raiseSerial;
+            // A listener may be removing itself while it runs; only outside a raise can it go.
+            if (_depth == 0) it->fn = nullptr;
+            ++_dead;
         }
-        if (_depth == 0) Compact();
+        if (_depth == 0 && _dead * 2 > _entries.size()) Compact();
     }
     void Compact() {
-        if (!_dirty) return;
+        if (_dead == 0) return;
         std::erase_if(_entries, [](const Entry& e) { return !e.live; });
-        _dirty = false;
+        _dead = 0;
     }
 
     std::vector<Entry> _entries;
@@ -218,7 +224,7 @@ private:
     SubscriptionId _lastId = 0;
     std::uint64_t _raiseSerial = 0;
     int _depth = 0;
-    bool _dirty = false;
+    std::size_t _dead = 0;   // removed entries not yet swept out
 };
 
 }   // namespace br

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/physics/BulletMemory.h"
 #include "platform/physics/PhysicsWorldImpl.h"
@@ -23,6 +24,9 @@ constexpr float kMinMass = 1e-4f;
 constexpr int kColliderRoom = 8192;
 constexpr int kSolverBodyRoom = 1024;
 constexpr int kContactRoom = 2048;
+// Pairs of overlapping bounds the broadphase keeps: the largest levels pass 4096 with their
+// loose bricks laid out.
+constexpr int kPairRoom = 8192;
 // Fewer new broadphase leaves than this never pay for rebuilding its trees.
 constexpr int kOptimizeMinBurst = 64;
 
@@ -36,6 +40,30 @@ bool ScaleDiffers(const Vec3& a, const Vec3& b) {
 }
 
 Collider* ColliderOf(const btCollisionObject* o) { return static_cast<Collider*>(o->getUserPointer()); }
+
+// The pair cache grows its pair array and hash tables to the most pairs ever overlapping and
+// keeps them; it takes no room up front, so pairs between stand-in proxies are added and
+// removed once. Room changes no pair's order, so nothing the world computes.
+void ReservePairs(btOverlappingPairCache& cache, btDispatcher& dispatcher, int pairs) {
+    int proxies = 2;
+    while (proxies * (proxies - 1) / 2 < pairs) ++proxies;
+    std::vector<btBroadphaseProxy> standIns(static_cast<std::size_t>(proxies));
+    for (int i = 0; i < proxies; ++i) {
+        btBroadphaseProxy& p = standIns[static_cast<std::size_t>(i)];
+        p.m_uniqueId = -1 - i;   // clear of the broadphase's own ids
+        p.m_collisionFilterGroup = -1;
+        p.m_collisionFilterMask = -1;
+    }
+    int added = 0;
+    for (int i = 0; i < proxies && added < pairs; ++i)
+        for (int j = i + 1; j < proxies && added < pairs; ++j, ++added)
+            cache.addOverlappingPair(&standIns[static_cast<std::size_t>(i)], &standIns[static_cast<std::size_t>(j)]);
+    btBroadphasePairArray& all = cache.getOverlappingPairArray();
+    while (all.size() > 0) {
+        const btBroadphasePair last = all[all.size() - 1];
+        cache.removeOverlappingPair(last.m_pProxy0, last.m_pProxy1, &dispatcher);
+    }
+}
 
 }   // namespace
 
@@ -123,6 +151,7 @@ PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld& o)
     world.setGravity(ToBt(o.Gravity()));
     // Sleeping and static objects keep their bounds; we refresh those we move ourselves.
     world.setForceUpdateAllAabbs(false);
+    ReservePairs(*world.getPairCache(), dispatcher, kPairRoom);
     world.getPairCache()->setOverlapFilterCallback(&filter);
     queryObject.setCollisionShape(&querySphere);
     colliders.reserve(kColliderRoom);

@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
 
 namespace br {
 
@@ -48,13 +49,27 @@ Ray Camera::ScreenPointToRay(const Vec2& screen) const {
     return Ray{Object().Position() + rot * (local * nearClipPlane), glm::normalize(rot * local)};
 }
 
+namespace {
+// Walks the tree rather than listing every camera first: a flying picture asks for the main
+// camera in the middle of a race, where nothing may allocate.
+Camera* FindMain(const SceneObject& object, Camera*& first) {
+    if (!object.ActiveInHierarchy()) return nullptr;
+    for (const auto& c : object.Components()) {
+        Camera* camera = dynamic_cast<Camera*>(c.get());
+        if (!camera || !camera->IsActiveAndEnabled()) continue;
+        if (object.CompareTag("MainCamera")) return camera;
+        if (!first) first = camera;
+    }
+    for (const SceneObject* child : object.Children())
+        if (Camera* main = FindMain(*child, first)) return main;
+    return nullptr;
+}
+}   // namespace
+
 Camera* Camera::Main(const Scene& scene) {
     Camera* first = nullptr;
-    for (Camera* c : scene.FindComponents<Camera>()) {
-        if (!c->Enabled()) continue;
-        if (c->Object().CompareTag("MainCamera")) return c;
-        if (!first) first = c;
-    }
+    for (const SceneObject* root : scene.Roots())
+        if (Camera* main = FindMain(*root, first)) return main;
     return first;
 }
 

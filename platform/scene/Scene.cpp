@@ -14,9 +14,13 @@ Scene::Scene() {
     StructureChanged();
     _frameList.reserve(1024);
     _stepList.reserve(256);
+    _frameLive.reserve(1024);
+    _stepLive.reserve(256);
     _routines.reserve(256);
     _searchStack.reserve(1024);
     _afterStep.reserve(16);
+    // A burst of flying pictures schedules two calls each; a race schedules a few more.
+    _delayed.reserve(128);
     _moved.reserve(1024);
 }
 
@@ -90,10 +94,12 @@ void Scene::Register(Component& c) {
     if (c._hooks & kHookFrame) {
         c._frameIndex = static_cast<std::int32_t>(_frameList.size());
         _frameList.push_back(&c);
+        _frameLive.push_back(0);
     }
     if (c._hooks & kHookPhysicsStep) {
         c._stepIndex = static_cast<std::int32_t>(_stepList.size());
         _stepList.push_back(&c);
+        _stepLive.push_back(0);
     }
     _created.push_back(&c);
 }
@@ -108,11 +114,13 @@ void Scene::Unregister(Component& c) {
     }
     if (c._frameIndex >= 0) {
         _frameList[static_cast<std::size_t>(c._frameIndex)] = nullptr;
+        _frameLive[static_cast<std::size_t>(c._frameIndex)] = 0;
         c._frameIndex = -1;
         _listsDirty = true;
     }
     if (c._stepIndex >= 0) {
         _stepList[static_cast<std::size_t>(c._stepIndex)] = nullptr;
+        _stepLive[static_cast<std::size_t>(c._stepIndex)] = 0;
         c._stepIndex = -1;
         _listsDirty = true;
     }
@@ -130,6 +138,7 @@ void Scene::EnableComponent(Component& c) {
     if (!c._created || c._enabledCalled || c._destroyed) return;
     if (!c._enabled || !c._object->_activeInHierarchy) return;
     c._enabledCalled = true;
+    RefreshLive(c);
     if (c._hooks & kHookEnable) c.OnEnable();
     if (!c._started && !c._startQueued && c._enabledCalled) {
         c._startQueued = true;
@@ -140,6 +149,7 @@ void Scene::EnableComponent(Component& c) {
 void Scene::DisableComponent(Component& c) {
     if (!c._enabledCalled) return;
     c._enabledCalled = false;
+    RefreshLive(c);
     if (c._hooks & kHookDisable) c.OnDisable();
 }
 
@@ -175,6 +185,7 @@ void Scene::RunPendingStarts() {
         c->_startQueued = false;
         if (c->_started || !c->_enabledCalled || c->_destroyed) continue;
         c->_started = true;
+        RefreshLive(*c);
         if (c->_hooks & kHookStart) c->OnStart();
     }
     _pendingStart.clear();
@@ -198,6 +209,7 @@ void Scene::Tick(float frameSeconds) {
         _inPhysicsStep = true;
         const std::size_t n = _stepList.size();
         for (std::size_t i = 0; i < n; ++i) {
+            if (!_stepLive[i]) continue;
             Component* c = _stepList[i];
             if (c && c->_started && c->_enabledCalled) c->OnPhysicsStep(_physicsStep);
         }
@@ -214,6 +226,7 @@ void Scene::Tick(float frameSeconds) {
     RunPendingStarts();
     const std::size_t n = _frameList.size();
     for (std::size_t i = 0; i < n; ++i) {
+        if (!_frameLive[i]) continue;
         Component* c = _frameList[i];
         if (c && c->_started && c->_enabledCalled) c->OnFrame(scaled);
     }
@@ -513,18 +526,26 @@ void Scene::DeleteObject(SceneObject* object) {
 void Scene::CompactLists() {
     if (!_listsDirty) return;
     _listsDirty = false;
-    auto compact = [](std::vector<Component*>& list, std::int32_t Component::*index) {
+    auto compact = [](std::vector<Component*>& list, std::vector<std::uint8_t>& live, std::int32_t Component::*index) {
         std::size_t w = 0;
         for (std::size_t r = 0; r < list.size(); ++r) {
             if (!list[r]) continue;
             list[w] = list[r];
+            live[w] = live[r];
             list[w]->*index = static_cast<std::int32_t>(w);
             ++w;
         }
         list.resize(w);
+        live.resize(w);
     };
-    compact(_frameList, &Component::_frameIndex);
-    compact(_stepList, &Component::_stepIndex);
+    compact(_frameList, _frameLive, &Component::_frameIndex);
+    compact(_stepList, _stepLive, &Component::_stepIndex);
+}
+
+void Scene::RefreshLive(const Component& c) {
+    const std::uint8_t live = c._started && c._enabledCalled ? 1 : 0;
+    if (c._frameIndex >= 0) _frameLive[static_cast<std::size_t>(c._frameIndex)] = live;
+    if (c._stepIndex >= 0) _stepLive[static_cast<std::size_t>(c._stepIndex)] = live;
 }
 
 // ---- lookup ---------------------------------------------------------------------------------

@@ -160,6 +160,7 @@ private:
     void MarkDestroyed(SceneObject& object);
     void UnmarkDestroyed(SceneObject& object);
     void CompactLists();
+    void RefreshLive(const Component& component);
 
     std::vector<Slot> _slots;
     std::vector<std::uint32_t> _freeSlots;
@@ -178,6 +179,11 @@ private:
     std::vector<Component*> _pendingStart;
     std::vector<Component*> _frameList;
     std::vector<Component*> _stepList;
+    // Beside each list, whether its component is started and enabled now: the loops read these
+    // bytes and touch only live components, so objects waiting in pools (made, never enabled)
+    // cost a frame nothing.
+    std::vector<std::uint8_t> _frameLive;
+    std::vector<std::uint8_t> _stepLive;
     std::vector<SceneObject*> _destroyQueue;
     bool _listsDirty = false;
 

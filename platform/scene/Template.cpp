@@ -6,7 +6,7 @@ namespace br {
 
 SceneObject& Template::Instantiate(Scene& scene, SceneObject* parent) const {
     SceneObject& root = scene.CreateObject(_name, parent);
-    if (_builder) _builder(root);
+    if (_builder) (*_builder)(root);
     if (scene.Assembled()) scene.FlushCreated();
     return root;
 }
@@ -15,7 +15,7 @@ SceneObject& Template::Instantiate(Scene& scene, SceneObject* parent, const Vec3
                                    const Quat& rotation) const {
     SceneObject& root = scene.CreateObject(_name, parent);
     root.SetPositionAndRotation(position, rotation);
-    if (_builder) _builder(root);
+    if (_builder) (*_builder)(root);
     if (scene.Assembled()) scene.FlushCreated();
     return root;
 }

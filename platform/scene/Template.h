@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/core/MathUtil.h"
@@ -16,16 +17,20 @@ class Template {
 public:
     using Builder = std::function<void(SceneObject& root)>;
     Template() = default;
-    Template(std::string name, Builder builder) : _name(std::move(name)), _builder(std::move(builder)) {}
+    Template(std::string name, Builder builder)
+        : _name(std::move(name)), _builder(builder ? std::make_shared<const Builder>(std::move(builder)) : nullptr) {}
 
     const std::string& Name() const { return _name; }
-    bool Valid() const { return static_cast<bool>(_builder); }
+    bool Valid() const { return _builder != nullptr; }
+    // True for copies of one template: what a pool made from it may stand in for a new copy.
+    bool SameAs(const Template& other) const { return _builder == other._builder; }
     SceneObject& Instantiate(Scene& scene, SceneObject* parent = nullptr) const;
     SceneObject& Instantiate(Scene& scene, SceneObject* parent, const Vec3& position, const Quat& rotation) const;
 
 private:
     std::string _name;
-    Builder _builder;
+    // Shared by copies: copying a template copies no builder, and copies know each other.
+    std::shared_ptr<const Builder> _builder;
 };
 
 }   // namespace br

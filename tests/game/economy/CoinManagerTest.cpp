@@ -142,6 +142,64 @@ TEST_F(CoinManagerTest, APictureWithNoEntryOfItsCurrencyUsesTheFirstEntry) {
     EXPECT_EQ(t.PlayedCount("coin"), 0);
 }
 
+// Pictures are made before the first frame and come back when they arrive: a burst copies no
+// template, and a picture handed out again shows only the look of its new currency, where it
+// starts.
+TEST_F(CoinManagerTest, ArrivedPicturesAreHandedOutAgainAsFreshOnesWithoutNewCopies) {
+    CurrencyObjectManager& flying = *t.r.currencyObjectManager;
+    const std::size_t objects = t.scene->ObjectCount();
+    coins().AddCoin(5, t.r.coinPosition);
+    EXPECT_EQ(t.FlyingCount(), 21u);
+    EXPECT_EQ(t.scene->ObjectCount(), objects);
+
+    const Vec3 start(300.0f, 400.0f, 0.0f);
+    t.StepSeconds(3.0);
+    ASSERT_EQ(t.FlyingCount(), 0u);
+    flying.AddCurrencyObject(CurrencyType::Key, start, t.r.keyPosition, false);
+    ASSERT_EQ(t.FlyingCount(), 1u);
+    SceneObject& key = *flying.Object().Child(0);
+    t.StepSeconds(2.0);
+    ASSERT_EQ(t.FlyingCount(), 0u);
+
+    flying.AddCurrencyObject(CurrencyType::Coin, start, t.r.coinPosition, false);
+    ASSERT_EQ(t.FlyingCount(), 1u);
+    SceneObject& again = *flying.Object().Child(0);
+    EXPECT_EQ(&again, &key);
+    EXPECT_TRUE(again.ActiveInHierarchy());
+    EXPECT_TRUE(again.Find("Coin")->ActiveSelf());
+    EXPECT_FALSE(again.Find("Key")->ActiveSelf());
+    EXPECT_EQ(again.Position(), start);
+    EXPECT_FALSE(again.GetComponent<CurrencyObject>()->canMove());
+    EXPECT_EQ(t.scene->ObjectCount(), objects);
+    t.StepSeconds(2.0);
+    EXPECT_EQ(t.FlyingCount(), 0u);
+    EXPECT_EQ(t.SoundsNamed("key"), 1);
+    EXPECT_EQ(t.SoundsNamed("coin"), 22);
+}
+
+// A picture of the old template still flying when the template changes is not handed out
+// again: every later picture is a copy of the new one.
+TEST_F(CoinManagerTest, AfterATemplateChangeNoPictureOfTheOldOneComesBack) {
+    CurrencyObjectManager& flying = *t.r.currencyObjectManager;
+    flying.AddCurrencyObject(CurrencyType::Key, Vec3(300.0f, 400.0f, 0.0f), t.r.keyPosition, false);
+    const AudioClip* keySound = t.sounds.Get("key");
+    flying.currencyObjectPrefab = Template("Plain", [keySound](SceneObject& root) {
+        SceneObject& look = root.GetScene().CreateObject("Plain", &root);
+        look.SetActive(false);
+        root.AddComponent<CurrencyObject>().currencyData = {{CurrencyType::Key, &look, keySound, 1.0f}};
+    });
+    flying.AddCurrencyObject(CurrencyType::Key, Vec3(300.0f, 400.0f, 0.0f), t.r.keyPosition, false);
+    t.StepSeconds(2.0);
+    ASSERT_EQ(t.FlyingCount(), 0u);
+    for (int i = 0; i < 3; ++i) {
+        flying.AddCurrencyObject(CurrencyType::Key, Vec3(300.0f, 400.0f, 0.0f), t.r.keyPosition, false);
+        t.StepSeconds(2.0);
+    }
+    flying.AddCurrencyObjects(CurrencyType::Key, Vec3(300.0f, 400.0f, 0.0f), t.r.keyPosition, 3);
+    ASSERT_EQ(t.FlyingCount(), 3u);
+    for (const SceneObject* picture : flying.Object().Children()) EXPECT_NE(picture->Find("Plain"), nullptr);
+}
+
 TEST_F(CoinManagerTest, TheAdOfferPaysTwoHundredOnlyForAnAdWatchedToTheEnd) {
     ASSERT_FALSE(coins().CheckAmountCoin(500));
     // No ad ready: nothing.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,42 @@ TEST(EventList, ListenersRunInSubscriptionOrderAndTwiceSubscribedRunsTwice) {
     held += list.Subscribe(a);
     list.Invoke(7);
     EXPECT_EQ(calls, (std::vector<std::string>{"a7", "b7", "a7"}));
+}
+
+// Removed entries wait in the list until they are half of it: the raises in between must skip
+// them, the survivors keep their order, and a removed listener lets go of what it holds.
+TEST(EventList, ManyRemovalsInAnyOrderLeaveTheSurvivorsCalledInOrder) {
+    struct Case {
+        const char* name;
+        std::vector<int> removed;   // of listeners 0..9, in this order
+    };
+    const Case cases[] = {
+        {"none", {}},
+        {"the first few", {0, 1, 2}},
+        {"from the back, past half", {9, 8, 7, 6, 5, 4}},
+        {"every other one", {1, 3, 5, 7, 9}},
+        {"all but one, scattered", {4, 0, 8, 2, 6, 9, 1, 7, 3}},
+    };
+    for (const Case& c : cases) {
+        EventList<> list;
+        std::vector<int> calls;
+        std::vector<Subscription> subs;
+        auto held = std::make_shared<int>(0);
+        for (int i = 0; i < 10; ++i) subs.push_back(list.Subscribe([&calls, i, held] { calls.push_back(i); }));
+        std::vector<int> expected;
+        for (int i = 0; i < 10; ++i)
+            if (std::find(c.removed.begin(), c.removed.end(), i) == c.removed.end()) expected.push_back(i);
+        for (int r : c.removed) {
+            subs[static_cast<std::size_t>(r)].Release();
+            calls.clear();
+            list.Invoke();   // between removals too, while removed entries may still lie in the list
+        }
+        calls.clear();
+        list.Invoke();
+        EXPECT_EQ(calls, expected) << c.name;
+        EXPECT_EQ(list.Count(), expected.size()) << c.name;
+        EXPECT_EQ(held.use_count(), static_cast<long>(expected.size()) + 1) << c.name;
+    }
 }
 
 TEST(EventList, ARaiseCallsOnlyTheListenersSubscribedWhenItBegan) {

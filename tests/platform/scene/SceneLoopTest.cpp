@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,56 @@ TEST(SceneLoop, FixedStepsFollowTheAccumulatedTime) {
         for (int i = 0; i < c.frames; ++i) scene.Tick(c.frame);
         EXPECT_EQ(counter.steps, c.steps) << "frame " << c.frame;
         EXPECT_EQ(counter.frames, c.frames);
+    }
+}
+
+// Writes its name to a shared log at each step and frame call.
+struct Tracer : Component {
+    Tracer(std::string n, std::vector<std::string>& l) : name(std::move(n)), log(l) {}
+    void OnFrame(float) override { log.push_back(name); }
+    void OnPhysicsStep(float) override { log.push_back(name + ".step"); }
+    std::string name;
+    std::vector<std::string>& log;
+};
+
+// The loops skip components that are not started and enabled without looking at them; what
+// they skip must follow every change of state, in list order, also once removed entries are
+// compacted away (which moves the survivors' places in the lists).
+TEST(SceneLoop, FrameAndStepCallsFollowEnablingThroughRemovalsAndCompaction) {
+    Scene scene;
+    std::vector<std::string> log;
+    std::vector<SceneObject*> o;
+    std::vector<Tracer*> t;
+    for (const char* name : {"a", "b", "c", "d", "e"}) {
+        o.push_back(&scene.CreateObject(name));
+        t.push_back(&o.back()->AddComponent<Tracer>(name, log));
+    }
+    o[4]->SetActive(false);   // e: made inactive, never started yet
+    scene.FinishAssembly();
+    scene.Tick(0.02f);
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::vector<std::string> calls;   // one frame of 0.02 s: one step, then the frame
+    };
+    const Case cases[] = {
+        {"b hidden", [&] { o[1]->SetActive(false); }, {"a.step", "c.step", "d.step", "a", "c", "d"}},
+        {"c's component disabled", [&] { t[2]->SetEnabled(false); }, {"a.step", "d.step", "a", "d"}},
+        {"a destroyed, the lists close up", [&] { scene.Destroy(*o[0]); }, {"d.step", "d"}},
+        {"b shown again", [&] { o[1]->SetActive(true); }, {"b.step", "d.step", "b", "d"}},
+        {"c's component enabled again", [&] { t[2]->SetEnabled(true); }, {"b.step", "c.step", "d.step", "b", "c", "d"}},
+        {"e shown for the first time",
+         [&] { o[4]->SetActive(true); },
+         {"b.step", "c.step", "d.step", "e.step", "b", "c", "d", "e"}},
+        {"d's component removed", [&] { o[3]->RemoveComponent(*t[3]); }, {"b.step", "c.step", "e.step", "b", "c", "e"}},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        scene.Tick(0.02f);   // the change settles: destruction and removal end with the frame
+        log.clear();
+        scene.Tick(0.02f);
+        EXPECT_EQ(log, c.calls) << c.what;
     }
 }
 
