@@ -173,8 +173,8 @@ TEST_F(CoinManagerTest, ArrivedPicturesAreHandedOutAgainAsFreshOnesWithoutNewCop
     EXPECT_EQ(t.scene->ObjectCount(), objects);
     t.StepSeconds(2.0);
     EXPECT_EQ(t.FlyingCount(), 0u);
-    EXPECT_EQ(t.SoundsNamed("key"), 1);
-    EXPECT_EQ(t.SoundsNamed("coin"), 22);
+    EXPECT_EQ(t.PlayedCount("key"), 1);
+    EXPECT_EQ(t.PlayedCount("coin"), 22);
 }
 
 // A picture of the old template still flying when the template changes is not handed out
@@ -182,7 +182,7 @@ TEST_F(CoinManagerTest, ArrivedPicturesAreHandedOutAgainAsFreshOnesWithoutNewCop
 TEST_F(CoinManagerTest, AfterATemplateChangeNoPictureOfTheOldOneComesBack) {
     CurrencyObjectManager& flying = *t.r.currencyObjectManager;
     flying.AddCurrencyObject(CurrencyType::Key, Vec3(300.0f, 400.0f, 0.0f), t.r.keyPosition, false);
-    const AudioClip* keySound = t.sounds.Get("key");
+    const AudioClip* keySound = t.Sounds().Get("key");
     flying.currencyObjectPrefab = Template("Plain", [keySound](SceneObject& root) {
         SceneObject& look = root.GetScene().CreateObject("Plain", &root);
         look.SetActive(false);
