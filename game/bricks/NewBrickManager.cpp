@@ -27,19 +27,14 @@ void NewBrickManager::OnCreate() {
 void NewBrickManager::OnDestroy() { _playSubscription.Release(); }
 
 NewBrick* NewBrickManager::SetNewBrick(SceneObject* parent, Vec3 position, int brickNumber, bool isKinematic) {
-    NewBrick* brick = _pool.GetNewObject();
-    if (!brick) return nullptr;
-    brick->Init(brickNumber, isKinematic);
-    brick->Object().SetParent(parent);
-    brick->Object().SetPosition(position);
+    NewBrick* brick = _pool.GetNewObject(parent, position);
+    if (brick) brick->Init(brickNumber, isKinematic);
     return brick;
 }
 
 NewBrick* NewBrickManager::SetNewBrick(Vec3 position, int brickNumber, bool isKinematic) {
-    NewBrick* brick = _pool.GetNewObject();
-    if (!brick) return nullptr;
-    brick->Init(brickNumber, isKinematic);
-    brick->Object().SetPosition(position);
+    NewBrick* brick = _pool.GetNewObject(nullptr, position);
+    if (brick) brick->Init(brickNumber, isKinematic);
     return brick;
 }
 

@@ -48,7 +48,20 @@ public:
         if (!_alive) CreatePool();
         T* element = TakeStored();
         if (!element) element = CreateElement();
+        if (element) element->Object().SetActive(true);
+        return element;
+    }
+
+    // The same, put under `parent` (null: the pool's) at `position` before it is shown, so that
+    // its colliders join the world there: a query before the next physics step would still find
+    // them where the element was made or waited.
+    T* GetNewObject(SceneObject* parent, Vec3 position) {
+        if (!_alive) CreatePool();
+        T* element = TakeStored();
+        if (!element) element = CreateHidden();
         if (!element) return nullptr;
+        element->Object().SetParent(parent ? parent : _parent);
+        element->Object().SetPosition(position);
         element->Object().SetActive(true);
         return element;
     }
@@ -89,6 +102,21 @@ private:
     void CreatePool() {
         _alive = std::make_shared<int>(0);
         _store.reserve(kDefaultCapacity);
+    }
+
+    // A new element that has never been enabled, waiting hidden under the pool's parent.
+    T* CreateHidden() {
+        if (!_parent) return CreateElement();
+        Scene& scene = _parent->GetScene();
+        SceneObject& staging = scene.CreateObject("Staging", _parent);
+        staging.SetActive(false);
+        T* element = CreateElement(&staging);
+        if (element) {
+            element->Object().SetActive(false);
+            element->Object().SetParent(_parent);
+        }
+        scene.Destroy(staging);
+        return element;
     }
 
     T* TakeStored() {

@@ -46,6 +46,20 @@ TEST(PlayerMovement, StickInsideTheDeadZoneIdlesButStillProbes) {
     EXPECT_EQ(c.numberOfBricks(), 1);
 }
 
+// Loose bricks are made, and wait, in their pool at the origin. One laid far away joins the
+// world where it is laid: a racer standing at the origin used to collect it on the next step.
+TEST(PlayerMovement, ABrickLaidFarAwayIsNotCollectedWhereThePoolKeepsIt) {
+    RacerWorld w(FixtureLevel::Make());
+    w.Start();
+    CharacterController& c = w.PlayerCharacter();
+    w.Place(0, {0.0f, 0.0f, 0.0f});
+    w.Step(3);
+    ASSERT_LT(glm::distance(w.bricks->Object().Position(), c.Object().Position()), 1.0f);
+    w.LayBrick({3.0f, 0.0f, 4.0f}, 0);
+    w.Step(5);
+    EXPECT_EQ(c.numberOfBricks(), 0);
+}
+
 TEST(PlayerMovement, NothingMovesWhileTheRaceDoesNot) {
     RacerWorld w(FixtureLevel::Make());
     w.Start();

@@ -175,11 +175,6 @@ public:
         for (const RacerParts& r : refs.racers.racers)
             if (r.character) racers.push_back(r);
         bricks = GetScene().FindComponent<NewBrickManager>(true);
-        // New loose bricks appear at the pool and are moved from there; a collider moved
-        // between physics steps is seen where it was by the queries of the next step, so a
-        // racer standing at the pool would collect a brick laid anywhere. The tests stand
-        // racers at the origin: the pool lies out of their reach.
-        bricks->Object().SetPosition({0.0f, -50.0f, 0.0f});
         levelParent = refs.flow.levelParent;
         surface = refs.flow.navMeshSurface;
         std::string error;
