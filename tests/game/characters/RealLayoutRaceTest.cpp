@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <string>
 
 #include "tests/game/characters/RacerWorld.h"
 
@@ -21,21 +23,23 @@ class OpponentAloneOnLayout : public ::testing::TestWithParam<int> {};
 TEST_P(OpponentAloneOnLayout, ReachesTheLastStageWithinFourMinutes) {
     const LevelLayout layout = RealLayout(GetParam());
     ASSERT_FALSE(layout.stages.empty());
-    RacerWorldOptions o = RacerWorldOptions::Racers(false, 1);
-    // On most other seeds a lone opponent walks off the edge of one of these layouts and
-    // dies (a fault of the opponent's, not of this check); this one reaches the top on all ten.
-    o.seed = 4;
-    RacerWorld w(layout, o);
-    w.Start();
-    CharacterController& c = *w.Racer(1).character;
-    const bool arrived = w.StepUntil([&] { return !w.log.lastStage.empty() || c.isDead(); }, 240.0f);
-    EXPECT_TRUE(arrived && !w.log.lastStage.empty())
-        << "after " << w.GetScene().Time() << " s: stage " << c.stageNumber() << " of " << layout.stages.size()
-        << ", carrying " << c.numberOfBricks() << ", at (" << c.Object().Position().x << ", " << c.Object().Position().y
-        << ", " << c.Object().Position().z << ")";
-    EXPECT_FALSE(c.isDead());
-    EXPECT_EQ(c.stageNumber(), static_cast<int>(layout.stages.size()) - 1);
-    RecordProperty("seconds", std::to_string(w.GetScene().Time()));
+    // Lone opponents walked off these layouts on most seeds while their agents braked to a stop
+    // at every target (one at rest is pushed a unit back, which near an edge is a fall).
+    for (std::uint64_t seed : {1u, 4u, 9u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        RacerWorldOptions o = RacerWorldOptions::Racers(false, 1);
+        o.seed = seed;
+        RacerWorld w(layout, o);
+        w.Start();
+        CharacterController& c = *w.Racer(1).character;
+        const bool arrived = w.StepUntil([&] { return !w.log.lastStage.empty() || c.isDead(); }, 240.0f);
+        EXPECT_TRUE(arrived && !w.log.lastStage.empty())
+            << "after " << w.GetScene().Time() << " s: stage " << c.stageNumber() << " of " << layout.stages.size()
+            << ", carrying " << c.numberOfBricks() << ", at (" << c.Object().Position().x << ", "
+            << c.Object().Position().y << ", " << c.Object().Position().z << ")";
+        EXPECT_FALSE(c.isDead());
+        EXPECT_EQ(c.stageNumber(), static_cast<int>(layout.stages.size()) - 1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(FirstTenLayouts, OpponentAloneOnLayout, ::testing::Range(1, 11),
