@@ -209,12 +209,17 @@ public:
     }
 
     const json* Get(const json& obj, const std::string& path, std::string_view key, bool required) {
-        auto it = obj.find(std::string(key));
+        auto it = obj.find(key);
         if (it == obj.end()) {
             if (required) Fail(Join(path, key), "missing");
             return nullptr;
         }
         return &*it;
+    }
+
+    static bool InRange(double v, const Range& r) {
+        const bool low = r.min && (r.minExclusive ? v <= *r.min : v < *r.min);
+        return !low && !(r.max && v > *r.max);
     }
 
     bool CheckRange(double v, const std::string& path, const Range& r) {
@@ -237,15 +242,14 @@ public:
                Range range = {}) {
         const json* v = Get(obj, path, key, required);
         if (!v) return;
-        std::string p = Join(path, key);
         if (!v->is_number()) {
-            Fail(p, std::string("must be a number, not ") + TypeName(*v));
+            Fail(Join(path, key), std::string("must be a number, not ") + TypeName(*v));
             return;
         }
         const double d = v->get<double>();
         if (!std::isfinite(d))
-            Fail(p, "must be a finite number");
-        else if (CheckRange(d, p, range))
+            Fail(Join(path, key), "must be a finite number");
+        else if (InRange(d, range) || CheckRange(d, Join(path, key), range))
             out = static_cast<float>(d);
     }
 
@@ -280,36 +284,39 @@ public:
                std::initializer_list<std::string_view> choices) {
         const json* v = Get(obj, path, key, required);
         if (!v) return -1;
-        std::string p = Join(path, key);
-        std::string list;
-        for (std::string_view c : choices) list += (list.empty() ? "\"" : ", \"") + std::string(c) + "\"";
+        const auto list = [&choices] {
+            std::string out;
+            for (std::string_view c : choices) out += (out.empty() ? "\"" : ", \"") + std::string(c) + "\"";
+            return out;
+        };
         if (!v->is_string()) {
-            Fail(p, "must be one of " + list);
+            Fail(Join(path, key), "must be one of " + list());
             return -2;
         }
-        std::string s = v->get<std::string>();
+        const std::string& s = v->get_ref<const std::string&>();
         int i = 0;
         for (std::string_view c : choices) {
             if (s == c) return i;
             ++i;
         }
-        Fail(p, "must be one of " + list + ", is \"" + QuoteForMessage(s) + "\"");
+        Fail(Join(path, key), "must be one of " + list() + ", is \"" + QuoteForMessage(s) + "\"");
         return -2;
     }
 
     // n coordinates, each finite and within kMaxCoordinate of the origin.
-    bool Numbers(const json& v, const std::string& p, std::size_t n, float* out) {
+    // `path` spells where `v` is, asked only for a problem.
+    template <class Path> bool Numbers(const json& v, const Path& path, std::size_t n, float* out) {
         bool ok = v.is_array() && v.size() == n;
         if (ok)
             for (const json& e : v) ok = ok && e.is_number();
         if (!ok) {
-            Fail(p, "must be an array of " + std::to_string(n) + " numbers");
+            Fail(path(), "must be an array of " + std::to_string(n) + " numbers");
             return false;
         }
         for (std::size_t i = 0; i < n; ++i) {
             const double d = v[i].get<double>();
             if (!std::isfinite(d) || std::abs(d) > kMaxCoordinate) {
-                Fail(Index(p, i),
+                Fail(Index(path(), i),
                      "must be between " + Num(-kMaxCoordinate) + " and " + Num(kMaxCoordinate) + ", is " + Num(d));
                 return false;
             }
@@ -322,19 +329,25 @@ public:
         const json* v = Get(obj, path, key, required);
         if (!v) return;
         float f[3];
-        if (Numbers(*v, Join(path, key), 3, f)) out = {f[0], f[1], f[2]};
+        if (Numbers(
+                *v, [&] { return Join(path, key); }, 3, f))
+            out = {f[0], f[1], f[2]};
     }
 
     void Vec2Field(const json& obj, const std::string& path, std::string_view key, Vec2& out, bool required) {
         const json* v = Get(obj, path, key, required);
         if (!v) return;
         float f[2];
-        if (Numbers(*v, Join(path, key), 2, f)) out = {f[0], f[1]};
+        if (Numbers(
+                *v, [&] { return Join(path, key); }, 2, f))
+            out = {f[0], f[1]};
     }
 
     void Point(const json& v, const std::string& p, Vec3& out) {
         float f[3];
-        if (Numbers(v, p, 3, f)) out = {f[0], f[1], f[2]};
+        if (Numbers(
+                v, [&p] { return p; }, 3, f))
+            out = {f[0], f[1], f[2]};
     }
 
     // Calls fn(element, path) for every element of an array field of at most `most` elements.
@@ -549,42 +562,47 @@ private:
     void Fail(const std::string& path, std::string message) { _issues.push_back({path, std::move(message)}); }
     static std::string StagePath(std::size_t i) { return "stages[" + std::to_string(i) + "]"; }
 
-    // The same bounds as the reader's, for layouts made in code (the generator, tests).
+    // The same bounds as the reader's, for layouts made in code (the generator, tests). A path
+    // is a string or something that spells one, asked only for a problem: a layout holds
+    // thousands of numbers, and the start checks every layout.
+    static std::string Spell(const std::string& p) { return p; }
+    static std::string Spell(const char* p) { return p; }
+    template <class F> static auto Spell(const F& f) -> decltype(f(), std::string()) { return f(); }
+
     void Count(std::size_t n, std::size_t most, const std::string& path) {
         if (n > most) Fail(path, "must hold at most " + std::to_string(most) + ", has " + std::to_string(n));
     }
-    void Coordinate(float v, const std::string& path) {
+    template <class P> void Coordinate(float v, const P& path) {
         if (!std::isfinite(v) || std::abs(v) > kMaxCoordinate)
-            Fail(path, "must be between " + Num(-kMaxCoordinate) + " and " + Num(kMaxCoordinate) + ", is " + Num(v));
+            Fail(Spell(path),
+                 "must be between " + Num(-kMaxCoordinate) + " and " + Num(kMaxCoordinate) + ", is " + Num(v));
     }
-    void Coordinates(Vec3 p, const std::string& path) {
-        for (int i = 0; i < 3; ++i) Coordinate(p[i], Index(path, static_cast<std::size_t>(i)));
+    template <class V, class P> void Coordinates(V p, const P& path) {
+        for (int i = 0; i < V::length(); ++i)
+            Coordinate(p[i], [&path, i] { return Index(Spell(path), static_cast<std::size_t>(i)); });
     }
-    void Coordinates(Vec2 p, const std::string& path) {
-        for (int i = 0; i < 2; ++i) Coordinate(p[i], Index(path, static_cast<std::size_t>(i)));
-    }
-    void Size(float v, float most, const std::string& path) {
+    template <class P> void Size(float v, float most, const P& path) {
         if (!std::isfinite(v) || v < 0.0f || v > most)
-            Fail(path, "must be between 0 and " + Num(most) + ", is " + Num(v));
+            Fail(Spell(path), "must be between 0 and " + Num(most) + ", is " + Num(v));
     }
-    void Rect(Vec2 lo, Vec2 hi, const std::string& path) {
-        Coordinates(lo, Join(path, "min"));
-        Coordinates(hi, Join(path, "max"));
+    template <class P> void Rect(Vec2 lo, Vec2 hi, const P& path) {
+        Coordinates(lo, [&path] { return Join(Spell(path), "min"); });
+        Coordinates(hi, [&path] { return Join(Spell(path), "max"); });
         if (hi.x - lo.x > kMaxFloorSize || hi.y - lo.y > kMaxFloorSize)
-            Fail(path, "must be at most " + Num(kMaxFloorSize) + " m across in x and z");
+            Fail(Spell(path), "must be at most " + Num(kMaxFloorSize) + " m across in x and z");
     }
-    void FloorLimits(const FloorLayout& f, const std::string& path) {
+    template <class P> void FloorLimits(const FloorLayout& f, const P& path) {
         Rect(f.min, f.max, path);
-        Coordinate(f.y, Join(path, "y"));
-        Size(f.thickness, 10.0f, Join(path, "thickness"));
+        Coordinate(f.y, [&path] { return Join(Spell(path), "y"); });
+        Size(f.thickness, 10.0f, [&path] { return Join(Spell(path), "thickness"); });
     }
-    void BridgeLimits(const BridgeLayout& b, const std::string& path) {
-        Coordinates(b.start, Join(path, "start"));
+    template <class P> void BridgeLimits(const BridgeLayout& b, const P& path) {
+        Coordinates(b.start, [&path] { return Join(Spell(path), "start"); });
         if (b.steps < 2 || b.steps > 200)
-            Fail(Join(path, "steps"), "must be between 2 and 200, is " + std::to_string(b.steps));
-        Size(b.rise, kMaxStepRise, Join(path, "rise"));
-        Size(b.depth, 2.0f, Join(path, "depth"));
-        Size(b.width, 8.0f, Join(path, "width"));
+            Fail(Join(Spell(path), "steps"), "must be between 2 and 200, is " + std::to_string(b.steps));
+        Size(b.rise, kMaxStepRise, [&path] { return Join(Spell(path), "rise"); });
+        Size(b.depth, 2.0f, [&path] { return Join(Spell(path), "depth"); });
+        Size(b.width, 8.0f, [&path] { return Join(Spell(path), "width"); });
     }
 
     void Limits() {
@@ -602,38 +620,39 @@ private:
             Count(s.gates.size(), kMaxGatesPerLayout, Join(sp, "gates"));
             Count(s.props.size(), kMaxPropsPerStage, Join(sp, "props"));
             Count(s.walls.size(), kMaxWallsPerStage, Join(sp, "walls"));
-            for (std::size_t k = 0; k < s.floors.size(); ++k) FloorLimits(s.floors[k], Index(Join(sp, "floors"), k));
+            const auto at = [&sp](const char* list, std::size_t k) { return Index(Join(sp, list), k); };
+            for (std::size_t k = 0; k < s.floors.size(); ++k)
+                FloorLimits(s.floors[k], [&at, k] { return at("floors", k); });
             for (std::size_t k = 0; k < s.brickPoints.size(); ++k)
-                Coordinates(s.brickPoints[k], Index(Join(sp, "brickPoints"), k));
+                Coordinates(s.brickPoints[k], [&at, k] { return at("brickPoints", k); });
             for (std::size_t k = 0; k < s.bridges.size(); ++k)
-                BridgeLimits(s.bridges[k], Index(Join(sp, "bridges"), k));
+                BridgeLimits(s.bridges[k], [&at, k] { return at("bridges", k); });
             for (std::size_t k = 0; k < s.gates.size(); ++k) {
-                const std::string gp = Index(Join(sp, "gates"), k);
-                Coordinates(s.gates[k].position, Join(gp, "position"));
-                Size(s.gates[k].width, 8.0f, Join(gp, "width"));
-                Coordinate(s.gates[k].yaw, Join(gp, "yaw"));
+                const auto gp = [&at, k](const char* key) { return Join(at("gates", k), key); };
+                Coordinates(s.gates[k].position, [&gp] { return gp("position"); });
+                Size(s.gates[k].width, 8.0f, [&gp] { return gp("width"); });
+                Coordinate(s.gates[k].yaw, [&gp] { return gp("yaw"); });
             }
             for (std::size_t k = 0; k < s.props.size(); ++k) {
                 const PropLayout& p = s.props[k];
-                const std::string pp = Index(Join(sp, "props"), k);
-                Coordinates(p.position, Join(pp, "position"));
-                Coordinates(p.end, Join(pp, "end"));
-                Coordinates(p.boxMin, Join(pp, "min"));
-                Coordinates(p.boxMax, Join(pp, "max"));
-                Size(p.size, 4.0f, Join(pp, "size"));
-                Size(p.width, 8.0f, Join(pp, "width"));
-                Coordinate(p.yaw, Join(pp, "yaw"));
-                if (!std::isfinite(p.speed) || std::abs(p.speed) > 1.0f)
-                    Fail(Join(pp, "speed"), "must be between -1 and 1");
+                const auto pp = [&at, k](const char* key) { return Join(at("props", k), key); };
+                Coordinates(p.position, [&pp] { return pp("position"); });
+                Coordinates(p.end, [&pp] { return pp("end"); });
+                Coordinates(p.boxMin, [&pp] { return pp("min"); });
+                Coordinates(p.boxMax, [&pp] { return pp("max"); });
+                Size(p.size, 4.0f, [&pp] { return pp("size"); });
+                Size(p.width, 8.0f, [&pp] { return pp("width"); });
+                Coordinate(p.yaw, [&pp] { return pp("yaw"); });
+                if (!std::isfinite(p.speed) || std::abs(p.speed) > 1.0f) Fail(pp("speed"), "must be between -1 and 1");
                 if (p.type == PropType::Slide && (p.length < 1 || p.length > 40 || p.height < -20 || p.height > 20))
-                    Fail(pp, "a slide's length must be 1 to 40 and its height -20 to 20");
+                    Fail(at("props", k), "a slide's length must be 1 to 40 and its height -20 to 20");
             }
             for (std::size_t k = 0; k < s.walls.size(); ++k) {
                 const WallLayout& w = s.walls[k];
-                const std::string wp = Index(Join(sp, "walls"), k);
+                const auto wp = [&at, k] { return at("walls", k); };
                 Rect(w.min, w.max, wp);
-                Coordinate(w.y, Join(wp, "y"));
-                Size(w.height, 5.0f, Join(wp, "height"));
+                Coordinate(w.y, [&wp] { return Join(wp(), "y"); });
+                Size(w.height, 5.0f, [&wp] { return Join(wp(), "height"); });
             }
         }
         double area = 0.0;
@@ -722,14 +741,18 @@ private:
                      std::to_string(s.bridges.size()));
         auto floors = FloorsOf(i);
         for (std::size_t k = 0; k < s.brickPoints.size(); ++k) {
-            Vec3 p = s.brickPoints[k];
-            std::string pp = Index(Join(sp, "brickPoints"), k);
-            if (!FloorUnder(floors, p, 0.2f)) Fail(pp, Point(p) + " is not on a floor of its stage");
-            for (std::size_t m = 0; m < k; ++m)
-                if (math::Distance(p, s.brickPoints[m]) < 0.5f) {
-                    Fail(pp, "is closer than 0.5 to brickPoints[" + std::to_string(m) + "]");
+            const Vec3 p = s.brickPoints[k];
+            const auto pp = [&sp, k] { return Index(Join(sp, "brickPoints"), k); };
+            if (!FloorUnder(floors, p, 0.2f)) Fail(pp(), Point(p) + " is not on a floor of its stage");
+            for (std::size_t m = 0; m < k; ++m) {
+                const Vec3 q = s.brickPoints[m];
+                // Nearer than 0.5 means nearer than 0.5 along each axis, a cheaper test first.
+                if (std::abs(p.x - q.x) >= 0.5f || std::abs(p.z - q.z) >= 0.5f || std::abs(p.y - q.y) >= 0.5f) continue;
+                if (math::Distance(p, q) < 0.5f) {
+                    Fail(pp(), "is closer than 0.5 to brickPoints[" + std::to_string(m) + "]");
                     break;
                 }
+            }
         }
         auto next = FloorsOf(i + 1);
         for (std::size_t k = 0; k < s.bridges.size(); ++k) {
@@ -901,15 +924,21 @@ private:
         return out;
     }
 
+    // Made once, and only for a layout with death zones or walls to check them against.
+    const std::vector<Place>& AllPlaces() {
+        if (!_placesMade) _places = Places();
+        _placesMade = true;
+        return _places;
+    }
+
     void DeathZones() {
-        auto places = Places();
         for (std::size_t i = 0; i < _l.stages.size(); ++i) {
             const StageLayout& s = _l.stages[i];
             for (std::size_t k = 0; k < s.props.size(); ++k) {
                 const PropLayout& z = s.props[k];
                 if (z.type != PropType::DeathZone) continue;
                 std::string zp = Index(Join(StagePath(i), "props"), k);
-                for (const Place& p : places) {
+                for (const Place& p : AllPlaces()) {
                     bool inside = p.point.x > z.boxMin.x - 0.3f && p.point.x < z.boxMax.x + 0.3f &&
                         p.point.z > z.boxMin.z - 0.3f && p.point.z < z.boxMax.z + 0.3f;
                     if (inside && z.boxMax.y > p.point.y - 1.0f && z.boxMin.y < p.point.y + 2.0f) {
@@ -932,13 +961,12 @@ private:
     }
 
     void Walls() {
-        auto places = Places();
         for (std::size_t i = 0; i < _l.stages.size(); ++i) {
             const StageLayout& s = _l.stages[i];
             for (std::size_t k = 0; k < s.walls.size(); ++k) {
                 const WallLayout& w = s.walls[k];
                 std::string wp = Index(Join(StagePath(i), "walls"), k);
-                for (const Place& p : places) {
+                for (const Place& p : AllPlaces()) {
                     bool inside = p.point.x > w.min.x - 0.4f && p.point.x < w.max.x + 0.4f &&
                         p.point.z > w.min.y - 0.4f && p.point.z < w.max.y + 0.4f;
                     if (inside && w.y < p.point.y + 2.0f && w.y + w.height > p.point.y - 0.5f) {
@@ -952,6 +980,8 @@ private:
 
     const LevelLayout& _l;
     std::vector<LevelIssue>& _issues;
+    std::vector<Place> _places;
+    bool _placesMade = false;
 };
 
 // ---------------------------------------------------------------------------------------

@@ -44,7 +44,9 @@ Collider* ColliderOf(const btCollisionObject* o) { return static_cast<Collider*>
 // The pair cache grows its pair array and hash tables to the most pairs ever overlapping and
 // keeps them; it takes no room up front, so pairs between stand-in proxies are added and
 // removed once. Room changes no pair's order, so nothing the world computes.
-void ReservePairs(btOverlappingPairCache& cache, btDispatcher& dispatcher, int pairs) {
+void ReservePairs(btOverlappingPairCache& cache, btDispatcher& dispatcher, int room) {
+    // The room doubles as pairs come, so one past half the room reaches it.
+    const int pairs = room / 2 + 1;
     int proxies = 2;
     while (proxies * (proxies - 1) / 2 < pairs) ++proxies;
     std::vector<btBroadphaseProxy> standIns(static_cast<std::size_t>(proxies));
