@@ -104,18 +104,22 @@ private:
         _store.reserve(kDefaultCapacity);
     }
 
-    // A new element that has never been enabled, waiting hidden under the pool's parent.
+    // A new element that has never been enabled, waiting hidden under the pool's parent. It is
+    // made under an inactive object the pool keeps for that.
     T* CreateHidden() {
         if (!_parent) return CreateElement();
         Scene& scene = _parent->GetScene();
-        SceneObject& staging = scene.CreateObject("Staging", _parent);
-        staging.SetActive(false);
-        T* element = CreateElement(&staging);
+        SceneObject* staging = _staging.Valid() ? scene.Resolve(_staging) : nullptr;
+        if (!staging) {
+            staging = &scene.CreateObject("Staging", _parent);
+            staging->SetActive(false);
+            _staging = staging->Id();
+        }
+        T* element = CreateElement(staging);
         if (element) {
             element->Object().SetActive(false);
             element->Object().SetParent(_parent);
         }
-        scene.Destroy(staging);
         return element;
     }
 
@@ -181,6 +185,7 @@ private:
 
     Template _prefab;
     SceneObject* _parent = nullptr;
+    ObjectId _staging;   // where new elements are made hidden
     Scene* _scene = nullptr;
     InstantiateFn _instantiate;
     DestroyFn _destroy;
