@@ -3,6 +3,7 @@
 // walk that sorts it into instanced batches, with draw calls, triangles and instances per
 // frame as counters. Needs a display: run under `xvfb-run -a -s "-screen 0 1280x1024x24"`
 // where there is none (llvmpipe draws on the CPU, so the frame times there are the CPU's).
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -64,6 +65,9 @@ struct Drawn {
 
     Drawn() {
         layout = LargestLayout(pieces);
+        // BR_BENCH_LAYOUT=N draws layout N instead.
+        if (const char* n = std::getenv("BR_BENCH_LAYOUT"); n && std::atoi(n) >= 1 && std::atoi(n) <= kLayoutCount)
+            layout = std::atoi(n);
         WindowOptions options;
         options.vsync = false;
         window = GameWindow::Open(options, error);
