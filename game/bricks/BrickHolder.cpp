@@ -82,9 +82,8 @@ void BrickHolder::SetInitialBrick(bool changeNonePlayer) {
 
 void BrickHolder::AddBrick(Vec3 startPosition) {
     EnsurePool();
-    Brick* brick = pool->GetNewObject();
+    Brick* brick = pool->GetNewObject(nullptr, startPosition);
     if (!brick) return;
-    brick->Object().SetPosition(startPosition);
     brick->SetColor(_colorNumber);
     _bricks.push_back(brick);
     SetBricksPosition();

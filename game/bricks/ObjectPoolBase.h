@@ -45,9 +45,7 @@ public:
     // A stored element if there is one, else a new copy of the template; shown either way.
     // Null only when the pool has no template or the copy carries no T.
     T* GetNewObject() {
-        if (!_alive) CreatePool();
-        T* element = TakeStored();
-        if (!element) element = CreateElement();
+        T* element = TakeHidden();
         if (element) element->Object().SetActive(true);
         return element;
     }
@@ -56,9 +54,7 @@ public:
     // its colliders join the world there: a query before the next physics step would still find
     // them where the element was made or waited.
     T* GetNewObject(SceneObject* parent, Vec3 position) {
-        if (!_alive) CreatePool();
-        T* element = TakeStored();
-        if (!element) element = CreateHidden();
+        T* element = TakeHidden();
         if (!element) return nullptr;
         element->Object().SetParent(parent ? parent : _parent);
         element->Object().SetPosition(position);
@@ -104,14 +100,22 @@ private:
         _store.reserve(kDefaultCapacity);
     }
 
+    // A waiting element, or a new one that has never been enabled; hidden either way.
+    T* TakeHidden() {
+        if (!_alive) CreatePool();
+        T* element = TakeStored();
+        return element ? element : CreateHidden();
+    }
+
     // A new element that has never been enabled, waiting hidden under the pool's parent. It is
-    // made under an inactive object the pool keeps for that.
+    // made under an inactive object the pool keeps for that, at the scene's root so the parent
+    // holds only the elements.
     T* CreateHidden() {
         if (!_parent) return CreateElement();
         Scene& scene = _parent->GetScene();
         SceneObject* staging = _staging.Valid() ? scene.Resolve(_staging) : nullptr;
         if (!staging) {
-            staging = &scene.CreateObject("Staging", _parent);
+            staging = &scene.CreateObject(_parent->Name() + " staging");
             staging->SetActive(false);
             _staging = staging->Id();
         }

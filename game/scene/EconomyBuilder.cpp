@@ -17,10 +17,10 @@
 #include "game/flow/LevelManager.h"
 #include "game/persistence/ButtonSound.h"
 #include "game/resources/ResourcesManager.h"
+#include "game/scene/ConfigSound.h"
 #include "game/scene/GameSceneOptions.h"
 #include "game/scene/UiElements.h"
 #include "platform/audio/AudioLibrary.h"
-#include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Animator.h"
@@ -34,63 +34,6 @@
 namespace br {
 
 namespace {
-
-const Color kPanelColor(0.1f, 0.1f, 0.15f, 0.92f);
-const Color kGreen(0.2f, 0.65f, 0.3f, 1.0f);
-const Color kGrey(0.45f, 0.45f, 0.5f, 1.0f);
-const Color kGold(1.0f, 0.8f, 0.2f, 1.0f);
-
-// An interface element pinned at `anchor` of its parent, its centre `position` away.
-SceneObject& Element(Scene& scene, SceneObject& parent, const char* name, Vec2 anchor, Vec2 position, Vec2 size) {
-    SceneObject& o = scene.CreateObject(name, &parent);
-    o.AddComponent<UiRect>().Set(anchor, anchor, Vec2(0.5f), position, size);
-    return o;
-}
-
-// Stretched over the whole parent.
-SceneObject& Cover(Scene& scene, SceneObject& parent, const char* name) {
-    SceneObject& o = scene.CreateObject(name, &parent);
-    o.AddComponent<UiRect>().Set(Vec2(0.0f), Vec2(1.0f), Vec2(0.5f), Vec2(0.0f), Vec2(0.0f));
-    return o;
-}
-
-UiImage& Image(SceneObject& o, Color color, UiShape shape = UiShape::RoundedRectangle, std::string icon = {}) {
-    UiImage& image = o.AddComponent<UiImage>();
-    image.color = color;
-    image.shape = shape;
-    image.icon = std::move(icon);
-    return image;
-}
-
-UiText& Label(Scene& scene, SceneObject& parent, const char* name, std::string text, float fontSize = 48.0f) {
-    SceneObject& o = Cover(scene, parent, name);
-    UiText& label = o.AddComponent<UiText>();
-    label.text = std::move(text);
-    label.fontSize = fontSize;
-    return label;
-}
-
-UiButton& Button(Scene& scene, SceneObject& parent, const char* name, const char* text, Vec2 position, Vec2 size,
-                 Color color = kGreen) {
-    SceneObject& o = Element(scene, parent, name, Vec2(0.5f), position, size);
-    Image(o, color);
-    UiButton& button = o.AddComponent<UiButton>();
-    o.AddComponent<ButtonSound>();
-    Label(scene, o, "Label", text);
-    return button;
-}
-
-SceneObject& Panel(Scene& scene, SceneObject& parent, const char* name) {
-    SceneObject& panel = Cover(scene, parent, name);
-    Image(panel, kPanelColor, UiShape::Rectangle);
-    return panel;
-}
-
-const AudioClip* Clip(const AudioLibrary& sounds, const std::string& name) {
-    const AudioClip* clip = sounds.Get(name);
-    if (!clip && !name.empty()) Log::Info("economy.json: no sound named \"" + name + "\"; it stays silent");
-    return clip;
-}
 
 std::shared_ptr<const AnimatorController> ChestController() {
     auto c = std::make_shared<AnimatorController>();
@@ -130,7 +73,7 @@ EconomyRefs EconomyBuilder::Build(SceneObject& canvas) {
     r.coinManager = &_scene.CreateObject("CoinManager").AddComponent<CoinManager>();
     r.chestKeyManager = &_scene.CreateObject("ChestKeyManager").AddComponent<ChestKeyManager>();
     // The flying pictures go over the panels they fly from and under the messages.
-    SceneObject& flying = Cover(_scene, canvas, "CurrencyObjects");
+    SceneObject& flying = ui::Cover(_scene, canvas, "CurrencyObjects");
     ui::SetLayer(flying, ui::kLayerFlying);
     r.currencyObjectManager = &flying.AddComponent<CurrencyObjectManager>();
     r.currencyObjectManager->currencyObjectPrefab = FlyingCurrencyTemplate();
@@ -141,7 +84,7 @@ EconomyRefs EconomyBuilder::Build(SceneObject& canvas) {
     BuildRoulette(canvas, r);
     BuildNotEnoughCoins(canvas, r);
     r.chestKeyPrefab = ChestKeyTemplate();
-    r.openChestSound = Clip(_sounds, _config.openChestSound);
+    r.openChestSound = ConfigSound(_sounds, "economy.json", _config.openChestSound);
     return r;
 }
 
@@ -164,21 +107,22 @@ void EconomyBuilder::Wire(const EconomyRefs& refs, LevelManager* levelManager, S
 
 void EconomyBuilder::BuildCounters(SceneObject& canvas, EconomyRefs& r) {
     SceneObject& coins =
-        Element(_scene, canvas, "CoinCounter", Vec2(1.0f), Vec2(-200.0f, -80.0f), Vec2(320.0f, 100.0f));
-    Image(coins, Color(0.0f, 0.0f, 0.0f, 0.35f)).raycastTarget = false;
-    SceneObject& coinIcon = Element(_scene, coins, "Icon", Vec2(0.0f, 0.5f), Vec2(50.0f, 0.0f), Vec2(80.0f));
-    Image(coinIcon, kGold, UiShape::Circle, "coin").raycastTarget = false;
+        ui::Element(_scene, canvas, "CoinCounter", Vec2(1.0f), Vec2(-200.0f, -80.0f), Vec2(320.0f, 100.0f));
+    ui::Image(coins, Color(0.0f, 0.0f, 0.0f, 0.35f)).raycastTarget = false;
+    SceneObject& coinIcon = ui::Element(_scene, coins, "Icon", Vec2(0.0f, 0.5f), Vec2(50.0f, 0.0f), Vec2(80.0f));
+    ui::Image(coinIcon, ui::kGold, UiShape::Circle, "coin").raycastTarget = false;
     // Right of the icon: a long count shrinks to fit there instead of running into it.
-    r.coinText = &Label(_scene, coins, "Text", "");
+    r.coinText = &ui::Label(_scene, coins, "Text", "");
     r.coinText->Object().GetComponent<UiRect>()->Set(Vec2(0.0f), Vec2(1.0f), Vec2(0.5f), Vec2(50.0f, 0.0f),
                                                      Vec2(-120.0f, 0.0f));
     r.coinPosition = &coinIcon;
 
-    SceneObject& keys = Element(_scene, canvas, "KeyCounter", Vec2(1.0f), Vec2(-200.0f, -200.0f), Vec2(320.0f, 100.0f));
-    Image(keys, Color(0.0f, 0.0f, 0.0f, 0.35f)).raycastTarget = false;
-    SceneObject& keyIcon = Element(_scene, keys, "Icon", Vec2(0.0f, 0.5f), Vec2(50.0f, 0.0f), Vec2(80.0f));
-    Image(keyIcon, kGold, UiShape::Rectangle, "key").raycastTarget = false;
-    r.keyText = &Label(_scene, keys, "Text", "");
+    SceneObject& keys =
+        ui::Element(_scene, canvas, "KeyCounter", Vec2(1.0f), Vec2(-200.0f, -200.0f), Vec2(320.0f, 100.0f));
+    ui::Image(keys, Color(0.0f, 0.0f, 0.0f, 0.35f)).raycastTarget = false;
+    SceneObject& keyIcon = ui::Element(_scene, keys, "Icon", Vec2(0.0f, 0.5f), Vec2(50.0f, 0.0f), Vec2(80.0f));
+    ui::Image(keyIcon, ui::kGold, UiShape::Rectangle, "key").raycastTarget = false;
+    r.keyText = &ui::Label(_scene, keys, "Text", "");
     r.keyText->Object().GetComponent<UiRect>()->Set(Vec2(0.0f), Vec2(1.0f), Vec2(0.5f), Vec2(50.0f, 0.0f),
                                                     Vec2(-120.0f, 0.0f));
     r.keyPosition = &keyIcon;
@@ -191,15 +135,15 @@ void EconomyBuilder::BuildCounters(SceneObject& canvas, EconomyRefs& r) {
 
 void EconomyBuilder::BuildNotEnoughCoins(SceneObject& canvas, EconomyRefs& r) {
     SceneObject& message =
-        Element(_scene, canvas, "NotEnoughCoinsMessage", Vec2(0.5f), Vec2(0.0f), Vec2(900.0f, 600.0f));
-    Image(message, kPanelColor);
+        ui::Element(_scene, canvas, "NotEnoughCoinsMessage", Vec2(0.5f), Vec2(0.0f), Vec2(900.0f, 600.0f));
+    ui::Image(message, ui::kPanelColor);
     ui::SetLayer(message, ui::kLayerMessage);
-    Label(_scene, message, "Text", "Not enough coins!\nWatch a video for 200 coins?");
+    ui::Label(_scene, message, "Text", "Not enough coins!\nWatch a video for 200 coins?");
     r.notEnoughCoinsAdButton =
-        &Button(_scene, message, "AdButton", "+200", Vec2(-200.0f, -190.0f), Vec2(360.0f, 130.0f), ui::kAdBlue);
+        &ui::Button(_scene, message, "AdButton", "+200", Vec2(-200.0f, -190.0f), Vec2(360.0f, 130.0f), ui::kAdBlue);
     ui::AdBadge(_scene, *r.notEnoughCoinsAdButton);
-    r.notEnoughCoinsCloseButton =
-        &Button(_scene, message, "CloseButton", "No thanks", Vec2(200.0f, -190.0f), Vec2(360.0f, 130.0f), kGrey);
+    r.notEnoughCoinsCloseButton = &ui::Button(_scene, message, "CloseButton", "No thanks", Vec2(200.0f, -190.0f),
+                                              Vec2(360.0f, 130.0f), ui::kGrey);
     CoinManager* coins = r.coinManager;
     SceneObject* from = &r.notEnoughCoinsAdButton->Object();
     r.notEnoughCoinsAdButton->AddClickListener([coins, from] { coins->AdCoin(from); });
@@ -210,16 +154,16 @@ void EconomyBuilder::BuildNotEnoughCoins(SceneObject& canvas, EconomyRefs& r) {
 }
 
 void EconomyBuilder::BuildLevelReward(SceneObject& canvas, EconomyRefs& r) {
-    SceneObject& owner = Cover(_scene, canvas, "LevelReward");
+    SceneObject& owner = ui::Cover(_scene, canvas, "LevelReward");
     r.levelCoinManager = &owner.AddComponent<LevelCoinManager>();
-    SceneObject& panel = Cover(_scene, owner, "LevelRewardPanel");
+    SceneObject& panel = ui::Cover(_scene, owner, "LevelRewardPanel");
     r.levelRewardPanel = &panel;
 
     // The selector: sections in an arc above the reward, a needle turning about its foot.
     SceneObject& selectorObject =
-        Element(_scene, panel, "CoefficientSelector", Vec2(0.5f), Vec2(0.0f, 250.0f), Vec2(800.0f, 400.0f));
+        ui::Element(_scene, panel, "CoefficientSelector", Vec2(0.5f), Vec2(0.0f, 250.0f), Vec2(800.0f, 400.0f));
     // A dark backing under the arc: the sections and the current factor read over any floor.
-    Image(selectorObject, Color(0.0f, 0.0f, 0.0f, 0.5f)).raycastTarget = false;
+    ui::Image(selectorObject, Color(0.0f, 0.0f, 0.0f, 0.5f)).raycastTarget = false;
     CoefficientSelector& selector = selectorObject.AddComponent<CoefficientSelector>();
     selector.coefficients = _config.coefficients;
     selector.isWheelOfFortune = _config.isWheelOfFortune;
@@ -233,31 +177,32 @@ void EconomyBuilder::BuildLevelReward(SceneObject& canvas, EconomyRefs& r) {
         // Angle 0 points straight up, positive angles to the left, as the needle turns.
         const Vec2 at(-std::sin(mid) * 300.0f, std::cos(mid) * 300.0f - 150.0f);
         const std::string name = "Section" + std::to_string(i);
-        SceneObject& section = Element(_scene, selectorObject, name.c_str(), Vec2(0.5f), at, Vec2(140.0f, 100.0f));
-        Image(section, i % 2 ? Color(0.9f, 0.45f, 0.2f, 1.0f) : Color(0.95f, 0.7f, 0.2f, 1.0f));
+        SceneObject& section = ui::Element(_scene, selectorObject, name.c_str(), Vec2(0.5f), at, Vec2(140.0f, 100.0f));
+        ui::Image(section, i % 2 ? Color(0.9f, 0.45f, 0.2f, 1.0f) : Color(0.95f, 0.7f, 0.2f, 1.0f));
         // The section under the needle turns a deep red: its white factor stays readable.
-        SceneObject& highlight = Cover(_scene, section, "Selected");
-        Image(highlight, Color(0.75f, 0.1f, 0.15f, 1.0f)).raycastTarget = false;
+        SceneObject& highlight = ui::Cover(_scene, section, "Selected");
+        ui::Image(highlight, Color(0.75f, 0.1f, 0.15f, 1.0f)).raycastTarget = false;
         highlight.SetActive(false);
-        selector.coefficientTexts.push_back(&Label(_scene, section, "Text", ""));
+        selector.coefficientTexts.push_back(&ui::Label(_scene, section, "Text", ""));
         selector.SelectedCoefficientObjects.push_back(&highlight);
     }
     SceneObject& needle =
-        Element(_scene, selectorObject, "Needle", Vec2(0.5f), Vec2(0.0f, -150.0f), Vec2(20.0f, 280.0f));
+        ui::Element(_scene, selectorObject, "Needle", Vec2(0.5f), Vec2(0.0f, -150.0f), Vec2(20.0f, 280.0f));
     needle.GetComponent<UiRect>()->SetPivot(Vec2(0.5f, 0.0f));
-    Image(needle, Color::White(), UiShape::Rectangle).raycastTarget = false;
+    ui::Image(needle, Color::White(), UiShape::Rectangle).raycastTarget = false;
     selector.currentAngleTransform = &needle;
-    selector.currentCoefficientText = &Label(_scene, selectorObject, "CurrentCoefficient", "", 64.0f);
+    selector.currentCoefficientText = &ui::Label(_scene, selectorObject, "CurrentCoefficient", "", 64.0f);
     selector.currentCoefficientText->bold = true;
     r.coefficientSelector = &selector;
 
-    SceneObject& reward = Element(_scene, panel, "LevelCoin", Vec2(0.5f), Vec2(0.0f, -50.0f), Vec2(400.0f, 120.0f));
-    Image(reward, Color(0.0f, 0.0f, 0.0f, 0.35f)).raycastTarget = false;
-    r.levelCoinText = &Label(_scene, reward, "Text", "", 72.0f);
-    r.multiplyCoinButton = &Button(_scene, panel, "MultiplyCoinButton", "Multiply", Vec2(0.0f, -250.0f),
-                                   Vec2(520.0f, 150.0f), ui::kAdBlue);
+    SceneObject& reward = ui::Element(_scene, panel, "LevelCoin", Vec2(0.5f), Vec2(0.0f, -50.0f), Vec2(400.0f, 120.0f));
+    ui::Image(reward, Color(0.0f, 0.0f, 0.0f, 0.35f)).raycastTarget = false;
+    r.levelCoinText = &ui::Label(_scene, reward, "Text", "", 72.0f);
+    r.multiplyCoinButton = &ui::Button(_scene, panel, "MultiplyCoinButton", "Multiply", Vec2(0.0f, -250.0f),
+                                       Vec2(520.0f, 150.0f), ui::kAdBlue);
     ui::AdBadge(_scene, *r.multiplyCoinButton);
-    r.coinButton = &Button(_scene, panel, "CoinButton", "No, thanks", Vec2(0.0f, -430.0f), Vec2(480.0f, 110.0f), kGrey);
+    r.coinButton =
+        &ui::Button(_scene, panel, "CoinButton", "No, thanks", Vec2(0.0f, -430.0f), Vec2(480.0f, 110.0f), ui::kGrey);
 
     r.levelCoinManager->levelCoinText = r.levelCoinText;
     r.levelCoinManager->levelCoinTransform = &reward;
@@ -268,14 +213,14 @@ void EconomyBuilder::BuildLevelReward(SceneObject& canvas, EconomyRefs& r) {
 }
 
 void EconomyBuilder::BuildChanceChests(SceneObject& canvas, EconomyRefs& r) {
-    SceneObject& owner = Cover(_scene, canvas, "ChanceChests");
+    SceneObject& owner = ui::Cover(_scene, canvas, "ChanceChests");
     ChanceChestManager& manager = owner.AddComponent<ChanceChestManager>();
-    SceneObject& panel = Panel(_scene, owner, "ChanceChestPanel");
+    SceneObject& panel = ui::Panel(_scene, owner, "ChanceChestPanel");
     ui::SetLayer(panel, ui::kLayerOverlay);
-    Label(_scene, Element(_scene, panel, "Title", Vec2(0.5f, 1.0f), Vec2(0.0f, -250.0f), Vec2(900.0f, 120.0f)), "Text",
-          "Open the chests!", 72.0f);
+    ui::Label(_scene, ui::Element(_scene, panel, "Title", Vec2(0.5f, 1.0f), Vec2(0.0f, -250.0f), Vec2(900.0f, 120.0f)),
+              "Text", "Open the chests!", 72.0f);
     SceneObject& keyPosition =
-        Element(_scene, panel, "KeyPosition", Vec2(0.5f, 1.0f), Vec2(0.0f, -380.0f), Vec2(80.0f));
+        ui::Element(_scene, panel, "KeyPosition", Vec2(0.5f, 1.0f), Vec2(0.0f, -380.0f), Vec2(80.0f));
 
     const auto controller = ChestController();
     const int columns = 3;
@@ -284,32 +229,32 @@ void EconomyBuilder::BuildChanceChests(SceneObject& canvas, EconomyRefs& r) {
         const int column = i % columns;
         const Vec2 at(static_cast<float>(column - 1) * 300.0f, 350.0f - static_cast<float>(row) * 300.0f);
         const std::string name = "Chest" + std::to_string(i);
-        SceneObject& chestObject = Element(_scene, panel, name.c_str(), Vec2(0.5f), at, Vec2(240.0f));
-        UiImage& picture = Image(chestObject, Color(0.6f, 0.35f, 0.15f, 1.0f), UiShape::RoundedRectangle, "chest");
+        SceneObject& chestObject = ui::Element(_scene, panel, name.c_str(), Vec2(0.5f), at, Vec2(240.0f));
+        UiImage& picture = ui::Image(chestObject, Color(0.6f, 0.35f, 0.15f, 1.0f), UiShape::RoundedRectangle, "chest");
         picture.raycastTarget = false;
         Animator& animator = chestObject.AddComponent<Animator>();
         animator.SetController(controller);
         ChanceChest& chest = chestObject.AddComponent<ChanceChest>();
         chest.image = &picture;
-        SceneObject& buttonObject = Cover(_scene, chestObject, "Button");
-        Image(buttonObject, Color(1.0f, 1.0f, 1.0f, 0.0f), UiShape::Rectangle);
+        SceneObject& buttonObject = ui::Cover(_scene, chestObject, "Button");
+        ui::Image(buttonObject, Color(1.0f, 1.0f, 1.0f, 0.0f), UiShape::Rectangle);
         UiButton& button = buttonObject.AddComponent<UiButton>();
         buttonObject.AddComponent<ButtonSound>();
         button.AddClickListener([&chest] { chest.OpenChest(); });
         chest.animator = &animator;
         chest.ButtonObject = &buttonObject;
-        chest.coinText = &Label(_scene, chestObject, "CoinText", "", 56.0f);
+        chest.coinText = &ui::Label(_scene, chestObject, "CoinText", "", 56.0f);
         chest.coinTransform = &chestObject;
         manager.chanceChests.push_back(&chest);
         r.chanceChests.push_back(&chest);
         r.chestButtons.push_back(&button);
     }
     // Under the chests and clear of the banner along the bottom.
-    r.fullKeyButton =
-        &Button(_scene, panel, "FullKeyButton", "3 more keys", Vec2(0.0f, -480.0f), Vec2(520.0f, 150.0f), ui::kAdBlue);
+    r.fullKeyButton = &ui::Button(_scene, panel, "FullKeyButton", "3 more keys", Vec2(0.0f, -480.0f),
+                                  Vec2(520.0f, 150.0f), ui::kAdBlue);
     ui::AdBadge(_scene, *r.fullKeyButton);
     r.chestLoseItButton =
-        &Button(_scene, panel, "LoseItButton", "No, thanks", Vec2(0.0f, -650.0f), Vec2(400.0f, 110.0f), kGrey);
+        &ui::Button(_scene, panel, "LoseItButton", "No, thanks", Vec2(0.0f, -650.0f), Vec2(400.0f, 110.0f), ui::kGrey);
     r.fullKeyButton->Object().SetActive(false);
     r.chestLoseItButton->Object().SetActive(false);
 
@@ -325,22 +270,22 @@ void EconomyBuilder::BuildChanceChests(SceneObject& canvas, EconomyRefs& r) {
 }
 
 void EconomyBuilder::BuildRoulette(SceneObject& canvas, EconomyRefs& r) {
-    SceneObject& owner = Cover(_scene, canvas, "RandomBooster");
+    SceneObject& owner = ui::Cover(_scene, canvas, "RandomBooster");
     RandomBoosterManager& manager = owner.AddComponent<RandomBoosterManager>();
-    SceneObject& panel = Panel(_scene, owner, "RandomBoosterPanel");
+    SceneObject& panel = ui::Panel(_scene, owner, "RandomBoosterPanel");
     ui::SetLayer(panel, ui::kLayerOverlay);
     // Below the race's leaderboard and level label, which stay at the top of the screen.
-    Label(_scene, Element(_scene, panel, "Title", Vec2(0.5f), Vec2(0.0f, 300.0f), Vec2(900.0f, 110.0f)), "Text",
-          "Lucky booster!", 72.0f);
-    SceneObject& strip = Element(_scene, panel, "Strip", Vec2(0.5f), Vec2(0.0f, 100.0f), Vec2(1080.0f, 360.0f));
+    ui::Label(_scene, ui::Element(_scene, panel, "Title", Vec2(0.5f), Vec2(0.0f, 300.0f), Vec2(900.0f, 110.0f)), "Text",
+              "Lucky booster!", 72.0f);
+    SceneObject& strip = ui::Element(_scene, panel, "Strip", Vec2(0.5f), Vec2(0.0f, 100.0f), Vec2(1080.0f, 360.0f));
 
-    UiButton& take = Button(_scene, panel, "RewardButton", "Take it", Vec2(0.0f, -250.0f), Vec2(520.0f, 150.0f));
-    SceneObject& adBadge = Element(_scene, take.Object(), "Ad", Vec2(1.0f), Vec2(-10.0f), Vec2(90.0f));
-    Image(adBadge, Color(0.9f, 0.2f, 0.2f, 1.0f), UiShape::Circle, "ad").raycastTarget = false;
-    SceneObject& freeBadge = Element(_scene, take.Object(), "Free", Vec2(1.0f), Vec2(-10.0f), Vec2(90.0f));
-    Image(freeBadge, kGold, UiShape::Circle, "free").raycastTarget = false;
+    UiButton& take = ui::Button(_scene, panel, "RewardButton", "Take it", Vec2(0.0f, -250.0f), Vec2(520.0f, 150.0f));
+    SceneObject& adBadge = ui::Element(_scene, take.Object(), "Ad", Vec2(1.0f), Vec2(-10.0f), Vec2(90.0f));
+    ui::Image(adBadge, Color(0.9f, 0.2f, 0.2f, 1.0f), UiShape::Circle, "ad").raycastTarget = false;
+    SceneObject& freeBadge = ui::Element(_scene, take.Object(), "Free", Vec2(1.0f), Vec2(-10.0f), Vec2(90.0f));
+    ui::Image(freeBadge, ui::kGold, UiShape::Circle, "free").raycastTarget = false;
     UiButton& refuse =
-        Button(_scene, panel, "LoseItButton", "No, thanks", Vec2(0.0f, -430.0f), Vec2(400.0f, 110.0f), kGrey);
+        ui::Button(_scene, panel, "LoseItButton", "No, thanks", Vec2(0.0f, -430.0f), Vec2(400.0f, 110.0f), ui::kGrey);
     refuse.Object().SetActive(false);
 
     manager.boosterTypes = _config.boosterTypes;
@@ -353,7 +298,7 @@ void EconomyBuilder::BuildRoulette(SceneObject& canvas, EconomyRefs& r) {
     manager.loseItButton = &refuse;
     manager.adObject = &adBadge;
     manager.freeObject = &freeBadge;
-    manager.selectSound = Clip(_sounds, _config.rouletteSelectSound);
+    manager.selectSound = ConfigSound(_sounds, "economy.json", _config.rouletteSelectSound);
     panel.SetActive(false);
     r.randomBoosterManager = &manager;
     r.randomBoosterPanel = &panel;
@@ -362,8 +307,8 @@ void EconomyBuilder::BuildRoulette(SceneObject& canvas, EconomyRefs& r) {
 }
 
 Template EconomyBuilder::FlyingCurrencyTemplate() const {
-    const AudioClip* coinSound = Clip(_sounds, _config.coinSound);
-    const AudioClip* keySound = Clip(_sounds, _config.keySound);
+    const AudioClip* coinSound = ConfigSound(_sounds, "economy.json", _config.coinSound);
+    const AudioClip* keySound = ConfigSound(_sounds, "economy.json", _config.keySound);
     const float coinVolume = _config.coinSoundVolume;
     const float keyVolume = _config.keySoundVolume;
     return Template("CurrencyObject", [=](SceneObject& root) {
@@ -371,11 +316,11 @@ Template EconomyBuilder::FlyingCurrencyTemplate() const {
         // Sized only: the copy is already where it starts.
         root.AddComponent<UiRect>().SetSizeDelta(Vec2(80.0f));
         CurrencyObject& currency = root.AddComponent<CurrencyObject>();
-        SceneObject& coin = Cover(scene, root, "Coin");
-        Image(coin, kGold, UiShape::Circle, "coin").raycastTarget = false;
+        SceneObject& coin = ui::Cover(scene, root, "Coin");
+        ui::Image(coin, ui::kGold, UiShape::Circle, "coin").raycastTarget = false;
         coin.SetActive(false);
-        SceneObject& key = Cover(scene, root, "Key");
-        Image(key, kGold, UiShape::Rectangle, "key").raycastTarget = false;
+        SceneObject& key = ui::Cover(scene, root, "Key");
+        ui::Image(key, ui::kGold, UiShape::Rectangle, "key").raycastTarget = false;
         key.SetActive(false);
         currency.currencyData = {{CurrencyType::Coin, &coin, coinSound, coinVolume},
                                  {CurrencyType::Key, &key, keySound, keyVolume}};
@@ -383,33 +328,33 @@ Template EconomyBuilder::FlyingCurrencyTemplate() const {
 }
 
 Template EconomyBuilder::BoosterImageTemplate() const {
-    const AudioClip* tick = Clip(_sounds, _config.rouletteTickSound);
+    const AudioClip* tick = ConfigSound(_sounds, "economy.json", _config.rouletteTickSound);
     return Template("BoosterImage", [tick](SceneObject& root) {
         Scene& scene = root.GetScene();
         root.AddComponent<UiRect>().Set(Vec2(0.5f), Vec2(0.5f), Vec2(0.5f), Vec2(0.0f), Vec2(340.0f));
         BoosterImage& picture = root.AddComponent<BoosterImage>();
-        SceneObject& background = Cover(scene, root, "Background");
-        picture.backgroundImage = &Image(background, Color::White());
-        SceneObject& selected = Cover(scene, root, "SelectedBackground");
-        picture.selectedBackgroundImage = &Image(selected, Color::White());
+        SceneObject& background = ui::Cover(scene, root, "Background");
+        picture.backgroundImage = &ui::Image(background, Color::White());
+        SceneObject& selected = ui::Cover(scene, root, "SelectedBackground");
+        picture.selectedBackgroundImage = &ui::Image(selected, Color::White());
         picture.selectedBackgroundImage->icon = "selected";
         selected.SetActive(false);
-        SceneObject& look = Cover(scene, root, "Booster");
-        picture.boosterImage = &Image(look, Color::White(), UiShape::Rectangle);
+        SceneObject& look = ui::Cover(scene, root, "Booster");
+        picture.boosterImage = &ui::Image(look, Color::White(), UiShape::Rectangle);
         for (BoosterType type :
              {BoosterType::Magnet, BoosterType::Shield, BoosterType::Fist, BoosterType::Brick, BoosterType::Coin}) {
-            SceneObject& o = Cover(scene, look, BoosterTypeName(type));
+            SceneObject& o = ui::Cover(scene, look, BoosterTypeName(type));
             if (type == BoosterType::Coin) {
                 // A small coin over its amount: a lone coin picture reads as a power button.
-                SceneObject& coin = Element(scene, o, "Coin", Vec2(0.5f, 1.0f), Vec2(0.0f, -110.0f), Vec2(150.0f));
-                Image(coin, kGold, UiShape::Circle, "coin").raycastTarget = false;
-                UiText& amount =
-                    Label(scene, Element(scene, o, "Amount", Vec2(0.5f, 0.0f), Vec2(0.0f, 75.0f), Vec2(300.0f, 110.0f)),
-                          "Text", "+200", 84.0f);
+                SceneObject& coin = ui::Element(scene, o, "Coin", Vec2(0.5f, 1.0f), Vec2(0.0f, -110.0f), Vec2(150.0f));
+                ui::Image(coin, ui::kGold, UiShape::Circle, "coin").raycastTarget = false;
+                UiText& amount = ui::Label(
+                    scene, ui::Element(scene, o, "Amount", Vec2(0.5f, 0.0f), Vec2(0.0f, 75.0f), Vec2(300.0f, 110.0f)),
+                    "Text", "+200", 84.0f);
                 amount.bold = true;
                 amount.color = Color(0.55f, 0.35f, 0.0f, 1.0f);
             } else {
-                Image(o, Color::White(), UiShape::Rectangle, BoosterIcon(type)).raycastTarget = false;
+                ui::Image(o, Color::White(), UiShape::Rectangle, BoosterIcon(type)).raycastTarget = false;
             }
             o.SetActive(false);
             picture.boosterObjects.push_back(&o);
@@ -421,7 +366,7 @@ Template EconomyBuilder::BoosterImageTemplate() const {
 Template EconomyBuilder::ChestKeyTemplate() const {
     // The levels keep this template beyond the scene that lent it: it carries its own copy
     // of the clip rather than a pointer into the scene's sound library.
-    const AudioClip* found = Clip(_sounds, _config.keyPickupSound);
+    const AudioClip* found = ConfigSound(_sounds, "economy.json", _config.keyPickupSound);
     std::shared_ptr<const AudioClip> pickup = found ? std::make_shared<const AudioClip>(*found) : nullptr;
     return Template("ChestKey", [pickup](SceneObject& root) {
         root.SetTag("ChestKey");
@@ -431,7 +376,7 @@ Template EconomyBuilder::ChestKeyTemplate() const {
         ChestKey& key = root.AddComponent<ChestKey>();
         key.keySound = pickup.get();
         key.keySoundOwner = pickup;
-        auto gold = std::make_shared<Material>("Economy/Key", kGold);
+        auto gold = std::make_shared<Material>("Economy/Key", ui::kGold);
         SceneObject& model = root.GetScene().CreateObject("Model", &root);
         model.SetLocalPosition(Vec3(0.0f, 0.6f, 0.0f));
         MeshRenderer& ring = model.AddComponent<MeshRenderer>();

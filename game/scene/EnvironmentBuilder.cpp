@@ -7,10 +7,10 @@
 #include "game/appearance/EnvironmentManager.h"
 #include "game/appearance/GroundItemSelector.h"
 #include "game/appearance/LevelIndicator.h"
+#include "game/scene/ConfigSound.h"
 #include "game/scene/GameSceneOptions.h"
 #include "game/scene/UiElements.h"
 #include "platform/audio/AudioLibrary.h"
-#include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
@@ -51,9 +51,7 @@ EnvironmentRefs EnvironmentBuilder::BuildGameEnvironmentInterface(Scene& scene, 
 
 EnvironmentManager& EnvironmentBuilder::BuildManager() {
     EnvironmentManager& manager = _scene.CreateObject("EnvironmentManager").AddComponent<EnvironmentManager>();
-    manager.newEnvironmentSound = _sounds.Get(_config.newEnvironmentSound);
-    if (!manager.newEnvironmentSound && !_config.newEnvironmentSound.empty())
-        Log::Info("environment.json: no sound named \"" + _config.newEnvironmentSound + "\"; it stays silent");
+    manager.newEnvironmentSound = ConfigSound(_sounds, "environment.json", _config.newEnvironmentSound);
     manager.decorationsPrefab = DecorationsTemplate();
     SceneObject& sky = _scene.CreateObject("EnvironmentLighting");
     EnvironmentLighting& lighting = sky.AddComponent<EnvironmentLighting>();

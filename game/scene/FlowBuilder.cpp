@@ -11,9 +11,9 @@
 #include "game/flow/PanelManager.h"
 #include "game/persistence/ButtonSound.h"
 #include "game/resources/ConfigFile.h"
+#include "game/scene/ConfigSound.h"
 #include "game/scene/UiElements.h"
 #include "platform/audio/AudioLibrary.h"
-#include "platform/core/Log.h"
 #include "platform/navigation/NavMeshSurface.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/UiButton.h"
@@ -197,10 +197,8 @@ FlowRefs FlowBuilder::Build(SceneObject& canvas) {
     pm.levelWonPanel = r.levelWonPanel;
     for (auto [clip, name] : {std::pair{&pm.levelWonSound, &_config.levelWonSound},
                               std::pair{&pm.levelWonPanelSound, &_config.levelWonPanelSound},
-                              std::pair{&pm.gameOverSound, &_config.gameOverSound}}) {
-        *clip = _sounds.Get(*name);
-        if (!*clip) Log::Warning("flow.json: no sound named \"" + *name + "\"");
-    }
+                              std::pair{&pm.gameOverSound, &_config.gameOverSound}})
+        *clip = ConfigSound(_sounds, "flow.json", *name);
     r.panelManager = &pm;
     return r;
 }

@@ -16,6 +16,7 @@
 #include "game/persistence/Settings.h"
 #include "game/persistence/SoundsManager.h"
 #include "game/persistence/VibrationManager.h"
+#include "game/scene/ConfigSound.h"
 #include "game/scene/RacerFactory.h"
 #include "game/scene/ServicesBuilder.h"
 #include "platform/audio/AudioLibrary.h"
@@ -78,8 +79,7 @@ void GameSceneBuilder::BuildManagers() {
     _refs.soundsManager = &sounds.AddComponent<SoundsManager>();
     _refs.soundPlayer = &sounds.AddComponent<AudioPlayer>();
     _refs.soundsManager->soundPlayer = _refs.soundPlayer;
-    _refs.soundsManager->buttonSound = _sounds.Get(_config.buttonSound);
-    if (!_refs.soundsManager->buttonSound) Log::Warning("game.json: no sound named \"" + _config.buttonSound + "\"");
+    _refs.soundsManager->buttonSound = ConfigSound(_sounds, "game.json", _config.buttonSound);
 
     _refs.vibrationManager = &_scene.CreateObject("VibrationManager").AddComponent<VibrationManager>();
 }

@@ -23,7 +23,7 @@
 #include "game/characters/NonPlayerCharacter.h"
 #include "game/characters/Player.h"
 #include "game/characters/SelfHidingEffect.h"
-#include "game/economy/UpgradeConfig.h"
+#include "game/economy/UpgradeManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/level/LevelLayout.h"
 #include "game/resources/ResourcesManager.h"
@@ -353,11 +353,12 @@ RacerSceneParts RacerFactory::BuildGameRacers(Scene& scene, const AudioLibrary& 
         else if (slot > 0 && slot <= options.opponents)
             parts.racers[static_cast<std::size_t>(slot)] = factory.BuildOpponent(start, slot);
     }
-    // Every column is made ahead for the tallest the layouts lead to, so races grow none.
-    const UpgradeConfig upgrades = UpgradeConfig::Load(assets / "config");
+    // Every column is made ahead for the tallest the layouts lead to, so races grow none. The
+    // upgrade manager, made before the racers, holds the starting amounts.
     int largestAmount = 0;
-    for (const PriceValue& level : upgrades.amount)
-        largestAmount = std::max(largestAmount, static_cast<int>(level.value));
+    if (const UpgradeManager* upgrades = refs.upgrades.upgradeManager)
+        for (const PriceValue& level : upgrades->amountData.priceValue)
+            largestAmount = std::max(largestAmount, static_cast<int>(level.value));
     const std::size_t room =
         BrickHolder::ColumnRoom(ResourcesManager::MostBrickPointsOnAStage(kLayoutCount), largestAmount);
     for (RacerParts& racer : parts.racers)

@@ -118,8 +118,7 @@ void SkinShopBuilder::BuildShop(SkinManager& manager, SceneObject& canvas, Scene
     // The owner stays active so the tabs are wired before the shop first opens.
     SceneObject& owner = ui::Cover(_scene, canvas, "SkinShop");
     SkinPanelManager& panels = owner.AddComponent<SkinPanelManager>();
-    SceneObject& panel = ui::Cover(_scene, owner, "SkinShopPanel");
-    ui::Image(panel, ui::kPanelColor, UiShape::Rectangle);
+    SceneObject& panel = ui::Panel(_scene, owner, "SkinShopPanel");
     ui::SetLayer(panel, ui::kLayerOverlay);
     SceneObject& title =
         ui::Element(_scene, panel, "Title", Vec2(0.5f, 1.0f), Vec2(0.0f, -120.0f), Vec2(800.0f, 120.0f));

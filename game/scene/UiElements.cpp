@@ -39,6 +39,12 @@ UiImage& Image(SceneObject& object, Color color, UiShape shape, std::string icon
     return image;
 }
 
+SceneObject& Panel(Scene& scene, SceneObject& parent, const std::string& name) {
+    SceneObject& panel = Cover(scene, parent, name);
+    Image(panel, kPanelColor, UiShape::Rectangle);
+    return panel;
+}
+
 UiText& Label(Scene& scene, SceneObject& parent, const std::string& name, std::string text, float fontSize) {
     SceneObject& o = Cover(scene, parent, name);
     UiText& label = o.AddComponent<UiText>();

@@ -48,6 +48,8 @@ SceneObject& Element(Scene& scene, SceneObject& parent, const std::string& name,
 // Stretched over the whole parent.
 SceneObject& Cover(Scene& scene, SceneObject& parent, const std::string& name);
 UiImage& Image(SceneObject& object, Color color, UiShape shape = UiShape::RoundedRectangle, std::string icon = {});
+// A full-screen panel: a plain rectangle over the whole parent.
+SceneObject& Panel(Scene& scene, SceneObject& parent, const std::string& name);
 // A label covering `parent`.
 UiText& Label(Scene& scene, SceneObject& parent, const std::string& name, std::string text, float fontSize = 48.0f);
 // A rounded button with a click sound and a centred label, pinned at the parent's centre.

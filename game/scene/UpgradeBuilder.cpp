@@ -2,10 +2,10 @@
 
 #include "game/economy/UpgradeButton.h"
 #include "game/economy/UpgradeManager.h"
+#include "game/scene/ConfigSound.h"
 #include "game/scene/GameSceneOptions.h"
 #include "game/scene/UiElements.h"
 #include "platform/audio/AudioLibrary.h"
-#include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/UiButton.h"
@@ -52,9 +52,7 @@ UpgradeManager& UpgradeBuilder::BuildManager() {
     manager.amountData.priceValue = _config.amount;
     manager.speedData.priceValue = _config.speed;
     manager.pushData.priceValue = _config.push;
-    manager.upgradeSound = _sounds.Get(_config.upgradeSound);
-    if (!manager.upgradeSound && !_config.upgradeSound.empty())
-        Log::Info("upgrades.json: no sound named \"" + _config.upgradeSound + "\"; it stays silent");
+    manager.upgradeSound = ConfigSound(_sounds, "upgrades.json", _config.upgradeSound);
     return manager;
 }
 
