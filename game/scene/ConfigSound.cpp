@@ -7,8 +7,7 @@ namespace br {
 
 const AudioClip* ConfigSound(const AudioLibrary& sounds, std::string_view file, const std::string& name) {
     const AudioClip* clip = sounds.Get(name);
-    if (!clip && !name.empty())
-        Log::Info(std::string(file) + ": no sound named \"" + name + "\"; it stays silent");
+    if (!clip && !name.empty()) Log::Info(std::string(file) + ": no sound named \"" + name + "\"; it stays silent");
     return clip;
 }
 
