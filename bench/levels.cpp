@@ -28,6 +28,7 @@
 #include "game/level/LevelLayout.h"
 #include "game/scene/GameSession.h"
 #include "platform/core/FrameStats.h"
+#include "platform/core/JsonInput.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Random.h"
 #include "platform/navigation/NavMeshSurface.h"
@@ -124,6 +125,44 @@ double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0.0 : v[v.size() / 2];
 }
+
+// What the start pays to check every layout before anything is written: each file read, its
+// JSON parsed and read into the model, and the model checked, over all 60 (CPU time of this
+// thread; the first pass is the process's first, as at a start). The check is timed again on
+// the model read, and taken off the parse.
+void BM_CheckAllLayouts(benchmark::State& state) {
+    double read = 0.0, parse = 0.0, check = 0.0, first = -1.0;
+    for (auto _ : state) {
+        const double t0 = ThreadCpuMs();
+        double r = 0.0, p = 0.0, c = 0.0;
+        for (int n = 1; n <= kLayoutCount; ++n) {
+            const double a = ThreadCpuMs();
+            std::string text, problem;
+            ReadTextFile(Paths::AssetDirectory() / "levels" / (std::to_string(n) + ".json"), kMaxLayoutBytes, text,
+                         problem);
+            const double b = ThreadCpuMs();
+            LevelParseResult parsed = ParseLevelLayout(text);   // checks too: the check is taken off below
+            const double d = ThreadCpuMs();
+            std::vector<LevelIssue> issues;
+            if (parsed.layout) ValidateLevelLayout(*parsed.layout, issues);
+            const double e = ThreadCpuMs();
+            if (!parsed.Ok() || !issues.empty()) state.SkipWithError(("layout " + std::to_string(n)).c_str());
+            r += b - a;
+            p += (d - b) - (e - d);
+            c += e - d;
+        }
+        if (first < 0.0) first = ThreadCpuMs() - t0;
+        read += r;
+        parse += p;
+        check += c;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["first_ms"] = first;
+    state.counters["read_ms"] = read / n;
+    state.counters["parse_ms"] = parse / n;
+    state.counters["check_ms"] = check / n;
+}
+BENCHMARK(BM_CheckAllLayouts)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 // Passes over all 60, each layout built after another one (so its mesh is built cold): per
 // layout the median of its passes, then the median and the largest over the 60. The figures

@@ -740,19 +740,13 @@ private:
                  "must hold at least " + std::to_string(kMinBridgesPerStage) + " bridges, has " +
                      std::to_string(s.bridges.size()));
         auto floors = FloorsOf(i);
+        FirstCloseEarlier(s.brickPoints, 0.5f);
         for (std::size_t k = 0; k < s.brickPoints.size(); ++k) {
             const Vec3 p = s.brickPoints[k];
             const auto pp = [&sp, k] { return Index(Join(sp, "brickPoints"), k); };
             if (!FloorUnder(floors, p, 0.2f)) Fail(pp(), Point(p) + " is not on a floor of its stage");
-            for (std::size_t m = 0; m < k; ++m) {
-                const Vec3 q = s.brickPoints[m];
-                // Nearer than 0.5 means nearer than 0.5 along each axis, a cheaper test first.
-                if (std::abs(p.x - q.x) >= 0.5f || std::abs(p.z - q.z) >= 0.5f || std::abs(p.y - q.y) >= 0.5f) continue;
-                if (math::Distance(p, q) < 0.5f) {
-                    Fail(pp(), "is closer than 0.5 to brickPoints[" + std::to_string(m) + "]");
-                    break;
-                }
-            }
+            if (const std::size_t m = _closeEarlier[k]; m != kNone)
+                Fail(pp(), "is closer than 0.5 to brickPoints[" + std::to_string(m) + "]");
         }
         auto next = FloorsOf(i + 1);
         for (std::size_t k = 0; k < s.bridges.size(); ++k) {
@@ -779,6 +773,29 @@ private:
                 Fail(Index(Join(sp, "gates"), k), Point(g.position) + " is not on a floor of its stage");
         }
         for (std::size_t k = 0; k < s.props.size(); ++k) Prop(i, s.props[k], Index(Join(sp, "props"), k));
+    }
+
+    // For each point, the first one before it nearer than `spacing` (kNone if none), into
+    // _closeEarlier. A stage holds hundreds of points and the start checks every layout, so
+    // the points are swept in x order and only neighbours in x are measured.
+    void FirstCloseEarlier(const std::vector<Vec3>& points, float spacing) {
+        const std::size_t n = points.size();
+        _byX.resize(n);
+        for (std::size_t k = 0; k < n; ++k) _byX[k] = k;
+        std::sort(_byX.begin(), _byX.end(), [&](std::size_t a, std::size_t b) { return points[a].x < points[b].x; });
+        _closeEarlier.assign(n, kNone);
+        for (std::size_t a = 0; a < n; ++a) {
+            const Vec3 p = points[_byX[a]];
+            for (std::size_t b = a + 1; b < n; ++b) {
+                const Vec3 q = points[_byX[b]];
+                if (q.x - p.x >= spacing) break;
+                // Nearer than the spacing means nearer along each axis, a cheaper test first.
+                if (std::abs(p.z - q.z) >= spacing || std::abs(p.y - q.y) >= spacing) continue;
+                if (math::Distance(p, q) >= spacing) continue;
+                const std::size_t later = std::max(_byX[a], _byX[b]), earlier = std::min(_byX[a], _byX[b]);
+                _closeEarlier[later] = std::min(_closeEarlier[later], earlier);
+            }
+        }
     }
 
     void Prop(std::size_t i, const PropLayout& p, const std::string& path) {
@@ -982,6 +999,8 @@ private:
     std::vector<LevelIssue>& _issues;
     std::vector<Place> _places;
     bool _placesMade = false;
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    std::vector<std::size_t> _byX, _closeEarlier;
 };
 
 // ---------------------------------------------------------------------------------------

@@ -151,6 +151,17 @@ TEST(LevelFormat, BrokenLayoutsNameFilePathAndProblem) {
              j["stages"][1]["brickPoints"][1] = {-5, 0, 21};
          },
          "levels/17.json: stages[1].brickPoints[1]: (-5, 0, 21) is not on a floor of its stage"},
+        {"brick point too close to an earlier one",
+         [](ojson& j) {
+             j["stages"][0]["brickPoints"][3] = {-4.8, 0, -0.7};
+         },
+         "levels/17.json: stages[0].brickPoints[3]: is closer than 0.5 to brickPoints[0]"},
+        {"brick point close to two earlier ones names the first",
+         [](ojson& j) {
+             j["stages"][1]["brickPoints"][2] = {-5, 2, 21.3};
+             j["stages"][1]["brickPoints"][3] = {-5.1, 2, 21.1};
+         },
+         "levels/17.json: stages[1].brickPoints[3]: is closer than 0.5 to brickPoints[1]"},
         {"bridge top short of the next floor", [](ojson& j) { j["stages"][0]["bridges"][2]["steps"] = 9; },
          "levels/17.json: stages[0].bridges[2]: top (1.5, 1.8, 14.5) does not meet a floor of stage 1"},
         {"bridge starting inside its floor",
