@@ -1,6 +1,7 @@
 // The layout reader, its rules and the level builder: no layout text crashes, hangs or
 // builds half a level. A layout that passes is built into a scene with physics, its
-// navigation mesh is built and the scene runs a few steps.
+// navigation mesh is built and the scene runs a few steps. The flat tree the layouts are read
+// into must read every text as ParseJson does.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -12,6 +13,10 @@
 #include "game/level/LevelBuilder.h"
 #include "game/level/LevelLayout.h"
 #include "game/level/Stage.h"
+#include <nlohmann/json.hpp>
+
+#include "platform/core/JsonInput.h"
+#include "platform/core/JsonTree.h"
 #include "platform/core/Log.h"
 #include "platform/navigation/NavMeshSurface.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -39,6 +44,20 @@ void BuildOne(const br::LevelLayout& layout) {
     for (int i = 0; i < 3; ++i) scene.Tick(1.0f / 60.0f);
 }
 
+void CompareWithParseJson(std::string_view text) {
+    br::JsonLimits limits;
+    limits.maxDepth = 16;
+    limits.maxStringBytes = 4096;
+    nlohmann::json expected;
+    br::JsonProblem expectedProblem, problem;
+    const bool expectedOk = br::ParseJson(text, limits, expected, expectedProblem);
+    static br::JsonTree tree;
+    if (tree.Parse(text, limits, problem) != expectedOk) std::abort();
+    if (expectedOk ? tree.Root().ToJson().dump() != expected.dump()
+                   : problem.path != expectedProblem.path || problem.message != expectedProblem.message)
+        std::abort();
+}
+
 void ReadOne(std::string_view text) {
     static br::LogCapture quiet;
     quiet.Clear();
@@ -58,6 +77,8 @@ void ReadOne(std::string_view text) {
 }   // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    ReadOne(std::string_view(reinterpret_cast<const char*>(data), size));
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    CompareWithParseJson(text);
+    ReadOne(text);
     return 0;
 }

@@ -10,11 +10,13 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/JsonInput.h"
+#include "platform/core/JsonTree.h"
 
 namespace br {
 
 using json = nlohmann::json;
 using ordered_json = nlohmann::ordered_json;
+using JsonValue = JsonTree::Value;
 
 // ---------------------------------------------------------------------------------------
 // Geometry of the model
@@ -168,18 +170,18 @@ std::string Join(const std::string& path, std::string_view key) {
 
 std::string Index(const std::string& path, std::size_t i) { return path + "[" + std::to_string(i) + "]"; }
 
-const char* TypeName(const json& j) {
-    switch (j.type()) {
-    case json::value_t::null: return "null";
-    case json::value_t::object: return "an object";
-    case json::value_t::array: return "an array";
-    case json::value_t::string: return "a string";
-    case json::value_t::boolean: return "a boolean";
-    case json::value_t::number_integer:
-    case json::value_t::number_unsigned: return "an integer";
-    case json::value_t::number_float: return "a number";
-    default: return "something else";
+const char* TypeName(JsonValue j) {
+    switch (j.GetKind()) {
+    case JsonTree::Kind::Null: return "null";
+    case JsonTree::Kind::Object: return "an object";
+    case JsonTree::Kind::Array: return "an array";
+    case JsonTree::Kind::String: return "a string";
+    case JsonTree::Kind::Boolean: return "a boolean";
+    case JsonTree::Kind::Integer:
+    case JsonTree::Kind::Unsigned: return "an integer";
+    case JsonTree::Kind::Float: return "a number";
     }
+    return "something else";
 }
 
 struct Range {
@@ -196,25 +198,25 @@ public:
     std::size_t IssueCount() const { return _issues.size(); }
 
     // True when `j` is an object; names any key that is not in `keys`.
-    bool Object(const json& j, const std::string& path, std::initializer_list<std::string_view> keys) {
-        if (!j.is_object()) {
+    bool Object(JsonValue j, const std::string& path, std::initializer_list<std::string_view> keys) {
+        if (!j.IsObject()) {
             Fail(path, std::string("must be an object, not ") + TypeName(j));
             return false;
         }
-        for (auto it = j.begin(); it != j.end(); ++it) {
-            bool known = std::find(keys.begin(), keys.end(), it.key()) != keys.end();
-            if (!known) Fail(Join(path, QuoteForMessage(it.key())), "unknown key");
-        }
+        // Named in key order, each once, as a sorted map of the members would list them.
+        std::vector<std::string_view> unknown;
+        for (JsonValue m : j.Children())
+            if (std::find(keys.begin(), keys.end(), m.Key()) == keys.end()) unknown.push_back(m.Key());
+        std::sort(unknown.begin(), unknown.end());
+        unknown.erase(std::unique(unknown.begin(), unknown.end()), unknown.end());
+        for (std::string_view k : unknown) Fail(Join(path, QuoteForMessage(k)), "unknown key");
         return true;
     }
 
-    const json* Get(const json& obj, const std::string& path, std::string_view key, bool required) {
-        auto it = obj.find(key);
-        if (it == obj.end()) {
-            if (required) Fail(Join(path, key), "missing");
-            return nullptr;
-        }
-        return &*it;
+    JsonValue Get(JsonValue obj, const std::string& path, std::string_view key, bool required) {
+        JsonValue v = obj.Find(key);
+        if (!v && required) Fail(Join(path, key), "missing");
+        return v;
     }
 
     static bool InRange(double v, const Range& r) {
@@ -238,15 +240,15 @@ public:
     }
 
     // A number field; `out` keeps its default when the key is absent.
-    void Float(const json& obj, const std::string& path, std::string_view key, float& out, bool required,
+    void Float(JsonValue obj, const std::string& path, std::string_view key, float& out, bool required,
                Range range = {}) {
-        const json* v = Get(obj, path, key, required);
+        JsonValue v = Get(obj, path, key, required);
         if (!v) return;
-        if (!v->is_number()) {
-            Fail(Join(path, key), std::string("must be a number, not ") + TypeName(*v));
+        if (!v.IsNumber()) {
+            Fail(Join(path, key), std::string("must be a number, not ") + TypeName(v));
             return;
         }
-        const double d = v->get<double>();
+        const double d = v.Number();
         if (!std::isfinite(d))
             Fail(Join(path, key), "must be a finite number");
         else if (InRange(d, range) || CheckRange(d, Join(path, key), range))
@@ -254,46 +256,46 @@ public:
     }
 
     // A whole number in [lo, hi]; `out` keeps its default when the key is absent.
-    void Int(const json& obj, const std::string& path, std::string_view key, int& out, bool required, int lo, int hi) {
-        const json* v = Get(obj, path, key, required);
+    void Int(JsonValue obj, const std::string& path, std::string_view key, int& out, bool required, int lo, int hi) {
+        JsonValue v = Get(obj, path, key, required);
         if (!v) return;
         long long n = 0;
         std::string problem;
-        if (ReadWholeNumber(*v, lo, hi, n, problem))
+        if (ReadWholeNumber(v, lo, hi, n, problem))
             out = static_cast<int>(n);
         else
             Fail(Join(path, key), problem);
     }
 
-    void String(const json& obj, const std::string& path, std::string_view key, std::string& out, bool required) {
-        const json* v = Get(obj, path, key, required);
+    void String(JsonValue obj, const std::string& path, std::string_view key, std::string& out, bool required) {
+        JsonValue v = Get(obj, path, key, required);
         if (!v) return;
-        if (!v->is_string()) {
-            Fail(Join(path, key), std::string("must be a string, not ") + TypeName(*v));
+        if (!v.IsString()) {
+            Fail(Join(path, key), std::string("must be a string, not ") + TypeName(v));
             return;
         }
-        if (v->get_ref<const std::string&>().size() > kMaxNameLength) {
+        if (v.Text().size() > kMaxNameLength) {
             Fail(Join(path, key), "must be at most " + std::to_string(kMaxNameLength) + " bytes long");
             return;
         }
-        out = v->get<std::string>();
+        out = std::string(v.Text());
     }
 
     // A string from a fixed set; returns the index of the match or -1.
-    int Choice(const json& obj, const std::string& path, std::string_view key, bool required,
+    int Choice(JsonValue obj, const std::string& path, std::string_view key, bool required,
                std::initializer_list<std::string_view> choices) {
-        const json* v = Get(obj, path, key, required);
+        JsonValue v = Get(obj, path, key, required);
         if (!v) return -1;
         const auto list = [&choices] {
             std::string out;
             for (std::string_view c : choices) out += (out.empty() ? "\"" : ", \"") + std::string(c) + "\"";
             return out;
         };
-        if (!v->is_string()) {
+        if (!v.IsString()) {
             Fail(Join(path, key), "must be one of " + list());
             return -2;
         }
-        const std::string& s = v->get_ref<const std::string&>();
+        const std::string_view s = v.Text();
         int i = 0;
         for (std::string_view c : choices) {
             if (s == c) return i;
@@ -305,73 +307,97 @@ public:
 
     // n coordinates, each finite and within kMaxCoordinate of the origin.
     // `path` spells where `v` is, asked only for a problem.
-    template <class Path> bool Numbers(const json& v, const Path& path, std::size_t n, float* out) {
-        bool ok = v.is_array() && v.size() == n;
+    template <class Path> bool Numbers(JsonValue v, const Path& path, std::size_t n, float* out) {
+        bool ok = v.IsArray() && v.Size() == n;
         if (ok)
-            for (const json& e : v) ok = ok && e.is_number();
+            for (JsonValue e : v.Children()) ok = ok && e.IsNumber();
         if (!ok) {
             Fail(path(), "must be an array of " + std::to_string(n) + " numbers");
             return false;
         }
-        for (std::size_t i = 0; i < n; ++i) {
-            const double d = v[i].get<double>();
+        std::size_t i = 0;
+        for (JsonValue e : v.Children()) {
+            const double d = e.Number();
             if (!std::isfinite(d) || std::abs(d) > kMaxCoordinate) {
                 Fail(Index(path(), i),
                      "must be between " + Num(-kMaxCoordinate) + " and " + Num(kMaxCoordinate) + ", is " + Num(d));
                 return false;
             }
-            out[i] = static_cast<float>(d);
+            out[i++] = static_cast<float>(d);
         }
         return true;
     }
 
-    void Vec3Field(const json& obj, const std::string& path, std::string_view key, Vec3& out, bool required) {
-        const json* v = Get(obj, path, key, required);
+    void Vec3Field(JsonValue obj, const std::string& path, std::string_view key, Vec3& out, bool required) {
+        JsonValue v = Get(obj, path, key, required);
         if (!v) return;
         float f[3];
         if (Numbers(
-                *v, [&] { return Join(path, key); }, 3, f))
+                v, [&] { return Join(path, key); }, 3, f))
             out = {f[0], f[1], f[2]};
     }
 
-    void Vec2Field(const json& obj, const std::string& path, std::string_view key, Vec2& out, bool required) {
-        const json* v = Get(obj, path, key, required);
+    void Vec2Field(JsonValue obj, const std::string& path, std::string_view key, Vec2& out, bool required) {
+        JsonValue v = Get(obj, path, key, required);
         if (!v) return;
         float f[2];
         if (Numbers(
-                *v, [&] { return Join(path, key); }, 2, f))
+                v, [&] { return Join(path, key); }, 2, f))
             out = {f[0], f[1]};
     }
 
-    void Point(const json& v, const std::string& p, Vec3& out) {
+    void Point(JsonValue v, const std::string& p, Vec3& out) {
         float f[3];
         if (Numbers(
                 v, [&p] { return p; }, 3, f))
             out = {f[0], f[1], f[2]};
     }
 
+    // An array field of at most `most` points, each spelling its path only for a problem: a
+    // layout holds hundreds of brick points.
+    void Points(JsonValue obj, const std::string& path, std::string_view key, bool required, std::size_t most,
+                std::vector<Vec3>& out) {
+        JsonValue v = Get(obj, path, key, required);
+        if (!v || !Sized(v, Join(path, key), most)) return;
+        std::size_t i = 0;
+        for (JsonValue e : v.Children()) {
+            float f[3];
+            Vec3& point = out.emplace_back();
+            if (Numbers(
+                    e, [&] { return Index(Join(path, key), i); }, 3, f))
+                point = {f[0], f[1], f[2]};
+            ++i;
+        }
+    }
+
     // Calls fn(element, path) for every element of an array field of at most `most` elements.
     template <class Fn>
-    void Array(const json& obj, const std::string& path, std::string_view key, bool required, std::size_t most, Fn fn) {
-        const json* v = Get(obj, path, key, required);
+    void Array(JsonValue obj, const std::string& path, std::string_view key, bool required, std::size_t most, Fn fn) {
+        JsonValue v = Get(obj, path, key, required);
         if (!v) return;
         std::string p = Join(path, key);
-        if (!v->is_array()) {
-            Fail(p, std::string("must be an array, not ") + TypeName(*v));
-            return;
-        }
-        if (v->size() > most) {
-            Fail(p, "must hold at most " + std::to_string(most) + ", has " + std::to_string(v->size()));
-            return;
-        }
-        for (std::size_t i = 0; i < v->size(); ++i) fn((*v)[i], Index(p, i));
+        if (!Sized(v, p, most)) return;
+        std::size_t i = 0;
+        for (JsonValue e : v.Children()) fn(e, Index(p, i++));
     }
 
 private:
+    bool Sized(JsonValue v, const std::string& p, std::size_t most) {
+        if (!v.IsArray()) {
+            Fail(p, std::string("must be an array, not ") + TypeName(v));
+            return false;
+        }
+        if (v.Size() > most) {
+            Fail(p, "must hold at most " + std::to_string(most) + ", has " + std::to_string(v.Size()));
+            return false;
+        }
+        return true;
+    }
+
     std::vector<LevelIssue>& _issues;
 };
 
-void ReadRect(Reader& r, const json& j, const std::string& path, FloorLayout& f) {
+void ReadRect(Reader& r, JsonValue j, const std::string& path, FloorLayout& f) {
     const std::size_t before = r.IssueCount();
     r.Vec2Field(j, path, "min", f.min, true);
     r.Vec2Field(j, path, "max", f.max, true);
@@ -384,14 +410,14 @@ void ReadRect(Reader& r, const json& j, const std::string& path, FloorLayout& f)
                    Num(f.max.y - f.min.y));
 }
 
-void ReadFloor(Reader& r, const json& j, const std::string& path, FloorLayout& f) {
+void ReadFloor(Reader& r, JsonValue j, const std::string& path, FloorLayout& f) {
     if (!r.Object(j, path, {"min", "max", "y", "thickness"})) return;
     ReadRect(r, j, path, f);
     r.Float(j, path, "y", f.y, true, {-100.0, 200.0});
     r.Float(j, path, "thickness", f.thickness, false, {0.1, 10.0});
 }
 
-void ReadBridge(Reader& r, const json& j, const std::string& path, BridgeLayout& b) {
+void ReadBridge(Reader& r, JsonValue j, const std::string& path, BridgeLayout& b) {
     if (!r.Object(j, path, {"start", "direction", "steps", "rise", "depth", "width", "kind"})) return;
     r.Vec3Field(j, path, "start", b.start, true);
     int d = r.Choice(j, path, "direction", false, {"+z", "-z", "+x", "-x"});
@@ -404,15 +430,15 @@ void ReadBridge(Reader& r, const json& j, const std::string& path, BridgeLayout&
     if (k >= 0) b.kind = static_cast<BridgeKind>(k);
 }
 
-void ReadGate(Reader& r, const json& j, const std::string& path, GateLayout& g) {
+void ReadGate(Reader& r, JsonValue j, const std::string& path, GateLayout& g) {
     if (!r.Object(j, path, {"position", "width", "yaw"})) return;
     r.Vec3Field(j, path, "position", g.position, true);
     r.Float(j, path, "width", g.width, false, {1.0, 8.0});
     r.Float(j, path, "yaw", g.yaw, false, {-360.0, 360.0});
 }
 
-void ReadProp(Reader& r, const json& j, const std::string& path, PropLayout& p) {
-    if (!j.is_object()) {
+void ReadProp(Reader& r, JsonValue j, const std::string& path, PropLayout& p) {
+    if (!j.IsObject()) {
         r.Fail(path, std::string("must be an object, not ") + TypeName(j));
         return;
     }
@@ -458,12 +484,12 @@ void ReadProp(Reader& r, const json& j, const std::string& path, PropLayout& p) 
         r.Float(j, path, "speed", p.speed, false, {-1.0, 1.0});
         break;
     }
-    if ((p.type == PropType::DeathZone || p.type == PropType::Scroll) && j.contains("min") && j.contains("max") &&
+    if ((p.type == PropType::DeathZone || p.type == PropType::Scroll) && j.Find("min") && j.Find("max") &&
         (p.boxMax.x <= p.boxMin.x || p.boxMax.y <= p.boxMin.y || p.boxMax.z <= p.boxMin.z))
         r.Fail(Join(path, "max"), "must be greater than min in x, y and z");
 }
 
-void ReadWall(Reader& r, const json& j, const std::string& path, WallLayout& w) {
+void ReadWall(Reader& r, JsonValue j, const std::string& path, WallLayout& w) {
     if (!r.Object(j, path, {"min", "max", "y", "height"})) return;
     FloorLayout rect;
     ReadRect(r, j, path, rect);
@@ -473,56 +499,59 @@ void ReadWall(Reader& r, const json& j, const std::string& path, WallLayout& w) 
     r.Float(j, path, "height", w.height, false, {0.2, 5.0});
 }
 
-void ReadStage(Reader& r, const json& j, const std::string& path, StageLayout& s) {
+void ReadStage(Reader& r, JsonValue j, const std::string& path, StageLayout& s) {
     if (!r.Object(j, path, {"floors", "brickPoints", "bridges", "gates", "props", "walls"})) return;
     r.Array(j, path, "floors", true, kMaxFloorsPerStage,
-            [&](const json& e, const std::string& p) { ReadFloor(r, e, p, s.floors.emplace_back()); });
-    r.Array(j, path, "brickPoints", true, kMaxBrickPointsPerStage,
-            [&](const json& e, const std::string& p) { r.Point(e, p, s.brickPoints.emplace_back()); });
+            [&](JsonValue e, const std::string& p) { ReadFloor(r, e, p, s.floors.emplace_back()); });
+    r.Points(j, path, "brickPoints", true, kMaxBrickPointsPerStage, s.brickPoints);
     r.Array(j, path, "bridges", true, kMaxBridgesPerStage,
-            [&](const json& e, const std::string& p) { ReadBridge(r, e, p, s.bridges.emplace_back()); });
+            [&](JsonValue e, const std::string& p) { ReadBridge(r, e, p, s.bridges.emplace_back()); });
     r.Array(j, path, "gates", false, kMaxGatesPerLayout,
-            [&](const json& e, const std::string& p) { ReadGate(r, e, p, s.gates.emplace_back()); });
+            [&](JsonValue e, const std::string& p) { ReadGate(r, e, p, s.gates.emplace_back()); });
     r.Array(j, path, "props", false, kMaxPropsPerStage,
-            [&](const json& e, const std::string& p) { ReadProp(r, e, p, s.props.emplace_back()); });
+            [&](JsonValue e, const std::string& p) { ReadProp(r, e, p, s.props.emplace_back()); });
     r.Array(j, path, "walls", false, kMaxWallsPerStage,
-            [&](const json& e, const std::string& p) { ReadWall(r, e, p, s.walls.emplace_back()); });
+            [&](JsonValue e, const std::string& p) { ReadWall(r, e, p, s.walls.emplace_back()); });
 }
 
-void ReadCoinGround(Reader& r, const json& j, const std::string& path, CoinGroundLayout& g) {
+void ReadCoinGround(Reader& r, JsonValue j, const std::string& path, CoinGroundLayout& g) {
     if (!r.Object(j, path, {"bridge", "floor", "items", "chest"})) return;
-    if (const json* b = r.Get(j, path, "bridge", true)) ReadBridge(r, *b, Join(path, "bridge"), g.bridge);
-    if (const json* f = r.Get(j, path, "floor", true)) ReadFloor(r, *f, Join(path, "floor"), g.floor);
+    if (JsonValue b = r.Get(j, path, "bridge", true)) ReadBridge(r, b, Join(path, "bridge"), g.bridge);
+    if (JsonValue f = r.Get(j, path, "floor", true)) ReadFloor(r, f, Join(path, "floor"), g.floor);
     r.Int(j, path, "items", g.items, false, 0, 20);
-    if (j.contains("chest")) {
+    if (j.Find("chest")) {
         Vec3 c{0.0f};
         r.Vec3Field(j, path, "chest", c, true);
         g.chest = c;
     }
 }
 
-void ReadLastStage(Reader& r, const json& j, const std::string& path, LastStageLayout& l) {
+void ReadLastStage(Reader& r, JsonValue j, const std::string& path, LastStageLayout& l) {
     if (!r.Object(j, path, {"floor", "edge", "podium", "effects", "coinGrounds"})) return;
-    if (const json* f = r.Get(j, path, "floor", true)) ReadFloor(r, *f, Join(path, "floor"), l.floor);
-    if (const json* e = r.Get(j, path, "edge", false)) {
+    if (JsonValue f = r.Get(j, path, "floor", true)) ReadFloor(r, f, Join(path, "floor"), l.floor);
+    if (JsonValue e = r.Get(j, path, "edge", false)) {
         std::string p = Join(path, "edge");
         FloorLayout edge;
-        if (r.Object(*e, p, {"min", "max"})) {
-            ReadRect(r, *e, p, edge);
+        if (r.Object(e, p, {"min", "max"})) {
+            ReadRect(r, e, p, edge);
             l.edge = edge;
         }
     }
-    if (const json* podium = r.Get(j, path, "podium", true)) {
+    if (JsonValue podium = r.Get(j, path, "podium", true)) {
         std::string p = Join(path, "podium");
-        if (!podium->is_array() || podium->size() != kPodiumPoints)
+        if (!podium.IsArray() || podium.Size() != kPodiumPoints) {
             r.Fail(p, "must hold exactly 3 points, first place first");
-        else
-            for (std::size_t i = 0; i < kPodiumPoints; ++i) r.Point((*podium)[i], Index(p, i), l.podium[i]);
+        } else {
+            std::size_t i = 0;
+            for (JsonValue e : podium.Children()) {
+                r.Point(e, Index(p, i), l.podium[i]);
+                ++i;
+            }
+        }
     }
-    r.Array(j, path, "effects", false, kMaxEffects,
-            [&](const json& e, const std::string& p) { r.Point(e, p, l.effects.emplace_back()); });
+    r.Points(j, path, "effects", false, kMaxEffects, l.effects);
     r.Array(j, path, "coinGrounds", true, 2 * kCoinGroundCount,
-            [&](const json& e, const std::string& p) { ReadCoinGround(r, e, p, l.coinGrounds.emplace_back()); });
+            [&](JsonValue e, const std::string& p) { ReadCoinGround(r, e, p, l.coinGrounds.emplace_back()); });
 }
 
 // ---------------------------------------------------------------------------------------
@@ -1192,16 +1221,24 @@ void ValidateLevelLayout(const LevelLayout& layout, std::vector<LevelIssue>& iss
 
 LevelParseResult ParseLevelLayout(std::string_view jsonText) {
     LevelParseResult result;
-    json doc;
     JsonLimits limits;
     limits.maxBytes = kMaxLayoutBytes;
     limits.maxDepth = 16;   // a layout nests 7 deep
     limits.maxStringBytes = 4096;
     JsonProblem problem;
-    if (!ParseJson(jsonText, limits, doc, problem)) {
+    // One tree per thread, kept: the start reads every layout, and a fresh one per file would
+    // take its memory from the system again each time.
+    thread_local JsonTree tree;
+    // A hostile file's tree is not kept: only what a real layout needs (a few hundred KiB).
+    const auto keepSmall = [] {
+        if (tree.HeldBytes() > kMaxLayoutBytes) tree = JsonTree();
+    };
+    if (!tree.Parse(jsonText, limits, problem)) {
+        keepSmall();
         result.issues.push_back({problem.path, problem.message});
         return result;
     }
+    const JsonValue doc = tree.Root();
     Reader r(result.issues);
     LevelLayout layout;
     if (r.Object(doc, "", {"format", "layout", "name", "stages", "lastStage"})) {
@@ -1209,9 +1246,10 @@ LevelParseResult ParseLevelLayout(std::string_view jsonText) {
         r.Int(doc, "", "layout", layout.layout, true, 1, kLayoutCount);
         r.String(doc, "", "name", layout.name, false);
         r.Array(doc, "", "stages", true, kMaxStages,
-                [&](const json& e, const std::string& p) { ReadStage(r, e, p, layout.stages.emplace_back()); });
-        if (const json* l = r.Get(doc, "", "lastStage", true)) ReadLastStage(r, *l, "lastStage", layout.lastStage);
+                [&](JsonValue e, const std::string& p) { ReadStage(r, e, p, layout.stages.emplace_back()); });
+        if (JsonValue l = r.Get(doc, "", "lastStage", true)) ReadLastStage(r, l, "lastStage", layout.lastStage);
     }
+    keepSmall();
     // The rules read a whole model; on schema errors they would only repeat them.
     if (result.issues.empty()) ValidateLevelLayout(layout, result.issues);
     if (result.issues.empty()) result.layout = std::move(layout);
