@@ -63,8 +63,8 @@ private:
     bool ReadValue(std::size_t depth, std::uint32_t key, std::uint32_t keyLength) {
         if (_p == _end) return false;
         switch (*_p) {
-        case '{': return ReadObject(depth, key, keyLength);
-        case '[': return ReadArray(depth, key, keyLength);
+        case '{': return ReadItems(Kind::Object, depth, key, keyLength);
+        case '[': return ReadItems(Kind::Array, depth, key, keyLength);
         case '"': {
             const std::uint32_t node = NewNode(Kind::String, key, keyLength);
             std::uint32_t at = 0, length = 0;
@@ -97,35 +97,40 @@ private:
         return depth < _limits.maxDepth && depth < kMostDepth;
     }
 
-    bool ReadObject(std::size_t depth, std::uint32_t key, std::uint32_t keyLength) {
-        const std::uint32_t node = NewNode(Kind::Object, key, keyLength);
+    // An object or an array, from its opening bracket.
+    bool ReadItems(Kind kind, std::size_t depth, std::uint32_t key, std::uint32_t keyLength) {
+        const bool object = kind == Kind::Object;
+        const char close = object ? '}' : ']';
+        const std::uint32_t node = NewNode(kind, key, keyLength);
         if (!Open(depth)) return false;
         std::uint32_t count = 0;
-        if (_p != _end && *_p == '}') {
+        if (_p != _end && *_p == close) {
             ++_p;
             Close(node, 0);
             return true;
         }
         for (;;) {
-            if (_p == _end || *_p != '"') return false;
             std::uint32_t at = 0, length = 0;
-            if (!ReadString(at, length)) return false;
-            SkipBlanks();
-            if (_p == _end || *_p != ':') return false;
-            ++_p;
-            SkipBlanks();
-            if (++count > _limits.maxItems || count > kMostMembersChecked) return false;
+            if (object) {
+                if (_p == _end || *_p != '"' || !ReadString(at, length)) return false;
+                SkipBlanks();
+                if (_p == _end || *_p != ':') return false;
+                ++_p;
+                SkipBlanks();
+                if (count >= kMostMembersChecked) return false;
+            }
+            if (++count > _limits.maxItems) return false;
             if (!ReadValue(depth + 1, at, length)) return false;
             SkipBlanks();
             if (_p == _end) return false;
-            if (*_p == '}') break;
+            if (*_p == close) break;
             if (*_p != ',') return false;
             ++_p;
             SkipBlanks();
         }
         ++_p;
         Close(node, count);
-        return !HasDuplicateKey(node);
+        return !object || !HasDuplicateKey(node);
     }
 
     bool HasDuplicateKey(std::uint32_t object) const {
@@ -140,30 +145,6 @@ private:
     std::string_view KeyOf(std::uint32_t node) const {
         const Node& n = _tree._nodes[node];
         return std::string_view(_tree._strings).substr(n.key, n.keyLength);
-    }
-
-    bool ReadArray(std::size_t depth, std::uint32_t key, std::uint32_t keyLength) {
-        const std::uint32_t node = NewNode(Kind::Array, key, keyLength);
-        if (!Open(depth)) return false;
-        std::uint32_t count = 0;
-        if (_p != _end && *_p == ']') {
-            ++_p;
-            Close(node, 0);
-            return true;
-        }
-        for (;;) {
-            if (++count > _limits.maxItems) return false;
-            if (!ReadValue(depth + 1, 0, 0)) return false;
-            SkipBlanks();
-            if (_p == _end) return false;
-            if (*_p == ']') break;
-            if (*_p != ',') return false;
-            ++_p;
-            SkipBlanks();
-        }
-        ++_p;
-        Close(node, count);
-        return true;
     }
 
     static bool Digit(char c) { return c >= '0' && c <= '9'; }

@@ -34,10 +34,10 @@ public:
         bool IsString() const { return GetKind() == Kind::String; }
         bool IsNumber() const;
 
-        double Number() const;            // any number as a double
-        std::string_view Text() const;    // a string's decoded text
-        std::string_view Key() const;     // an object member's key
-        std::size_t Size() const;         // members or elements; 0 for others
+        double Number() const;           // any number as a double
+        std::string_view Text() const;   // a string's decoded text
+        std::string_view Key() const;    // an object member's key
+        std::size_t Size() const;        // members or elements; 0 for others
         // The member with `key` (the last one, as ParseJson keeps it), or an empty Value.
         Value Find(std::string_view key) const;
         // The same value as an nlohmann document, members and elements included.
