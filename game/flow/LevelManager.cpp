@@ -180,6 +180,10 @@ Routine LevelManager::LoadLevelIE(std::uint64_t generation) {
         if (!navMeshSurface->HasData())
             Log::Error("LevelManager: no navigation mesh for layout " + std::to_string(_layoutInPlay) + ": " +
                        navMeshSurface->LastError());
+        // The racers' set-up on a frame of its own: with the mesh's last tiles it would take
+        // a large layout's frame over budget.
+        co_await NextFrame{};
+        if (generation != _generation || !_currentLevel) co_return;   // replaced meanwhile
     }
     InitCharacters();
     // The last level went at the reset: what it freed need not stay resident.

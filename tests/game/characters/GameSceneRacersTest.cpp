@@ -14,9 +14,9 @@ namespace {
 TEST(GameSceneRacers, TheAssemblyMakesFourRacersUnderTheirStartsWithEveryPart) {
     GameSceneFixture f;
     f.Start();
-    f.Step(2);
-    Scene& scene = f.session->GetScene();
     LevelManager& level = *f.Refs().levelManager;
+    ASSERT_TRUE(f.StepUntil([&] { return level.charactersReady(); }, 2.0));
+    Scene& scene = f.session->GetScene();
     ASSERT_NE(level.player, nullptr);
     const std::array<CharacterController*, 4> racers{level.player, level.nonPlayer1->character,
                                                      level.nonPlayer2->character, level.nonPlayer3->character};

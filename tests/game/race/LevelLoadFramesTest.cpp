@@ -10,10 +10,10 @@ namespace br::test {
 namespace {
 
 // A small layout's navigation mesh is built in the frame after the level is laid out, as it
-// always was; a large one's over a few frames, and the racers are set up only once it is
-// there. Either way it is the mesh one whole build makes over the level. Layout 5 fits one
-// frame's budget; layout 60, the tallest and longest, does not; layout 1 spreads under a
-// tenth of the budget.
+// always was; a large one's over a few frames. The racers are set up on the frame after the
+// mesh is there, so that neither takes a frame over budget. Either way it is the mesh one
+// whole build makes over the level. Layout 5 fits one frame's budget; layout 60, the tallest
+// and longest, does not; layout 1 spreads under a tenth of the budget.
 TEST(LevelLoad, ALargeLayoutBuildsItsMeshOverFramesBeforeTheRacersAreSetUp) {
     struct Case {
         int layout;
@@ -28,14 +28,16 @@ TEST(LevelLoad, ALargeLayoutBuildsItsMeshOverFramesBeforeTheRacersAreSetUp) {
         w.Create();
         w.Step(2);
         EXPECT_EQ(surface.HasData(), !c.spread);
-        EXPECT_EQ(w.levelManager->charactersReady(), !c.spread);
+        EXPECT_FALSE(w.levelManager->charactersReady()) << "the racers wait a frame after the mesh";
         int frames = 0;
+        bool meshTheFrameBefore = false;
         for (; frames < RaceWorld::kLoadFrames && !w.levelManager->charactersReady(); ++frames) {
-            EXPECT_FALSE(surface.HasData()) << "the racers are set up in the frame the mesh is installed";
+            meshTheFrameBefore = surface.HasData();
             w.Step(1);
         }
         ASSERT_TRUE(w.levelManager->charactersReady());
-        EXPECT_EQ(frames > 0, c.spread);
+        EXPECT_TRUE(meshTheFrameBefore) << "the racers are set up on the frame after the mesh is installed";
+        EXPECT_EQ(frames > 1, c.spread);
         EXPECT_TRUE(surface.HasData());
         EXPECT_FALSE(surface.Building());
         const int polygons = surface.PolygonCount();
