@@ -775,7 +775,14 @@ void PhysicsWorldImpl::Step(float dt) {
         optimizeCountdown = 4;
     }
     recentInserts /= 2;   // inserts count as a burst only while they keep coming
-    if (optimizeCountdown >= 0 && optimizeCountdown-- == 0) broadphase.optimize();
+    if (optimizeCountdown >= 0 && optimizeCountdown-- == 0) {
+        // Bullet's default sorts groups of up to 128 leaves bottom-up, in time cubic in the
+        // group: 3.3 ms for a large layout's 644 leaves, where groups of 16 take 0.2 ms and
+        // the race's queries cost the same.
+        constexpr int kBottomUpGroup = 16;
+        broadphase.m_sets[0].optimizeTopDown(kBottomUpGroup);
+        broadphase.m_sets[1].optimizeTopDown(kBottomUpGroup);
+    }
     SyncColliders(false);
     SyncBodiesBeforeStep(dt);
     if (dt > 0.0f) world.stepSimulation(dt, 0);
