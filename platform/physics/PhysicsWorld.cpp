@@ -27,8 +27,20 @@ constexpr int kContactRoom = 2048;
 // Pairs of overlapping bounds the broadphase keeps: the largest levels pass 4096 with their
 // loose bricks laid out.
 constexpr int kPairRoom = 8192;
+// Contact manifolds and pair algorithms the collision pools hold (Bullet's default room):
+// one of each for every pair that passes the filter. A column of bricks knocked down falls
+// as one heap of bodies touching each other, so 200 races in a row peak near 2200 pairs.
+// Past the room Bullet takes further ones from the heap.
+constexpr int kManifoldRoom = 4096;
 // Fewer new broadphase leaves than this never pay for rebuilding its trees.
 constexpr int kOptimizeMinBurst = 64;
+
+btDefaultCollisionConstructionInfo PoolRoom() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = kManifoldRoom;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = kManifoldRoom;
+    return info;
+}
 
 btRigidBody::btRigidBodyConstructionInfo EmptyInfo(btCollisionShape* shape) {
     return btRigidBody::btRigidBodyConstructionInfo(0.0f, nullptr, shape);
@@ -136,6 +148,9 @@ std::size_t PhysicsWorld::BodyCount() const {
     return n;
 }
 
+std::size_t PhysicsWorld::PeakManifolds() const { return static_cast<std::size_t>(_impl->peakManifolds); }
+std::size_t PhysicsWorld::ManifoldRoom() { return kManifoldRoom; }
+
 void ReservedSolver::Reserve(int bodies, int contacts) {
     m_tmpSolverBodyPool.reserve(bodies);
     m_tmpSolverContactConstraintPool.reserve(contacts);
@@ -149,7 +164,7 @@ void ReservedSolver::Reserve(int bodies, int contacts) {
 }
 
 PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld& o)
-    : owner(o), dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config) {
+    : owner(o), config(PoolRoom()), dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config) {
     world.setGravity(ToBt(o.Gravity()));
     // Sleeping and static objects keep their bounds; we refresh those we move ourselves.
     world.setForceUpdateAllAabbs(false);
@@ -779,6 +794,7 @@ void PhysicsWorldImpl::Step(float dt) {
     SyncColliders(false);
     SyncBodiesBeforeStep(dt);
     if (dt > 0.0f) world.stepSimulation(dt, 0);
+    peakManifolds = std::max(peakManifolds, dispatcher.getNumManifolds());
     SyncBodiesAfterStep();
     // Parts carried by the bodies just written back, so queries between steps see them.
     SyncColliders(true);
