@@ -21,7 +21,26 @@ constexpr std::align_val_t kAlign{16};
 }   // namespace
 
 BlockRecycler::BlockRecycler(const std::size_t* classBytes, std::size_t classes)
-    : _bytes(classBytes, classBytes + classes), _waiting(classes), _made(classes, 0) {}
+    : _bytes(classBytes, classBytes + classes), _waiting(classes), _made(classes, 0), _slabs(classes) {}
+
+BlockRecycler::~BlockRecycler() {
+    for (void* slab : _slabMemory) ::operator delete (slab, kAlign);
+}
+
+void BlockRecycler::Reserve(int cls, std::size_t count) {
+    const std::size_t c = static_cast<std::size_t>(cls);
+    std::lock_guard lock(_mutex);
+    Slab& slab = _slabs[c];
+    // Blocks made stay the class's for good (live or listed), so they count toward the room.
+    const std::size_t room = _made[c] + slab.left;
+    if (room < count) {
+        // The rest of an earlier slab is dropped for the new one; never carved, it was never touched.
+        const std::size_t left = count - _made[c];
+        slab = Slab{static_cast<unsigned char*>(::operator new(left * _bytes[c], kAlign)), left};
+        _slabMemory.push_back(slab.next);
+    }
+    if (_waiting[c].capacity() < count) _waiting[c].reserve(count);
+}
 
 int BlockRecycler::ClassOf(std::size_t size) const {
     const auto it = std::lower_bound(_bytes.begin(), _bytes.end(), size);
@@ -43,6 +62,12 @@ void* BlockRecycler::Take(int cls) {
     // Room in the list for every block of the class, made while the heap is asked anyway, so
     // giving a block back never has to.
     const std::size_t made = ++_made[static_cast<std::size_t>(cls)];
+    if (Slab& slab = _slabs[static_cast<std::size_t>(cls)]; slab.left > 0) {
+        void* block = slab.next;
+        slab.next += bytes;
+        --slab.left;
+        return block;
+    }
     if (waiting.capacity() < made) waiting.reserve(std::max<std::size_t>(64, made * 2));
     ++_stats.fromHeap;
     return ::operator new(bytes, kAlign);

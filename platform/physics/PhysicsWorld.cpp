@@ -27,18 +27,24 @@ constexpr int kContactRoom = 2048;
 // Pairs of overlapping bounds the broadphase keeps: the largest levels pass 4096 with their
 // loose bricks laid out.
 constexpr int kPairRoom = 8192;
-// Contact manifolds and pair algorithms the collision pools hold (Bullet's default room):
-// one of each for every pair that passes the filter. A column of bricks knocked down falls
-// as one heap of bodies touching each other, so 200 races in a row peak near 2200 pairs.
-// Past the room Bullet takes further ones from the heap.
+// Contact manifolds live at once without the heap: one for every pair that passes the filter.
+// A column of bricks knocked down falls as one heap of bodies touching each other, so 200
+// races in a row peak near 2200 pairs. Bullet's own pool would write every one of its
+// elements when a world is made (3.6 MB touched at each start), so it holds one and the rest
+// come from room kept for them in Bullet's block lists, touched only as pairs first need it.
 constexpr int kManifoldRoom = 4096;
+// Pair algorithms, one per pair too; small enough for Bullet's pool to hold them.
+constexpr int kAlgorithmRoom = 4096;
 // Fewer new broadphase leaves than this never pay for rebuilding its trees.
 constexpr int kOptimizeMinBurst = 64;
 
 btDefaultCollisionConstructionInfo PoolRoom() {
+    // Bullet's lists are set up before the world's parts allocate anything.
+    BulletMemory::Install();
+    BulletMemory::Reserve(sizeof(btPersistentManifold), kManifoldRoom);
     btDefaultCollisionConstructionInfo info;
-    info.m_defaultMaxPersistentManifoldPoolSize = kManifoldRoom;
-    info.m_defaultMaxCollisionAlgorithmPoolSize = kManifoldRoom;
+    info.m_defaultMaxPersistentManifoldPoolSize = 1;   // past it Bullet asks the lists
+    info.m_defaultMaxCollisionAlgorithmPoolSize = kAlgorithmRoom;
     return info;
 }
 
