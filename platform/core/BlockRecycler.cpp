@@ -1,6 +1,7 @@
 #include "platform/core/BlockRecycler.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <new>
 
 #if defined(__has_include)
@@ -36,10 +37,30 @@ void BlockRecycler::Reserve(int cls, std::size_t count) {
     if (room < count) {
         // The rest of an earlier slab is dropped for the new one; never carved, it was never touched.
         const std::size_t left = count - _made[c];
-        slab = Slab{static_cast<unsigned char*>(::operator new(left * _bytes[c], kAlign)), left};
-        _slabMemory.push_back(slab.next);
+        auto* memory = static_cast<unsigned char*>(::operator new(left * _bytes[c], kAlign));
+        slab = Slab{memory, left, memory, memory + left * _bytes[c]};
+        _slabMemory.push_back(memory);
     }
     if (_waiting[c].capacity() < count) _waiting[c].reserve(count);
+}
+
+std::size_t BlockRecycler::TouchAhead(std::size_t pages) {
+    constexpr std::uintptr_t kPage = 4096;
+    std::lock_guard lock(_mutex);
+    std::size_t remaining = 0;
+    for (Slab& slab : _slabs) {
+        // Never below the next block to carve: what lies before it is in use.
+        unsigned char* p = std::max(slab.touched, slab.next);
+        while (p < slab.end && pages > 0) {
+            *static_cast<volatile unsigned char*>(p) = 0;
+            p = reinterpret_cast<unsigned char*>((reinterpret_cast<std::uintptr_t>(p) & ~(kPage - 1)) + kPage);
+            --pages;
+        }
+        slab.touched = std::min(p, slab.end);
+        if (slab.touched < slab.end)
+            remaining += (static_cast<std::size_t>(slab.end - slab.touched) + kPage - 1) / kPage;
+    }
+    return remaining;
 }
 
 int BlockRecycler::ClassOf(std::size_t size) const {

@@ -31,8 +31,11 @@ constexpr int kPairRoom = 8192;
 // A column of bricks knocked down falls as one heap of bodies touching each other, so 200
 // races in a row peak near 2200 pairs. Bullet's own pool would write every one of its
 // elements when a world is made (3.6 MB touched at each start), so it holds one and the rest
-// come from room kept for them in Bullet's block lists, touched only as pairs first need it.
+// come from room kept for them in Bullet's block lists, touched after the start.
 constexpr int kManifoldRoom = 4096;
+// The manifolds' room becomes resident this many pages a step (a few microseconds), all of it
+// within the first seconds: resident memory then stays flat however many pairs a race makes.
+constexpr std::size_t kRoomPagesPerStep = 16;
 // Pair algorithms, one per pair too; small enough for Bullet's pool to hold them.
 constexpr int kAlgorithmRoom = 4096;
 // Fewer new broadphase leaves than this never pay for rebuilding its trees.
@@ -773,6 +776,7 @@ void PhysicsWorldImpl::SyncBodiesAfterStep() {
 }
 
 void PhysicsWorldImpl::Step(float dt) {
+    if (!roomTouched) roomTouched = BulletMemory::TouchAhead(kRoomPagesPerStep) == 0;
     for (std::size_t i = 0; i < pendingBodies.size(); ++i) {
         Rigidbody& rb = *pendingBodies[i];
         BodyState& b = *rb._body;

@@ -102,6 +102,23 @@ TEST(BulletMemoryTest, ReservedRoomHandsOutBlocksWithoutTheHeap) {
         }
         for (unsigned char* block : live) BulletMemory::Free(block);
     }
+    // Touching the room ahead never writes into a block handed out.
+    std::vector<unsigned char*> live;
+    for (std::size_t i = 0; i < kCount / 2; ++i) {
+        live.push_back(static_cast<unsigned char*>(BulletMemory::Allocate(kSize, 16)));
+        std::memset(live.back(), 0x5a, kSize);
+    }
+    std::size_t left = BulletMemory::TouchAhead(1);
+    for (int guard = 0; left > 0 && guard < 100000; ++guard) {
+        const std::size_t now = BulletMemory::TouchAhead(8);
+        EXPECT_LT(now, left);
+        left = now;
+    }
+    EXPECT_EQ(left, 0u);
+    for (unsigned char* block : live) {
+        for (std::size_t b = 0; b < kSize; b += 97) ASSERT_EQ(block[b], 0x5a);
+        BulletMemory::Free(block);
+    }
 }
 
 using BulletMemoryWorldTest = PhysicsTest;
