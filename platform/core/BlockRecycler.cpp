@@ -80,15 +80,16 @@ void* BlockRecycler::Take(int cls) {
         ASAN_UNPOISON_MEMORY_REGION(block, bytes);
         return block;
     }
-    // Room in the list for every block of the class, made while the heap is asked anyway, so
-    // giving a block back never has to.
     const std::size_t made = ++_made[static_cast<std::size_t>(cls)];
+    // Reserved room first: its list already has room for every block of it.
     if (Slab& slab = _slabs[static_cast<std::size_t>(cls)]; slab.left > 0) {
         void* block = slab.next;
         slab.next += bytes;
         --slab.left;
         return block;
     }
+    // Room in the list for every block of the class, made while the heap is asked anyway, so
+    // giving a block back never has to.
     if (waiting.capacity() < made) waiting.reserve(std::max<std::size_t>(64, made * 2));
     ++_stats.fromHeap;
     return ::operator new(bytes, kAlign);
