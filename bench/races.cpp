@@ -17,7 +17,9 @@
 //                        undecided 600 game seconds after play is a timeout (counted, and the
 //                        level is loaded again), and a decided race whose level has not moved
 //                        on 600 s later is counted as stalled and the level loaded; both should
-//                        stay 0. A timeout counts toward the 200.
+//                        stay 0. A timeout counts toward the 200. Also the most pairs Bullet
+//                        worked on at once against the room its pools hold (past it a step
+//                        allocates).
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -36,6 +38,7 @@
 #include "game/flow/LevelManager.h"
 #include "game/level/Level.h"
 #include "game/scene/GameSession.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/RoutineFramePool.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
@@ -139,6 +142,11 @@ void BM_RacesInARow(benchmark::State& state) {
             state.counters["stalled"] = stalled;
             state.counters["level_reached"] = levels.levelNumber();
             state.counters["wall_s_per_race"] = decided > 0 ? seconds / decided : 0.0;
+            // Past the room Bullet's steps take manifolds from the heap.
+            if (const PhysicsWorld* world = session.GetScene().GetSystem<PhysicsWorld>()) {
+                state.counters["peak_manifolds"] = static_cast<double>(world->PeakManifolds());
+                state.counters["manifold_room"] = static_cast<double>(PhysicsWorld::ManifoldRoom());
+            }
         }
         std::filesystem::remove_all(dir);
     }

@@ -71,9 +71,13 @@ void SkinManager::OnCreate() {
         _subscriptions += game->SubscribeEvent(GameEventType::GameOver, [this] { SetAllRandomSkins(); });
     }
 
-    hat.Init(*_hatData, CheckIsLock, Unlock, Select);
-    brick.Init(*_brickData, CheckIsLock, Unlock, Select);
-    color.Init(*_colorData, CheckIsLock, Unlock, Select);
+    {
+        // A fresh record unlocks and selects each catalogue's free item, a save each: one write.
+        DataPersistenceManager::SaveHold oneSave(DataPersistenceManager::Instance());
+        hat.Init(*_hatData, CheckIsLock, Unlock, Select);
+        brick.Init(*_brickData, CheckIsLock, Unlock, Select);
+        color.Init(*_colorData, CheckIsLock, Unlock, Select);
+    }
 
     SetRandomSkins(SkinType::Color);
     SetRandomSkins(SkinType::Hat);

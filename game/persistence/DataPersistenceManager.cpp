@@ -49,9 +49,23 @@ std::string DataPersistenceManager::SaveProblem(const std::filesystem::path& dat
 
 bool DataPersistenceManager::SaveData() {
     if (!_fileDataHandler) return false;
+    if (_holds > 0) {
+        _heldSave = true;
+        return true;
+    }
     for (Entry& e : _dataPersistenceObjects)
         if (e.owner) e.data->SaveData(_gameData);
     return _fileDataHandler->Save(_gameData);
+}
+
+DataPersistenceManager::SaveHold::SaveHold(DataPersistenceManager* manager) : _manager(manager) {
+    if (_manager) ++_manager->_holds;
+}
+
+DataPersistenceManager::SaveHold::~SaveHold() {
+    if (!_manager || --_manager->_holds > 0 || !_manager->_heldSave) return;
+    _manager->_heldSave = false;
+    _manager->SaveData();
 }
 
 void DataPersistenceManager::SetNewGameData(const GameData& data) {

@@ -38,6 +38,19 @@ public:
     // when the save was refused or an inline write failed (logged; the previous file stays as
     // it was). The game's state never waits on the write.
     bool SaveData();
+
+    // While one is alive, SaveData only notes that a save was asked for (and answers true);
+    // the last to go makes that one save. A burst of changes in one call writes one record.
+    class SaveHold {
+    public:
+        explicit SaveHold(DataPersistenceManager* manager);
+        ~SaveHold();
+        SaveHold(const SaveHold&) = delete;
+        SaveHold& operator=(const SaveHold&) = delete;
+
+    private:
+        DataPersistenceManager* _manager;
+    };
     // Makes `data` the record and writes it at once, then loads it back into every component.
     void SetNewGameData(const GameData& data);
     // Waits until every save asked for is on disk (tests, the end of a run).
@@ -58,6 +71,8 @@ private:
     void FindAllDataPersistence();
 
     GameData _gameData;
+    int _holds = 0;
+    bool _heldSave = false;
     std::vector<Entry> _dataPersistenceObjects;
     std::unique_ptr<FileDataHandler<GameData>> _fileDataHandler;
 };

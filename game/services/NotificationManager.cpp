@@ -7,7 +7,7 @@
 namespace br {
 using namespace std::chrono_literals;
 
-const std::array<std::chrono::seconds, 11> NotificationManager::kDelays = {
+const std::array<std::chrono::seconds, NotificationManager::kReminders> NotificationManager::kDelays = {
     1h, 2h + 30min, 5h, 12h, 24h, 48h, 96h, 7 * 24h, 14 * 24h, 21 * 24h, 30 * 24h};
 
 const std::array<NotificationManager::Message, 4> NotificationManager::kMessages = {{
@@ -20,23 +20,25 @@ const std::array<NotificationManager::Message, 4> NotificationManager::kMessages
 void NotificationManager::OnStart() {
     NotificationService& notifications = Services::Notifications();
     notifications.Init();
-    notifications.CancelAll();
-    SendNotifications();
+    // The cancel and the eleven sends go over as one change: one write of the platform's list.
+    std::array<LocalNotification, kReminders> fresh;
+    SendNotifications(fresh);
+    notifications.Reschedule(fresh);
 }
 
-void NotificationManager::SendNotifications() {
-    for (std::chrono::seconds delay : kDelays) SetNotifications(delay);
+void NotificationManager::SendNotifications(std::span<LocalNotification, kReminders> out) {
+    for (std::size_t i = 0; i < kReminders; ++i) out[i] = SetNotifications(kDelays[i]);
 }
 
-void NotificationManager::SetNotifications(std::chrono::seconds timeSpan) {
+LocalNotification NotificationManager::SetNotifications(std::chrono::seconds timeSpan) {
     // A new draw for each, so pairs may repeat; title and text always from one row.
     const Message& m = kMessages[static_cast<std::size_t>(Random::Range(0, static_cast<int>(kMessages.size())))];
-    Notification(m.title, m.text, timeSpan);
+    return Notification(m.title, m.text, timeSpan);
 }
 
-void NotificationManager::Notification(const std::string& title, const std::string& text,
-                                       std::chrono::seconds timeSpan) {
-    Services::Notifications().Send({title, text, timeSpan, kSmallIcon, kLargeIcon, ""});
+LocalNotification NotificationManager::Notification(const std::string& title, const std::string& text,
+                                                    std::chrono::seconds timeSpan) {
+    return {title, text, timeSpan, kSmallIcon, kLargeIcon, ""};
 }
 
 }   // namespace br

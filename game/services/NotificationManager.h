@@ -1,9 +1,11 @@
 #pragma once
 #include <array>
 #include <chrono>
+#include <span>
 #include <string>
 
 #include "platform/scene/Component.h"
+#include "platform/services/NotificationService.h"
 
 namespace br {
 
@@ -17,15 +19,16 @@ public:
         const char* title;
         const char* text;
     };
-    static const std::array<std::chrono::seconds, 11> kDelays;
+    static constexpr std::size_t kReminders = 11;
+    static const std::array<std::chrono::seconds, kReminders> kDelays;
     static const std::array<Message, 4> kMessages;
     static constexpr const char* kSmallIcon = "icon_0";
     static constexpr const char* kLargeIcon = "icon_1";
 
 private:
-    void SendNotifications();
-    void SetNotifications(std::chrono::seconds timeSpan);
-    void Notification(const std::string& title, const std::string& text, std::chrono::seconds timeSpan);
+    void SendNotifications(std::span<LocalNotification, kReminders> out);
+    LocalNotification SetNotifications(std::chrono::seconds timeSpan);
+    LocalNotification Notification(const std::string& title, const std::string& text, std::chrono::seconds timeSpan);
 };
 
 }   // namespace br

@@ -22,6 +22,18 @@ public:
 
     // `classBytes`: the block sizes, ascending, each a multiple of 16 (blocks are aligned to 16).
     BlockRecycler(const std::size_t* classBytes, std::size_t classes);
+    ~BlockRecycler();
+    BlockRecycler(const BlockRecycler&) = delete;
+    BlockRecycler& operator=(const BlockRecycler&) = delete;
+
+    // Sees that `count` blocks of `cls` can be live at once without the heap being asked again:
+    // one slab for those still missing, carved a block at a time only when the lists run dry,
+    // so its pages are first touched as they come into use (a large room costs nothing until
+    // it is needed), and room in the class's list for all of them.
+    void Reserve(int cls, std::size_t count);
+    // Touches up to `pages` pages of reserved room not yet in use, so a room made large at start
+    // becomes resident a little at a time rather than at once or in mid-run. How many remain.
+    std::size_t TouchAhead(std::size_t pages);
 
     // The smallest class that holds `size` bytes, or -1 when it is larger than every class.
     int ClassOf(std::size_t size) const;
@@ -35,7 +47,15 @@ private:
     mutable std::mutex _mutex;
     std::vector<std::size_t> _bytes;
     std::vector<std::vector<void*>> _waiting;
-    std::vector<std::size_t> _made;   // blocks of each class taken from the heap
+    std::vector<std::size_t> _made;   // blocks of each class made, from the heap or a slab
+    struct Slab {
+        unsigned char* next = nullptr;      // the next block to carve
+        std::size_t left = 0;               // blocks still to carve
+        unsigned char* touched = nullptr;   // touched up to here
+        unsigned char* end = nullptr;
+    };
+    std::vector<Slab> _slabs;            // per class
+    std::vector<void*> _slabMemory;      // every slab taken, given back with the recycler
     Stats _stats;
 };
 

@@ -54,6 +54,13 @@ void BulletMemory::Install() {
     btAlignedAllocSetCustomAligned(AllocateHook, FreeHook);
 }
 
+void BulletMemory::Reserve(std::size_t size, std::size_t count) {
+    BlockRecycler& blocks = TheBlocks();
+    if (const int c = blocks.ClassOf(sizeof(Header) + size); c >= 0) blocks.Reserve(c, count);
+}
+
+std::size_t BulletMemory::TouchAhead(std::size_t pages) { return TheBlocks().TouchAhead(pages); }
+
 bool BulletMemory::Installed() { return gInstalled.load(); }
 
 std::uint64_t BulletMemory::HeapBlocks() { return TheBlocks().GetStats().fromHeap + gDirectBlocks.load(); }

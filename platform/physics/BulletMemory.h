@@ -18,6 +18,12 @@ public:
     static void Install();
     static bool Installed();
 
+    // Sees that `count` blocks of `size` bytes can be live at once without the heap: room taken
+    // at once and touched only as blocks come into use. Needs Install first.
+    static void Reserve(std::size_t size, std::size_t count);
+    // Touches up to `pages` pages of that room ahead of need; how many remain untouched.
+    static std::size_t TouchAhead(std::size_t pages);
+
     // Blocks taken from the heap so far, and blocks waiting to be handed out again.
     static std::uint64_t HeapBlocks();
     static std::size_t CachedBlocks();

@@ -27,8 +27,29 @@ constexpr int kContactRoom = 2048;
 // Pairs of overlapping bounds the broadphase keeps: the largest levels pass 4096 with their
 // loose bricks laid out.
 constexpr int kPairRoom = 8192;
+// Contact manifolds live at once without the heap: one for every pair that passes the filter.
+// A column of bricks knocked down falls as one heap of bodies touching each other, so 200
+// races in a row peak near 2200 pairs. Bullet's own pool would write every one of its
+// elements when a world is made (3.6 MB touched at each start), so it holds one and the rest
+// come from room kept for them in Bullet's block lists, touched after the start.
+constexpr int kManifoldRoom = 4096;
+// The manifolds' room becomes resident this many pages a step (a few microseconds), all of it
+// within the first seconds: resident memory then stays flat however many pairs a race makes.
+constexpr std::size_t kRoomPagesPerStep = 16;
+// Pair algorithms, one per pair too; small enough for Bullet's pool to hold them.
+constexpr int kAlgorithmRoom = 4096;
 // Fewer new broadphase leaves than this never pay for rebuilding its trees.
 constexpr int kOptimizeMinBurst = 64;
+
+btDefaultCollisionConstructionInfo PoolRoom() {
+    // Bullet's lists are set up before the world's parts allocate anything.
+    BulletMemory::Install();
+    BulletMemory::Reserve(sizeof(btPersistentManifold), kManifoldRoom);
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 1;   // past it Bullet asks the lists
+    info.m_defaultMaxCollisionAlgorithmPoolSize = kAlgorithmRoom;
+    return info;
+}
 
 btRigidBody::btRigidBodyConstructionInfo EmptyInfo(btCollisionShape* shape) {
     return btRigidBody::btRigidBodyConstructionInfo(0.0f, nullptr, shape);
@@ -136,6 +157,9 @@ std::size_t PhysicsWorld::BodyCount() const {
     return n;
 }
 
+std::size_t PhysicsWorld::PeakManifolds() const { return static_cast<std::size_t>(_impl->peakManifolds); }
+std::size_t PhysicsWorld::ManifoldRoom() { return kManifoldRoom; }
+
 void ReservedSolver::Reserve(int bodies, int contacts) {
     m_tmpSolverBodyPool.reserve(bodies);
     m_tmpSolverContactConstraintPool.reserve(contacts);
@@ -149,7 +173,7 @@ void ReservedSolver::Reserve(int bodies, int contacts) {
 }
 
 PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld& o)
-    : owner(o), dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config) {
+    : owner(o), config(PoolRoom()), dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config) {
     world.setGravity(ToBt(o.Gravity()));
     // Sleeping and static objects keep their bounds; we refresh those we move ourselves.
     world.setForceUpdateAllAabbs(false);
@@ -752,6 +776,7 @@ void PhysicsWorldImpl::SyncBodiesAfterStep() {
 }
 
 void PhysicsWorldImpl::Step(float dt) {
+    if (!roomTouched) roomTouched = BulletMemory::TouchAhead(kRoomPagesPerStep) == 0;
     for (std::size_t i = 0; i < pendingBodies.size(); ++i) {
         Rigidbody& rb = *pendingBodies[i];
         BodyState& b = *rb._body;
@@ -786,6 +811,7 @@ void PhysicsWorldImpl::Step(float dt) {
     SyncColliders(false);
     SyncBodiesBeforeStep(dt);
     if (dt > 0.0f) world.stepSimulation(dt, 0);
+    peakManifolds = std::max(peakManifolds, dispatcher.getNumManifolds());
     SyncBodiesAfterStep();
     // Parts carried by the bodies just written back, so queries between steps see them.
     SyncColliders(true);

@@ -41,6 +41,10 @@ public:
 
     std::size_t ColliderCount() const;   // colliders in the world
     std::size_t BodyCount() const;       // rigid bodies in the world
+    // The most pairs Bullet ever worked on at once in this world (each holds a contact manifold
+    // from the world's pools), and what the pools hold before Bullet turns to the heap.
+    std::size_t PeakManifolds() const;
+    static std::size_t ManifoldRoom();
 
     // The Bullet side; for the physics layer's own use.
     PhysicsWorldImpl& Internal() { return *_impl; }

@@ -71,9 +71,19 @@ void DesktopNotifications::CancelAll() {
 }
 
 void DesktopNotifications::Send(const LocalNotification& n) {
+    Add(n);
+    Write();
+}
+
+void DesktopNotifications::Reschedule(std::span<const LocalNotification> notifications) {
+    _scheduled.clear();
+    for (const LocalNotification& n : notifications) Add(n);
+    Write();
+}
+
+void DesktopNotifications::Add(const LocalNotification& n) {
     const auto due = std::chrono::floor<std::chrono::seconds>(_clock()) + n.delay;
     _scheduled.push_back({n.title, n.text, due, n.smallIcon, n.largeIcon, n.customData});
-    Write();
 }
 
 void DesktopNotifications::Write() {
@@ -88,7 +98,6 @@ void DesktopNotifications::Write() {
     }
     // The titles carry emoji; keep them readable in the file rather than \u escapes.
     std::string bytes = json.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
-    // A start's cancel and eleven sends reach the threaded writer as one write.
     servicefiles::Write(File(), FileWriterQueue::Kind::Replace, bytes, "Notifications", _loggedFailures);
 }
 

@@ -39,6 +39,7 @@ public:
     void Init() override;
     void CancelAll() override;
     void Send(const LocalNotification& notification) override;
+    void Reschedule(std::span<const LocalNotification> notifications) override;
 
     const std::vector<ScheduledNotification>& Scheduled() const { return _scheduled; }
     std::filesystem::path File() const;
@@ -46,6 +47,7 @@ public:
     static constexpr const char* kFileName = "notifications.json";
 
 private:
+    void Add(const LocalNotification& notification);
     void Write();
 
     Clock _clock;

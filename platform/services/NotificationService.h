@@ -1,5 +1,6 @@
 #pragma once
 #include <chrono>
+#include <span>
 #include <string>
 
 namespace br {
@@ -23,6 +24,9 @@ public:
     // Cancels every notification this app has scheduled.
     virtual void CancelAll() = 0;
     virtual void Send(const LocalNotification& notification) = 0;
+    // CancelAll, then a Send of each in order. A platform that keeps its list in a file
+    // writes it once rather than after every step.
+    virtual void Reschedule(std::span<const LocalNotification> notifications);
 };
 
 }   // namespace br

@@ -95,6 +95,36 @@ TEST_F(DataPersistenceManagerTest, SaveAsksEveryOwnerInOrderThenWritesTheWholeRe
     EXPECT_EQ(*OnDisk(), dpm->gameData());
 }
 
+TEST_F(DataPersistenceManagerTest, SavesAskedForUnderHoldsAreOneSaveWhenTheLastHoldGoes) {
+    FileWriterQueue writer(FileWriterQueue::Mode::Inline);
+    FileWriterQueue::SetShared(&writer);
+    Assemble();
+    {
+        DataPersistenceManager::SaveHold nothingAsked(dpm);
+    }
+    EXPECT_FALSE(fs::exists(dir / "data.json"));
+    gCalls.clear();
+    {
+        DataPersistenceManager::SaveHold outer(dpm);
+        for (const char* coins : {"1", "2"}) {
+            DataPersistenceManager::SaveHold inner(dpm);
+            b->coins = coins;   // the last owner asked wins
+            EXPECT_TRUE(dpm->SaveData());
+        }
+        b->coins = "3";
+        EXPECT_TRUE(dpm->SaveData());
+        EXPECT_FALSE(fs::exists(dir / "data.json"));
+        EXPECT_TRUE(gCalls.empty());   // owners are asked when the save is made
+    }
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"a.save", "b.save"}));
+    EXPECT_EQ(writer.GetStats().requests, 1u);
+    ASSERT_TRUE(OnDisk());
+    EXPECT_EQ(OnDisk()->numberOfCoins, "3");
+    dpm->SaveData();   // no hold: written at once again
+    EXPECT_EQ(writer.GetStats().requests, 2u);
+    FileWriterQueue::SetShared(nullptr);
+}
+
 TEST_F(DataPersistenceManagerTest, OwnersCreatedLaterAreNeverAskedAndDestroyedOnesAreSkipped) {
     Assemble();
     auto& late = scene.CreateObject("Late").AddComponent<CoinOwner>("late");

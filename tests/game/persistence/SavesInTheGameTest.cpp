@@ -32,15 +32,16 @@ struct InstalledWriter {
 };
 
 TEST(SavesInTheGame, AStartWritesTheSaveAndTheRemindersOnceEach) {
-    // Today's start asks for a dozen writes (the free skins, a cancel and eleven reminders);
-    // the settle outlasts the start, so each file is written once, at the flush.
+    // The start asks once for each file (the free skins' unlocks and selections make one save,
+    // the cancel and eleven reminders one change); the settle outlasts the start, so each is
+    // written once, at the flush.
     InstalledWriter writer(FileWriterQueue::Mode::Threaded, 10s);
     test::GameSceneFixture game;
     game.Start();
     game.Step(5);
     writer.queue.Flush();
     const FileWriterQueue::Stats stats = writer.queue.GetStats();
-    EXPECT_GE(stats.requests, 13u);
+    EXPECT_EQ(stats.requests, 2u);
     EXPECT_EQ(stats.writes, 2u);
     const Json reminders = Json::parse(test::ReadBytes(game.dir / "notifications.json"));
     EXPECT_EQ(reminders.size(), 11u);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/physics/BulletMemory.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "tests/platform/physics/PhysicsFixture.h"
 
 namespace br::test {
@@ -77,7 +78,78 @@ TEST(BulletMemoryTest, ABlockIsNeverHandedOutForALargerSize) {
     BulletMemory::Free(same);
 }
 
+TEST(BulletMemoryTest, ReservedRoomHandsOutBlocksWithoutTheHeap) {
+    BulletMemory::Install();
+    constexpr std::size_t kSize = 3000;   // a class no other block here uses
+    constexpr std::size_t kCount = 40;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        BulletMemory::Reserve(kSize, kCount);   // again: the room made before still holds
+        const std::uint64_t heapBefore = BulletMemory::HeapBlocks();
+        std::vector<unsigned char*> live;
+        for (std::size_t i = 0; i < kCount; ++i) {
+            auto* block = static_cast<unsigned char*>(BulletMemory::Allocate(kSize, 16));
+            ASSERT_NE(block, nullptr);
+            EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % 16, 0u);
+            std::memset(block, static_cast<int>(i), kSize);
+            live.push_back(block);
+        }
+        EXPECT_EQ(BulletMemory::HeapBlocks(), heapBefore);
+        // Whole and apart: no block overlaps the one carved after it.
+        for (std::size_t i = 0; i < kCount; ++i) {
+            EXPECT_EQ(live[i][0], static_cast<unsigned char>(i));
+            EXPECT_EQ(live[i][kSize - 1], static_cast<unsigned char>(i));
+        }
+        for (unsigned char* block : live) BulletMemory::Free(block);
+    }
+    // Touching the room ahead never writes into a block handed out.
+    std::vector<unsigned char*> live;
+    for (std::size_t i = 0; i < kCount / 2; ++i) {
+        live.push_back(static_cast<unsigned char*>(BulletMemory::Allocate(kSize, 16)));
+        std::memset(live.back(), 0x5a, kSize);
+    }
+    std::size_t left = BulletMemory::TouchAhead(1);
+    for (int guard = 0; left > 0 && guard < 100000; ++guard) {
+        const std::size_t now = BulletMemory::TouchAhead(8);
+        EXPECT_LT(now, left);
+        left = now;
+    }
+    EXPECT_EQ(left, 0u);
+    for (unsigned char* block : live) {
+        for (std::size_t b = 0; b < kSize; b += 97) ASSERT_EQ(block[b], 0x5a);
+        BulletMemory::Free(block);
+    }
+}
+
 using BulletMemoryWorldTest = PhysicsTest;
+
+// A heap of bodies all touching each other (a knocked-down column) makes a manifold per pair,
+// far past Bullet's own pool of one; the rest come from the room the world keeps.
+TEST_F(BulletMemoryWorldTest, APileOfTouchingBodiesTakesItsManifoldsFromTheKeptRoom) {
+    CreateFloor(0.0f);
+    std::vector<SceneObject*> pile;
+    for (int i = 0; i < 12; ++i) {
+        SceneObject& b = CreateBox(Vec3(0.01f * static_cast<float>(i), 0.2f + 0.01f * static_cast<float>(i), 0.0f),
+                                   Vec3(0.4f, 0.15f, 0.25f), false, "Brick");
+        AddBody(b);
+        pile.push_back(&b);
+    }
+    Step(kStep);
+    const PhysicsWorld& world = *scene.GetSystem<PhysicsWorld>();
+    EXPECT_GE(world.PeakManifolds(), 12u * 11u / 2u);   // every pair of the pile
+    EXPECT_LE(world.PeakManifolds(), PhysicsWorld::ManifoldRoom());
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        for (SceneObject* b : pile) b->SetActive(false);
+        Step(kStep);
+        const std::uint64_t heapBefore = BulletMemory::HeapBlocks();
+        for (SceneObject* b : pile) b->SetActive(true);
+        Step(kStep);
+        if (round > 0) {
+            EXPECT_EQ(BulletMemory::HeapBlocks(), heapBefore);
+        }
+    }
+}
 
 // Pooled bricks leave and come back as a race does it; Bullet's blocks go back to the lists
 // when they leave and are taken from there when they return.

@@ -2,9 +2,12 @@
 
 #include <chrono>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/FileWriterQueue.h"
 #include "platform/core/Log.h"
 #include "platform/services/DesktopNotifications.h"
 #include "platform/services/ServiceFiles.h"
@@ -76,6 +79,31 @@ TEST_F(DesktopNotificationsTest, CancelAllEmptiesTheFileAndANewStartReplacesIt) 
     ASSERT_EQ(json.size(), 1u);
     EXPECT_EQ(json[0]["title"], "new");
     EXPECT_EQ(json[0]["due"], "2026-12-23T10:00:00Z");
+}
+
+TEST_F(DesktopNotificationsTest, RescheduleReplacesEveryReminderInOneWrite) {
+    const std::vector<LocalNotification> fresh = {Reminder("a", 1h), Reminder("b", 5h), Reminder("c", 24h * 30)};
+    // The same changes made one by one, for the file they leave.
+    {
+        DesktopNotifications n = Make();
+        n.Init();
+        n.CancelAll();
+        for (const LocalNotification& r : fresh) n.Send(r);
+    }
+    const std::string oneByOne = test::ReadBytes(dir / "notifications.json");
+
+    DesktopNotifications n = Make();
+    n.Init();
+    ASSERT_EQ(n.Scheduled().size(), 3u);   // what the run before left, now replaced
+    n.Send(Reminder("old", 2h));
+    FileWriterQueue writer(FileWriterQueue::Mode::Inline);
+    FileWriterQueue::SetShared(&writer);
+    n.Reschedule(fresh);
+    FileWriterQueue::SetShared(nullptr);
+    EXPECT_EQ(writer.GetStats().requests, 1u);
+    EXPECT_EQ(test::ReadBytes(dir / "notifications.json"), oneByOne);
+    ASSERT_EQ(n.Scheduled().size(), 3u);
+    EXPECT_EQ(n.Scheduled()[2].title, "c");
 }
 
 TEST_F(DesktopNotificationsTest, RemindersWhoseTimeHasPassedCountAsShown) {
