@@ -25,7 +25,7 @@ BlockRecycler::BlockRecycler(const std::size_t* classBytes, std::size_t classes)
     : _bytes(classBytes, classBytes + classes), _waiting(classes), _made(classes, 0), _slabs(classes) {}
 
 BlockRecycler::~BlockRecycler() {
-    for (void* slab : _slabMemory) ::operator delete (slab, kAlign);
+    for (void* slab : _slabMemory) ::operator delete(slab, kAlign);
 }
 
 void BlockRecycler::Reserve(int cls, std::size_t count) {
@@ -37,7 +37,7 @@ void BlockRecycler::Reserve(int cls, std::size_t count) {
     if (room < count) {
         // The rest of an earlier slab is dropped for the new one; never carved, it was never touched.
         const std::size_t left = count - _made[c];
-        auto* memory = static_cast<unsigned char*>(::operator new(left * _bytes[c], kAlign));
+        auto* memory = static_cast<unsigned char*>(::operator new(left* _bytes[c], kAlign));
         slab = Slab{memory, left, memory, memory + left * _bytes[c]};
         _slabMemory.push_back(memory);
     }

@@ -54,8 +54,8 @@ private:
         unsigned char* touched = nullptr;   // touched up to here
         unsigned char* end = nullptr;
     };
-    std::vector<Slab> _slabs;            // per class
-    std::vector<void*> _slabMemory;      // every slab taken, given back with the recycler
+    std::vector<Slab> _slabs;         // per class
+    std::vector<void*> _slabMemory;   // every slab taken, given back with the recycler
     Stats _stats;
 };
 

@@ -161,7 +161,7 @@ struct PhysicsWorldImpl {
     std::vector<Rigidbody*> pendingBodies;
     std::vector<Collider*> scratchColliders;
     int peakManifolds = 0;
-    bool roomTouched = false;   // the manifolds' room is all resident
+    bool roomTouched = false;     // the manifolds' room is all resident
     int recentInserts = 0;        // broadphase leaves added lately, halved each step
     int optimizeCountdown = -1;   // steps until the rebuild, once the new leaves have settled
 

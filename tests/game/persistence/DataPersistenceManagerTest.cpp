@@ -99,9 +99,7 @@ TEST_F(DataPersistenceManagerTest, SavesAskedForUnderHoldsAreOneSaveWhenTheLastH
     FileWriterQueue writer(FileWriterQueue::Mode::Inline);
     FileWriterQueue::SetShared(&writer);
     Assemble();
-    {
-        DataPersistenceManager::SaveHold nothingAsked(dpm);
-    }
+    { DataPersistenceManager::SaveHold nothingAsked(dpm); }
     EXPECT_FALSE(fs::exists(dir / "data.json"));
     gCalls.clear();
     {
