@@ -231,11 +231,11 @@ public:
         std::filesystem::remove_all(_dir);
     }
 
-    // The load asked for in a frame (as a button or the level's end does), to the racers set
-    // up and the physics world settled (its broadphase rebuilt a few steps after the level was
+    // The load asked for between frames (as a click in the window is), to the racers set up
+    // and the physics world settled (its broadphase rebuilt a few steps after the level was
     // laid out): the CPU time of those frames in all and the worst; `frames`: those it took to
-    // the racers set up (a load asked before a frame, as a click is, builds a small layout's
-    // mesh in that same frame).
+    // the racers set up (the level is laid out before the first, the mesh built on the second,
+    // over more for a large layout, the racers set up on the frame after).
     Timing Load(int layout, double& worstMs, int& frames) {
         LevelManager& lm = *_session->Refs().levelManager;
         lm.testLevelNumber = layout;

@@ -166,8 +166,15 @@ Routine LevelManager::LoadLevelIE(std::uint64_t generation) {
     if (navMeshSurface) navMeshSurface->RemoveData();
     _navMeshLoading = navMeshSurface != nullptr;
 
+    // Asked between frames (a button clicked in the window), the level was laid out at the
+    // expense of the frame that comes next: the mesh waits for the one after.
+    const bool betweenFrames = !GetScene().InTick();
     co_await NextFrame{};
     if (generation != _generation || !_currentLevel) co_return;   // replaced meanwhile
+    if (betweenFrames) {
+        co_await NextFrame{};
+        if (generation != _generation || !_currentLevel) co_return;
+    }
 
     if (navMeshSurface) {
         // A few tiles a frame: a large level's whole mesh is longer than a frame may take.

@@ -192,6 +192,11 @@ void Scene::RunPendingStarts() {
 }
 
 void Scene::Tick(float frameSeconds) {
+    struct Ticking {
+        bool& flag;
+        explicit Ticking(bool& f) : flag(f) { flag = true; }
+        ~Ticking() { flag = false; }
+    } ticking(_inTick);
     if (!_assembled) FinishAssembly();
     FlushCreated();
     ++_frame;

@@ -56,6 +56,9 @@ public:
     std::uint64_t FrameCount() const { return _frame; }
     std::uint64_t PhysicsStepCount() const { return _physicsSteps; }
     bool InPhysicsStep() const { return _inPhysicsStep; }
+    // True while Tick runs: work asked between frames (input a window hands over, a test's
+    // call) is paid by the next frame as well as that frame's own.
+    bool InTick() const { return _inTick; }
     // Calls owner.OnAfterPhysicsStep() once the physics step running now is over (contacts
     // delivered, before the next step): for work too heavy for a contact handler. Asked twice
     // in one step, it is called once; asked outside a step, it is called at once.
@@ -202,6 +205,7 @@ private:
     std::uint64_t _physicsSteps = 0;
     bool _assembled = false;
     bool _inPhysicsStep = false;
+    bool _inTick = false;
     std::uint64_t _structureVersion = 0;
     void StructureChanged();
     std::vector<Component*> _afterStep;

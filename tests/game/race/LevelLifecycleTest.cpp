@@ -34,8 +34,8 @@ TEST(LevelLifecycle, ResetTearsDownWithoutStaleBricks) {
     std::vector<ObjectId> oldCopies;
     for (const SceneObject* child : w.flow.levelParent->Children()) oldCopies.push_back(child->Id());
     w.game->LoadLevel();
-    w.Step(2);   // the old level goes at the end of the first frame; racers set up on the next
-    ASSERT_TRUE(w.levelManager->charactersReady());
+    // The old level goes at the end of the first frame; the mesh and the racers follow.
+    ASSERT_TRUE(w.StepUntil([&] { return w.levelManager->charactersReady(); }, 0.1));
     EXPECT_EQ(w.GetScene().Resolve(oldLevel), nullptr);
     for (ObjectId id : oldCopies) EXPECT_EQ(w.GetScene().Resolve(id), nullptr) << "a copy of the old level is left";
     ASSERT_NE(w.levelManager->currentLevel(), nullptr);

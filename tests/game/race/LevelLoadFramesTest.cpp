@@ -47,5 +47,23 @@ TEST(LevelLoad, ALargeLayoutBuildsItsMeshOverFramesBeforeTheRacersAreSetUp) {
     }
 }
 
+// A load asked between frames (a button clicked in the window) is laid out before the next
+// frame, which must not also build the mesh; one asked inside a frame (the first load, a bot's
+// press) builds it on the next frame, as above.
+TEST(LevelLoad, ALoadAskedBetweenFramesBuildsItsMeshAFrameLater) {
+    RaceWorld w({SaveAt(5, 5)});
+    w.Start();
+    NavMeshSurface& surface = *w.flow.navMeshSurface;
+    w.game->LoadLevel();
+    EXPECT_FALSE(surface.HasData());
+    w.Step(1);
+    EXPECT_FALSE(surface.HasData()) << "the frame that paid for the level also built the mesh";
+    w.Step(1);
+    EXPECT_TRUE(surface.HasData());
+    EXPECT_FALSE(w.levelManager->charactersReady());
+    w.Step(1);
+    EXPECT_TRUE(w.levelManager->charactersReady());
+}
+
 }   // namespace
 }   // namespace br::test

@@ -92,14 +92,13 @@ TEST(RewardedButtons, ReloadAfterALossKeepsTheNumbers) {
     Access::EndLevel(*w.levelManager, w.Racer(1));
     w.Step(2);
     const int interstitials = w.ads.ShowCount(AdType::Interstitial) + w.ads.LoadCount(AdType::Interstitial);
-    ASSERT_TRUE(w.flow.loadLevelButton->Click());
-    w.Step(2);
+    ASSERT_TRUE(w.flow.loadLevelButton->Click());   // between frames, as a click in the window
+    EXPECT_TRUE(w.StepUntil([&] { return w.levelManager->charactersReady(); }, 0.1));
     EXPECT_EQ(w.levelManager->layoutInPlay(), 7);
     EXPECT_EQ(w.levelManager->levelNumberInPlay(), 7);
     EXPECT_EQ(w.Saved().currentLevelNumber, "7");
     EXPECT_GT(w.ads.ShowCount(AdType::Interstitial) + w.ads.LoadCount(AdType::Interstitial), interstitials);
     EXPECT_EQ(w.flow.panelManager->currentPanel(), w.flow.homePanel);
-    EXPECT_TRUE(w.levelManager->charactersReady());
 }
 
 struct OfferCase {
