@@ -106,31 +106,25 @@ void EconomyBuilder::Wire(const EconomyRefs& refs, LevelManager* levelManager, S
 }
 
 void EconomyBuilder::BuildCounters(SceneObject& canvas, EconomyRefs& r) {
-    SceneObject& coins =
-        ui::Element(_scene, canvas, "CoinCounter", Vec2(1.0f), Vec2(-200.0f, -80.0f), Vec2(320.0f, 100.0f));
-    ui::Image(coins, Color(0.0f, 0.0f, 0.0f, 0.35f)).raycastTarget = false;
-    SceneObject& coinIcon = ui::Element(_scene, coins, "Icon", Vec2(0.0f, 0.5f), Vec2(50.0f, 0.0f), Vec2(80.0f));
-    ui::Image(coinIcon, ui::kGold, UiShape::Circle, "coin").raycastTarget = false;
-    // Right of the icon: a long count shrinks to fit there instead of running into it.
-    r.coinText = &ui::Label(_scene, coins, "Text", "");
-    r.coinText->Object().GetComponent<UiRect>()->Set(Vec2(0.0f), Vec2(1.0f), Vec2(0.5f), Vec2(50.0f, 0.0f),
-                                                     Vec2(-120.0f, 0.0f));
-    r.coinPosition = &coinIcon;
-
-    SceneObject& keys =
-        ui::Element(_scene, canvas, "KeyCounter", Vec2(1.0f), Vec2(-200.0f, -200.0f), Vec2(320.0f, 100.0f));
-    ui::Image(keys, Color(0.0f, 0.0f, 0.0f, 0.35f)).raycastTarget = false;
-    SceneObject& keyIcon = ui::Element(_scene, keys, "Icon", Vec2(0.0f, 0.5f), Vec2(50.0f, 0.0f), Vec2(80.0f));
-    ui::Image(keyIcon, ui::kGold, UiShape::Rectangle, "key").raycastTarget = false;
-    r.keyText = &ui::Label(_scene, keys, "Text", "");
-    r.keyText->Object().GetComponent<UiRect>()->Set(Vec2(0.0f), Vec2(1.0f), Vec2(0.5f), Vec2(50.0f, 0.0f),
-                                                    Vec2(-120.0f, 0.0f));
-    r.keyPosition = &keyIcon;
+    Counter(canvas, "CoinCounter", -80.0f, UiShape::Circle, "coin", r.coinText, r.coinPosition);
+    Counter(canvas, "KeyCounter", -200.0f, UiShape::Rectangle, "key", r.keyText, r.keyPosition);
 
     r.coinManager->coinText = r.coinText;
     r.coinManager->coinPosition = r.coinPosition;
     r.chestKeyManager->keyText = r.keyText;
     r.chestKeyManager->keyPosition = r.keyPosition;
+}
+
+void EconomyBuilder::Counter(SceneObject& canvas, const char* name, float y, UiShape shape, const char* picture,
+                             UiText*& text, SceneObject*& icon) {
+    SceneObject& box = ui::Element(_scene, canvas, name, Vec2(1.0f), Vec2(-200.0f, y), Vec2(320.0f, 100.0f));
+    ui::Image(box, Color(0.0f, 0.0f, 0.0f, 0.35f)).raycastTarget = false;
+    icon = &ui::Element(_scene, box, "Icon", Vec2(0.0f, 0.5f), Vec2(50.0f, 0.0f), Vec2(80.0f));
+    ui::Image(*icon, ui::kGold, shape, picture).raycastTarget = false;
+    // Right of the icon: a long count shrinks to fit there instead of running into it.
+    text = &ui::Label(_scene, box, "Text", "");
+    text->Object().GetComponent<UiRect>()->Set(Vec2(0.0f), Vec2(1.0f), Vec2(0.5f), Vec2(50.0f, 0.0f),
+                                               Vec2(-120.0f, 0.0f));
 }
 
 void EconomyBuilder::BuildNotEnoughCoins(SceneObject& canvas, EconomyRefs& r) {

@@ -21,6 +21,7 @@ class AudioClip;
 class SceneObject;
 class UiButton;
 class UiText;
+enum class UiShape;
 struct GameSceneOptions;
 
 // What the economy's part of the assembly made.
@@ -87,6 +88,9 @@ public:
 
 private:
     void BuildCounters(SceneObject& canvas, EconomyRefs& r);
+    // A count at the top right, `y` down from the corner: a dark box, the icon on its left.
+    void Counter(SceneObject& canvas, const char* name, float y, UiShape shape, const char* picture, UiText*& text,
+                 SceneObject*& icon);
     void BuildNotEnoughCoins(SceneObject& canvas, EconomyRefs& r);
     void BuildLevelReward(SceneObject& canvas, EconomyRefs& r);
     void BuildChanceChests(SceneObject& canvas, EconomyRefs& r);

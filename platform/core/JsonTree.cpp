@@ -443,11 +443,10 @@ std::string_view JsonTree::Value::Key() const {
 std::size_t JsonTree::Value::Size() const { return _tree ? _tree->_nodes[_index].count : 0; }
 
 JsonTree::Value JsonTree::Value::Find(std::string_view key) const {
-    Value found;
-    if (!IsObject()) return found;
+    if (!IsObject()) return {};
     for (Value m : Children())
-        if (m.Key() == key) found = m;
-    return found;
+        if (m.Key() == key) return m;
+    return {};
 }
 
 nlohmann::json JsonTree::Value::ToJson() const {

@@ -38,7 +38,8 @@ public:
         std::string_view Text() const;   // a string's decoded text
         std::string_view Key() const;    // an object member's key
         std::size_t Size() const;        // members or elements; 0 for others
-        // The member with `key` (the last one, as ParseJson keeps it), or an empty Value.
+        // The member with `key`, or an empty Value. A tree's keys are unique: its own reader
+        // leaves a duplicate to ParseJson, which keeps the last.
         Value Find(std::string_view key) const;
         // The same value as an nlohmann document, members and elements included.
         nlohmann::json ToJson() const;

@@ -123,6 +123,20 @@ double Atan2d(double y, double x) {
     return std::copysign(a, y);
 }
 
+// sin(r + quadrant * pi/2); cos is the quadrant after sin's.
+float SinInQuadrant(double r, int quadrant) {
+    switch (quadrant & 3) {
+    case 0: return static_cast<float>(SinPoly(r));
+    case 1: return static_cast<float>(CosPoly(r));
+    case 2: return static_cast<float>(-SinPoly(r));
+    default: return static_cast<float>(-CosPoly(r));
+    }
+}
+
+// sqrt(1 - d^2), the other leg for asin and acos: (1 - d)(1 + d) is exact in double for a
+// float d.
+double OtherLeg(double d) { return std::sqrt((1.0 - d) * (1.0 + d)); }
+
 float NotANumber() { return std::numeric_limits<float>::quiet_NaN(); }
 
 }   // namespace
@@ -131,23 +145,13 @@ float Sin(float x) {
     if (!std::isfinite(x)) return x - x;
     if (x == 0.0f) return x;   // the series would turn -0 into +0
     const Reduced v = Reduce(x);
-    switch (v.quadrant) {
-    case 0: return static_cast<float>(SinPoly(v.r));
-    case 1: return static_cast<float>(CosPoly(v.r));
-    case 2: return static_cast<float>(-SinPoly(v.r));
-    default: return static_cast<float>(-CosPoly(v.r));
-    }
+    return SinInQuadrant(v.r, v.quadrant);
 }
 
 float Cos(float x) {
     if (!std::isfinite(x)) return x - x;
     const Reduced v = Reduce(x);
-    switch (v.quadrant) {
-    case 0: return static_cast<float>(CosPoly(v.r));
-    case 1: return static_cast<float>(-SinPoly(v.r));
-    case 2: return static_cast<float>(-CosPoly(v.r));
-    default: return static_cast<float>(SinPoly(v.r));
-    }
+    return SinInQuadrant(v.r, v.quadrant + 1);
 }
 
 void SinCos(float x, float& sine, float& cosine) {
@@ -168,16 +172,13 @@ float Tan(float x) {
 float Asin(float x) {
     if (std::isnan(x)) return x;
     if (std::fabs(x) > 1.0f) return NotANumber();
-    const double d = x;
-    // (1 - d)(1 + d) is exact in double for a float d.
-    return static_cast<float>(Atan2d(d, std::sqrt((1.0 - d) * (1.0 + d))));
+    return static_cast<float>(Atan2d(x, OtherLeg(x)));
 }
 
 float Acos(float x) {
     if (std::isnan(x)) return x;
     if (std::fabs(x) > 1.0f) return NotANumber();
-    const double d = x;
-    return static_cast<float>(Atan2d(std::sqrt((1.0 - d) * (1.0 + d)), d));
+    return static_cast<float>(Atan2d(OtherLeg(x), x));
 }
 
 float Atan(float x) {

@@ -48,6 +48,16 @@ public:
     GameSession& Assemble() {
         if (!session) session = std::make_unique<GameSession>(options);
         session->Assemble();
+        const GameSceneRefs& refs = session->Refs();
+        game = refs.gameManager;
+        delay = refs.delayAction;
+        skins = refs.shop.skinManager;
+        settings = refs.settings;
+        sounds = refs.soundsManager;
+        vibrations = refs.vibrationManager;
+        upgrades = refs.upgrades.upgradeManager;
+        coins = refs.economy.coinManager;
+        joystick = refs.racers.joystick;
         return *session;
     }
     // Assembles the scene and runs its creation handlers; the first Step runs the starts.
@@ -108,6 +118,16 @@ public:
     // The game time one Step runs: the headless frame, or the physics step for a fixture
     // that counts physics steps one by one.
     float frame = Time::kHeadlessFrame;
+    // The managers most tests talk to, as the assembly made them (null when left out).
+    GameManager* game = nullptr;
+    DelayAction* delay = nullptr;
+    SkinManager* skins = nullptr;
+    Settings* settings = nullptr;
+    SoundsManager* sounds = nullptr;
+    VibrationManager* vibrations = nullptr;
+    UpgradeManager* upgrades = nullptr;
+    CoinManager* coins = nullptr;
+    Joystick* joystick = nullptr;
     TempDir dir;
     RecordingVibration vibration;
     SilentAudioBackend audio;

@@ -40,7 +40,6 @@ public:
         const GameSceneRefs& refs = GameSceneFixture::Start().Refs();
         scene = &GetScene();
         dpm = refs.dataPersistenceManager;
-        coins = refs.economy.coinManager;
         notEnoughCoins = refs.economy.notEnoughCoinsMessage;
         r = refs.shop;
         Step();
@@ -82,7 +81,6 @@ public:
     const SkinShopConfig config = SkinShopConfig::Load(Paths::AssetDirectory() / "config");
     Scene* scene = nullptr;
     DataPersistenceManager* dpm = nullptr;
-    CoinManager* coins = nullptr;
     SceneObject* notEnoughCoins = nullptr;
     SkinShopRefs r;
 };

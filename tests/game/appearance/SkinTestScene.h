@@ -46,8 +46,6 @@ public:
         : scene(Assemble(prices, saved, seed)) {
         const GameSceneRefs& refs = Refs();
         persistence = refs.dataPersistenceManager;
-        game = refs.gameManager;
-        skins = refs.shop.skinManager;
         Fill(SkinType::Hat, hats);
         Fill(SkinType::Brick, bricks);
         Fill(SkinType::Color, colors);
@@ -67,8 +65,6 @@ public:
 
     Scene& scene;
     DataPersistenceManager* persistence = nullptr;
-    GameManager* game = nullptr;
-    SkinManager* skins = nullptr;
     Catalogue hats, bricks, colors;
 
 private:

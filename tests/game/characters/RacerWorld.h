@@ -161,15 +161,6 @@ public:
         options.opponents = _options.opponents;
         options.camera = _options.camera;
         const GameSceneRefs& refs = Assemble().Refs();
-        game = refs.gameManager;
-        delay = refs.delayAction;
-        skins = refs.shop.skinManager;
-        settings = refs.settings;
-        sounds = refs.soundsManager;
-        vibrations = refs.vibrationManager;
-        upgrades = refs.upgrades.upgradeManager;
-        coins = refs.economy.coinManager;
-        joystick = refs.racers.joystick;
         camera = refs.racers.camera;
         starts = refs.racers.starts;
         for (const RacerParts& r : refs.racers.racers)
@@ -245,16 +236,7 @@ public:
         return n;
     }
 
-    GameManager* game = nullptr;
-    DelayAction* delay = nullptr;
-    SkinManager* skins = nullptr;
-    Settings* settings = nullptr;
-    SoundsManager* sounds = nullptr;
-    VibrationManager* vibrations = nullptr;
     NewBrickManager* bricks = nullptr;
-    UpgradeManager* upgrades = nullptr;
-    CoinManager* coins = nullptr;
-    Joystick* joystick = nullptr;
     CameraParts camera;
     std::array<SceneObject*, 4> starts{};
     std::vector<RacerParts> racers;

@@ -45,7 +45,7 @@ TEST(ChestKeys, AFreshSaveHasNoKeyAndNoPanelAndEachPickUpCountsAndSaves) {
         EXPECT_EQ(t.FlyingCount(), static_cast<std::size_t>(i));   // one key picture each, no scatter
     }
     EXPECT_FALSE(t.r.chanceChestPanel->ActiveSelf());
-    t.gm->LoadLevel();
+    t.game->LoadLevel();
     EXPECT_TRUE(t.r.chanceChestPanel->ActiveSelf());
 }
 
@@ -182,7 +182,7 @@ TEST_F(ChestPanelTest, SpendingTheLastKeyOffersTheRefillAfterOneAndAHalfSecondsA
     ASSERT_TRUE(t.r.chestLoseItButton->Click());
     EXPECT_FALSE(t.r.chanceChestPanel->ActiveSelf());
     EXPECT_EQ(Keys(), 0);
-    t.gm->LoadLevel();
+    t.game->LoadLevel();
     EXPECT_FALSE(t.r.chanceChestPanel->ActiveSelf());
 }
 
@@ -241,7 +241,7 @@ TEST_F(ChestPanelTest, AnOpenedChestShowsItsOpenPictureUntilTheNextVisit) {
     EXPECT_EQ(Chest(3).image->icon, "chest");
     t.StepSeconds(1.0);
     t.r.chestKeyManager->FullKey(Vec3(0.0f));
-    t.gm->LoadLevel();
+    t.game->LoadLevel();
     EXPECT_EQ(Chest(4).image->icon, "chest");
 }
 
@@ -249,7 +249,7 @@ TEST_F(ChestPanelTest, ANewVisitClosesEveryChestAgain) {
     Tap(0);
     t.StepSeconds(1.0);
     t.r.chestKeyManager->FullKey(Vec3(0.0f));
-    t.gm->LoadLevel();
+    t.game->LoadLevel();
     for (int i = 0; i < 9; ++i) {
         EXPECT_FALSE(Chest(i).chestHasOpened());
         EXPECT_TRUE(Chest(i).ButtonObject->ActiveSelf());

@@ -36,7 +36,6 @@ public:
         options.seed = seed;
         const GameSceneRefs& refs = GameSceneFixture::Start().Refs();
         scene = &GetScene();
-        gm = refs.gameManager;
         canvas = refs.canvas;
         adManager = refs.services.adManager;
         r = refs.economy;
@@ -54,7 +53,6 @@ public:
     RecordingAds& ads = RecordServices().ads;
     EconomyConfig config;
     Scene* scene = nullptr;
-    GameManager* gm = nullptr;
     Canvas* canvas = nullptr;
     AdManager* adManager = nullptr;
     EconomyRefs r;

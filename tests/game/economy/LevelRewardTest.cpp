@@ -105,13 +105,13 @@ protected:
         t.Start();
         t.Refs().flow.levelWonPanel->SetActive(true);
         resets = 0;
-        held += t.gm->SubscribeEvent(GameEventType::Reset, [this] { ++resets; });
+        held += t.game->SubscribeEvent(GameEventType::Reset, [this] { ++resets; });
     }
     LevelCoinManager& reward() { return *t.r.levelCoinManager; }
     CoefficientSelector& selector() { return *t.r.coefficientSelector; }
     // Runs the selector from a win until the section with `coefficient` lies under it.
     void MoveSelectorTo(int coefficient) {
-        t.gm->LevelWon();
+        t.game->LevelWon();
         for (int i = 0; i < 600 && selector().currentCoefficient() != coefficient; ++i) t.Step();
         ASSERT_EQ(selector().currentCoefficient(), coefficient);
     }
@@ -165,8 +165,8 @@ TEST_F(LevelRewardTest, TakingThePlainRewardLoadsTheNextLevelThenShowsAnIntersti
     MoveSelectorTo(5);
     t.InterstitialReady();
     int interstitialsAtReset = -1;
-    Subscription loads = t.gm->SubscribeEvent(GameEventType::LoadLevel,
-                                              [&] { interstitialsAtReset = t.ads.ShowCount(AdType::Interstitial); });
+    Subscription loads = t.game->SubscribeEvent(GameEventType::LoadLevel,
+                                                [&] { interstitialsAtReset = t.ads.ShowCount(AdType::Interstitial); });
     ASSERT_TRUE(t.r.coinButton->Click());
     EXPECT_EQ(Balance(), 220);
     EXPECT_EQ(t.Saved().numberOfCoins, "220");

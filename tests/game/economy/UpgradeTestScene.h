@@ -63,13 +63,11 @@ public:
     void Start(std::optional<GameData> saved = std::nullopt) {
         if (saved) Save(*saved);
         const GameSceneRefs& r = Assemble().Refs();
-        upgrades = r.upgrades.upgradeManager;
         // The tables are the manager's editor fields, read when it is created.
         upgrades->amountData.priceValue = config.amount;
         upgrades->speedData.priceValue = config.speed;
         upgrades->pushData.priceValue = config.push;
         dpm = r.dataPersistenceManager;
-        coins = r.economy.coinManager;
         notEnoughCoins = r.economy.notEnoughCoinsMessage;
         ads = r.services.adManager;
         refs = r.upgrades;
@@ -111,8 +109,6 @@ public:
     UpgradeConfig config;
     Scene* scene = nullptr;
     DataPersistenceManager* dpm = nullptr;
-    UpgradeManager* upgrades = nullptr;
-    CoinManager* coins = nullptr;
     AdManager* ads = nullptr;
     SceneObject* notEnoughCoins = nullptr;
     UpgradeListener* listener = nullptr;

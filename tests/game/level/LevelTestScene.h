@@ -83,11 +83,6 @@ public:
         options.opponents = 0;
         options.camera = false;
         const GameSceneRefs& refs = Assemble().Refs();
-        game = refs.gameManager;
-        skins = refs.shop.skinManager;
-        settings = refs.settings;
-        sounds = refs.soundsManager;
-        vibrations = refs.vibrationManager;
         bricks = GetScene().FindComponent<NewBrickManager>(true);
         BuildLevel(*refs.flow.levelParent);
     }
@@ -124,11 +119,6 @@ public:
         return ResourcesManager::GetMaterial(slot < 0 ? slot : skins->GetColorSkinNumber(SkinType::Color, slot));
     }
 
-    GameManager* game = nullptr;
-    SkinManager* skins = nullptr;
-    Settings* settings = nullptr;
-    SoundsManager* sounds = nullptr;
-    VibrationManager* vibrations = nullptr;
     NewBrickManager* bricks = nullptr;
 
     SceneObject* levelRoot = nullptr;

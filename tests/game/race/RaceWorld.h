@@ -79,17 +79,8 @@ public:
         options.autoplay = raceOptions.autoplay;
         const GameSceneRefs& refs = Assemble().Refs();
         dpm = refs.dataPersistenceManager;
-        game = refs.gameManager;
-        delay = refs.delayAction;
-        sounds = refs.soundsManager;
-        vibrations = refs.vibrationManager;
-        settings = refs.settings;
-        skins = refs.shop.skinManager;
-        upgrades = refs.upgrades.upgradeManager;
-        coins = refs.economy.coinManager;
         keys = refs.economy.chestKeyManager;
         adManager = refs.services.adManager;
-        joystick = refs.racers.joystick;
         racers = refs.racers.racers;
         levelManager = refs.levelManager;
         flow = refs.flow;
@@ -133,17 +124,8 @@ public:
 
     RecordingAds& ads = RecordServices().ads;
     DataPersistenceManager* dpm = nullptr;
-    GameManager* game = nullptr;
-    DelayAction* delay = nullptr;
-    SkinManager* skins = nullptr;
-    SoundsManager* sounds = nullptr;
-    VibrationManager* vibrations = nullptr;
-    UpgradeManager* upgrades = nullptr;
-    CoinManager* coins = nullptr;
     ChestKeyManager* keys = nullptr;
     AdManager* adManager = nullptr;
-    Settings* settings = nullptr;
-    Joystick* joystick = nullptr;
     std::array<RacerParts, 4> racers{};
     LevelManager* levelManager = nullptr;
     FlowRefs flow;

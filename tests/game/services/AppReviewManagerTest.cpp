@@ -28,8 +28,8 @@ protected:
     }
     // The level is won (the number advances), the player stops on the coin grounds.
     void Win() {
-        world->gm->LevelWon();
-        world->gm->ShowLevelWonPanel();
+        world->game->LevelWon();
+        world->game->ShowLevelWonPanel();
     }
     // A win, then the shared generator seeded just before the request's moment, 2.5 s after
     // the panel event: the rest of the scene draws from it too when a level is won.
@@ -53,7 +53,7 @@ TEST_F(AppReviewTest, TheWinThatReachesLevelThreeAsksTwoAndAHalfSecondsAfterTheP
         SCOPED_TRACE(StoreTypeName(store));
         Start(store, 2);
         Win();
-        ASSERT_EQ(world->gm->levelNumber(), 3);
+        ASSERT_EQ(world->game->levelNumber(), 3);
         world->StepSeconds(2.45);
         EXPECT_FALSE(Asked());
         world->StepSeconds(0.1);
@@ -108,7 +108,7 @@ TEST_F(AppReviewTest, NoMessageStaysOrAppearsDuringARace) {
     Win();
     world->StepSeconds(2.6);
     ASSERT_TRUE(Asked());
-    world->gm->PlayGame();
+    world->game->PlayGame();
     EXPECT_FALSE(Asked());
     world->StepSeconds(5.0);
     EXPECT_FALSE(Asked());
@@ -116,10 +116,10 @@ TEST_F(AppReviewTest, NoMessageStaysOrAppearsDuringARace) {
     Start(StoreType::Bazaar, 2);
     Win();
     world->StepSeconds(1.0);
-    world->gm->PlayGame();
+    world->game->PlayGame();
     world->StepSeconds(2.0);
     EXPECT_FALSE(Asked()) << "shown during the race";
-    world->gm->GameOver();
+    world->game->GameOver();
     review->RequestReview();
     EXPECT_TRUE(Asked()) << "the skipped request counted as made";
 }

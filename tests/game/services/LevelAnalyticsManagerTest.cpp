@@ -32,18 +32,18 @@ TEST_F(LevelAnalyticsTest, ARaceIsReportedUnderTheNumberItStartedWith) {
     EXPECT_EQ(services.analytics.InitCount(), 1);
     EXPECT_TRUE(Events().empty());   // the first level's Reset and LoadLevel report nothing
 
-    world.gm->PlayGame();
-    world.gm->LevelWon();
-    EXPECT_EQ(world.gm->levelNumber(), 8);
+    world.game->PlayGame();
+    world.game->LevelWon();
+    EXPECT_EQ(world.game->levelNumber(), 8);
     EXPECT_EQ(Events(), (std::vector<Event>{{kStart, "Level_7"}, {kComplete, "Level_7"}}));
 
-    world.gm->LoadLevel();
-    world.gm->PlayGame();
-    world.gm->GameOver();
+    world.game->LoadLevel();
+    world.game->PlayGame();
+    world.game->GameOver();
     // Lost, then loaded again and played: a new Start for the same number.
-    world.gm->LoadLevel();
-    world.gm->PlayGame();
-    world.gm->GameOver();
+    world.game->LoadLevel();
+    world.game->PlayGame();
+    world.game->GameOver();
     EXPECT_EQ(Events(),
               (std::vector<Event>{{kStart, "Level_7"},
                                   {kComplete, "Level_7"},
@@ -55,14 +55,14 @@ TEST_F(LevelAnalyticsTest, ARaceIsReportedUnderTheNumberItStartedWith) {
 
 TEST_F(LevelAnalyticsTest, ALevelNotPlayedReportsNothing) {
     // Skipped through an ad: the number advances and the next level loads, no race ran.
-    world.gm->LoadLevel();
-    world.gm->LoadLevel();
+    world.game->LoadLevel();
+    world.game->LoadLevel();
     EXPECT_TRUE(Events().empty());
     // An end without a started race, or a second end of one race, is not a race result.
-    world.gm->GameOver();
-    world.gm->PlayGame();
-    world.gm->LevelWon();
-    world.gm->GameOver();
+    world.game->GameOver();
+    world.game->PlayGame();
+    world.game->LevelWon();
+    world.game->GameOver();
     EXPECT_EQ(Events(), (std::vector<Event>{{kStart, "Level_7"}, {kComplete, "Level_7"}}));
 }
 
@@ -75,8 +75,8 @@ TEST(LevelAnalyticsOnTheDesktop, EachEventIsOneJsonLineInTheDataDirectory) {
         test::ServiceTestScene world(12);
         world.GetScene().CreateObject("LevelAnalyticsManager").AddComponent<LevelAnalyticsManager>();
         world.Start();
-        world.gm->PlayGame();
-        world.gm->GameOver();
+        world.game->PlayGame();
+        world.game->GameOver();
     }
     Services::SetAnalytics(nullptr);
     std::istringstream in(test::ReadBytes(dir / "analytics.jsonl"));

@@ -23,8 +23,6 @@ public:
         Save(data);
         options.services = false;
         const GameSceneRefs& refs = Assemble().Refs();
-        gm = refs.gameManager;
-        delay = refs.delayAction;
         lm = refs.levelManager;
     }
 
@@ -34,8 +32,6 @@ public:
         Step();
     }
 
-    GameManager* gm = nullptr;
-    DelayAction* delay = nullptr;
     LevelManager* lm = nullptr;
 };
 
